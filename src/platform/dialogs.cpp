@@ -1,0 +1,48 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace aligno {
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
+    QInputDialog box(parent_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(defaut);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Annuler"));
+    box.setInputMode(QInputDialog::TextInput);
+    if (auto* edit = box.findChild<QLineEdit*>()) {
+        edit->setMaxLength(255);
+        edit->selectAll();
+    }
+    if (box.exec() != QDialog::Accepted) return defaut;
+    return box.textValue();
+}
+
+void QtDialogs::showMessage(const QString& text) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtDialogs::confirmation(const QString& text) {
+    QMessageBox box(parent_);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Confirmation"));
+    box.setText(text);
+    QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(oui);
+    box.setEscapeButton(non);
+    box.exec();
+    return box.clickedButton() == oui;
+}
+
+} // namespace aligno

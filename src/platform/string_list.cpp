@@ -1,0 +1,161 @@
+#include "platform/string_list.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace aligno::StringList {
+
+namespace {
+
+QString systemText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+std::string message(const QString& what, const QString& path, const QString& why) {
+    return QStringLiteral("%1 « %2 » : %3").arg(what, path, why).toStdString();
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList fromBytes(const QByteArray& raw) {
+    QByteArray bytes = raw;
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    QStringDecoder decode("windows-1252");
+    const QString text = decode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || ch == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList loadFromFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking so that a FIFO planted under the name cannot hang the program.
+    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) throw FileOpenError(message(QStringLiteral("Impossible d'ouvrir le fichier"), path, systemText()));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(message(QStringLiteral("Impossible de lire le fichier"), path, systemText()));
+    if (!S_ISREG(st.st_mode))
+        throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
+                                    QStringLiteral("ce n'est pas un fichier ordinaire")));
+    if (st.st_size > maxFileSize)
+        throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
+                                    QStringLiteral("fichier trop volumineux")));
+    QByteArray bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(message(QStringLiteral("Impossible de lire le fichier"), path, systemText()));
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+        // The file may grow while it is read: never take in more than the limit.
+        if (bytes.size() > maxFileSize)
+            throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
+                                        QStringLiteral("fichier trop volumineux")));
+    }
+    return fromBytes(bytes);
+}
+
+QByteArray toBytes(const QStringList& lines) {
+    QStringEncoder encode("windows-1252");
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool encodable(const QString& text) {
+    QStringEncoder encode("windows-1252", QStringConverter::Flag::Stateless);
+    (void)encode.encode(text).operator QByteArray();
+    return !encode.hasError();
+}
+
+void saveToFile(const QString& path, const QStringList& lines) {
+    const QByteArray bytes = toBytes(lines);
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temp = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const auto failed = [&](const QString& why) {
+        return FileError(message(QStringLiteral("Impossible d'enregistrer le fichier"), path, why));
+    };
+    Descriptor fd(::mkstemp(temp.data()));
+    if (fd.get() < 0) throw failed(systemText());
+    // Readable by the other players of the shared folder, as a plain created file would be.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd.get(), 0666 & ~mask);
+    bool ok = writeAll(fd.get(), bytes);
+    QString why = ok ? QString() : systemText();
+    if (ok && ::fsync(fd.get()) != 0 && errno != EINVAL) {
+        ok = false;
+        why = systemText();
+    }
+    if (::close(fd.release()) != 0 && ok) {
+        ok = false;
+        why = systemText();
+    }
+    // rename() replaces a symbolic link itself, never the file it points to.
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        why = systemText();
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        throw failed(why);
+    }
+}
+
+} // namespace aligno::StringList

@@ -1,0 +1,69 @@
+#include "window/board_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace aligno {
+
+BoardView::BoardView(const Grille& grille, Pictures& pictures, QWidget* parent)
+    : QWidget(parent), grille_(grille), pictures_(pictures) {
+    colWidths_.fill(DefaultColWidth);
+    rowHeights_.fill(DefaultRowHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardView::setColWidth(int c, int width) {
+    colWidths_.at(static_cast<std::size_t>(c)) = width;
+    update();
+}
+
+void BoardView::setRowHeight(int r, int height) {
+    rowHeights_.at(static_cast<std::size_t>(r)) = height;
+    update();
+}
+
+QRect BoardView::cellRect(int c, int r) const {
+    int x = 0;
+    for (int i = 0; i < c; ++i) x += colWidths_[static_cast<std::size_t>(i)] + GridLineWidth;
+    int y = 0;
+    for (int j = 0; j < r; ++j) y += rowHeights_[static_cast<std::size_t>(j)] + GridLineWidth;
+    return QRect(x, y, colWidth(c), rowHeight(r));
+}
+
+void BoardView::repaintCell(int c, int r) {
+    const QRect rect = cellRect(c, r);
+    if (!rect.isEmpty()) update(rect);
+}
+
+void BoardView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (int c = 0; c < Grille::ColCount; ++c)
+        for (int r = 0; r < Grille::RowCount; ++r) {
+            const QRect rect = cellRect(c, r);
+            if (!rect.isEmpty() && event->rect().intersects(rect)) grilleDrawCell(painter, c, r, rect);
+        }
+}
+
+void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect) {
+    if (ACol == 0 || ACol == Grille::ColCount - 1 || ARow == 0 || ARow == Grille::RowCount - 1) return;
+    static constexpr struct {
+        const char* code;
+        Picture picture;
+    } codes[] = {{" ", Picture::imvide},
+                 {"V", Picture::imjetonV},
+                 {"R", Picture::imjetonR},
+                 {"G", Picture::ImVertGagn},
+                 {"H", Picture::ImRougeGagn}};
+    const std::string& text = grille_.cell(ACol, ARow);
+    for (const auto& entry : codes)
+        if (text == entry.code) brush_ = entry.picture;
+    if (!brush_) {
+        painter.fillRect(rect, Qt::white);
+        return;
+    }
+    // The picture tiles from the grid's top-left corner, one whole copy per 47-pixel cell.
+    const QPixmap& tile = pictures_.pixmap(*brush_, devicePixelRatioF());
+    painter.drawTiledPixmap(rect, tile, QPoint(rect.x() % DefaultColWidth, rect.y() % DefaultRowHeight));
+}
+
+} // namespace aligno

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "rules/grille.h"
+#include "window/pictures.h"
+
+namespace aligno {
+
+// The view of the cell table: per-column widths and per-row heights, no grid lines, every
+// pixel painted from the cell codes. It takes no input.
+class BoardView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DefaultColWidth = 47;
+    static constexpr int DefaultRowHeight = 47;
+    static constexpr int GridLineWidth = 0;
+
+    BoardView(const Grille& grille, Pictures& pictures, QWidget* parent);
+
+    void setColWidth(int c, int width);
+    void setRowHeight(int r, int height);
+    int colWidth(int c) const { return colWidths_.at(static_cast<std::size_t>(c)); }
+    int rowHeight(int r) const { return rowHeights_.at(static_cast<std::size_t>(r)); }
+    QRect cellRect(int c, int r) const;
+    void repaintCell(int c, int r);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect);
+
+    const Grille& grille_;
+    Pictures& pictures_;
+    std::array<int, Grille::ColCount> colWidths_;
+    std::array<int, Grille::RowCount> rowHeights_;
+    // The picture the brush holds: an unknown code paints with the one used last.
+    std::optional<Picture> brush_;
+};
+
+} // namespace aligno

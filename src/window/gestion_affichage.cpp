@@ -1,0 +1,190 @@
+#include "window/gestion_affichage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/string_list.h"
+#include "rules/gestion_jeu.h"
+#include "window/board_view.h"
+#include "window/gestion_rezo.h"
+#include "window/pal1.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+namespace aligno {
+
+namespace {
+
+const QString quatorzeBlancs = QStringLiteral("              ");
+
+QString ligne(const QStringList& liste, qsizetype i) { return i < liste.size() ? liste.at(i).left(10) : QString(); }
+
+} // namespace
+
+void affichercontexte(Tpal& pal, std::uint8_t phase) {
+    pal.imjetonV->hide();
+    pal.imjetonR->hide();
+    switch (phase) {
+    case 0:
+        pal.mencontexte->menuAction()->setEnabled(true);
+        pal.mengo->setText(QStringLiteral("COMMENCER"));
+        pal.mengo->setEnabled(true);
+        pal.menoptions->menuAction()->setEnabled(true);
+        if (pal.state.joueur == 1) {
+            pal.imjetonV->show();
+            pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoV->text() + QStringLiteral("  COMMENCE"));
+        } else if (pal.state.joueur == 2) {
+            pal.imjetonR->show();
+            pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoR->text() + QStringLiteral("  COMMENCE"));
+        }
+        pal.btncoupprec->setEnabled(false);
+        pal.btncoupsuiv->setEnabled(false);
+        pal.grilleVue->update();
+        break;
+    case 1:
+        pal.mencontexte->menuAction()->setEnabled(false);
+        pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
+        if (pal.monoposte()) {
+            pal.mengo->setEnabled(true);
+            pal.Paneljeton->setCaption(QString());
+        } else {
+            pal.mengo->setEnabled(false);
+            // A players file changed from outside may hold fewer than two lines: the missing
+            // pseudo is shown empty.
+            pal.setCaption(pal.pseudoV, ligne(pal.listeconnectes, 0));
+            pal.setCaption(pal.pseudoR, ligne(pal.listeconnectes, 1));
+        }
+        pal.menoptions->menuAction()->setEnabled(false);
+        break;
+    case 2:
+        pal.mengo->setEnabled(true);
+        pal.mencontexte->menuAction()->setEnabled(true);
+        pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
+        break;
+    default: break;
+    }
+    afficherjetons(pal);
+}
+
+void afficherjetons(Tpal& pal) {
+    const GameState& s = pal.state;
+    const bool aJour = nbcoups(s) == s.poscoup;
+    const auto offert = [&](std::uint8_t couleur) {
+        return s.etat == 1 && s.joueur == couleur &&
+               (pal.monoposte() || (pal.reseau() && s.macouleur == couleur && aJour));
+    };
+    pal.imverte->setVisible(offert(1));
+    pal.Imrouge->setVisible(offert(2));
+}
+
+void majboutons(Tpal& pal) {
+    pal.btncoupprec->setEnabled(pal.state.poscoup > 1);
+    pal.btncoupsuiv->setEnabled(pal.state.poscoup < nbcoups(pal.state));
+}
+
+void affichernbjetons(Tpal& pal) {
+    pal.setCaption(pal.labelnbjetonsV, QString::number(compterjetons(pal.grille, 1)));
+    pal.setCaption(pal.labelnbjetonsR, QString::number(compterjetons(pal.grille, 2)));
+}
+
+void fairetomber(Tpal& pal, int column) {
+    const auto bas = static_cast<std::uint8_t>(Grille::RowCount - 2);
+    for (int row = 2; row <= bas; ++row) {
+        if (pal.grille.cell(column, row) == " ") {
+            pal.grille.setCell(column, row, pal.grille.cell(column, row - 1));
+            pal.grille.setCell(column, row - 1, " ");
+            pal.pauseJeu();
+        }
+    }
+}
+
+bool chutejeton(Tpal& pal, std::uint8_t column) {
+    GameState& s = pal.state;
+    pal.imverte->hide();
+    pal.Imrouge->hide();
+    fairetomber(pal, column);
+    majchaines(s, pal.grille);
+    s.listejeu.push_back(s.lignes);
+    if (pal.reseau()) {
+        try {
+            enregistrerJeu(pal);
+        } catch (const FileError& e) {
+            // The move cannot reach the other copy: take it back, and the same player may drop again.
+            s.listejeu.pop_back();
+            for (int row = 1; row <= Grille::RowCount - 2; ++row) {
+                const std::string& code = pal.grille.cell(column, row);
+                if (code == "V" || code == "R") {
+                    pal.grille.setCell(column, row, " ");
+                    break;
+                }
+            }
+            majchaines(s, pal.grille);
+            pal.dialogs().showMessage(QString::fromStdString(e.what()));
+            majboutons(pal);
+            afficherjetons(pal);
+            return false;
+        }
+    }
+    ++s.poscoup;
+    const std::uint8_t P = s.poscoup;
+    s.nbcoupsV = P / 2;
+    s.nbcoupsR = P / 2;
+    if (s.joueur == 1)
+        s.nbcoupsV = static_cast<std::uint8_t>(s.nbcoupsV + P % 2);
+    else
+        s.nbcoupsR = static_cast<std::uint8_t>(s.nbcoupsR + P % 2);
+    affichernbjetons(pal);
+    majboutons(pal);
+    changerjoueur(s);
+    if (pal.reseau()) majpatientez(pal);
+    majtimerjeu(pal);
+    testfinpartie(pal);
+    afficherjetons(pal);
+    return true;
+}
+
+void affichercoup(Tpal& pal, std::uint8_t n) {
+    if (n >= pal.state.listejeu.size()) return;
+    const std::string entree = pal.state.listejeu[n];
+    for (int c = 0; c < Grille::ColCount; ++c)
+        for (int r = 0; r < Grille::RowCount; ++r) {
+            const auto index = static_cast<std::size_t>(r * Grille::ColCount + c + 1);
+            pal.grille.setCell(c, r, index <= entree.size() ? entree.substr(index - 1, 1) : std::string());
+        }
+}
+
+void testfinpartie(Tpal& pal) {
+    const std::uint8_t outcome = testgagnant(pal.state);
+    if (outcome == 0) return;
+    pal.state.etat = 2;
+    affichercontexte(pal, 2);
+    majtimerjeu(pal);
+    afficherresultat(pal, outcome);
+    pal.state.comptescore = false;
+}
+
+void afficherresultat(Tpal& pal, std::uint8_t code) {
+    GameState& s = pal.state;
+    if (code == 1) {
+        pal.Paneljeton->setCaption(QStringLiteral("EGALITE"));
+    } else if (const std::string* S = chaine(s, s.gagnant)) {
+        for (int c = 0; c < Grille::ColCount; ++c)
+            for (int r = 0; r < Grille::RowCount; ++r) {
+                const auto p = static_cast<std::size_t>(positionDans(s.gagnant, c, r));
+                pal.grille.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
+            }
+        pal.grilleVue->update();
+        const bool vert = S->find("GGGG") != std::string::npos;
+        QLabel* pseudo = vert ? pal.pseudoV : pal.pseudoR;
+        QLabel* score = vert ? pal.scoreV : pal.scoreR;
+        pal.Paneljeton->setCaption(quatorzeBlancs + pseudo->text() + QStringLiteral("  GAGNE"));
+        (vert ? pal.imjetonV : pal.imjetonR)->show();
+        if (s.comptescore) pal.setCaption(score, QString::number(score->text().toInt() + 1));
+    }
+    pal.imverte->hide();
+    pal.Imrouge->hide();
+}
+
+} // namespace aligno

@@ -1,0 +1,379 @@
+#include "window/gestion_rezo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/string_list.h"
+#include "rules/gestion_jeu.h"
+#include "window/board_view.h"
+#include "window/gestion_affichage.h"
+#include "window/pal1.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+namespace aligno {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QStringList versQt(const std::vector<std::string>& lignes) {
+    QStringList liste;
+    liste.reserve(static_cast<qsizetype>(lignes.size()));
+    for (const std::string& l : lignes) liste.append(QString::fromStdString(l));
+    return liste;
+}
+
+std::vector<std::string> depuisQt(const QStringList& liste) {
+    std::vector<std::string> lignes;
+    lignes.reserve(static_cast<std::size_t>(liste.size()));
+    for (const QString& l : liste) lignes.push_back(l.toStdString());
+    return lignes;
+}
+
+bool pseudoAcceptable(const QString& pseudo) { return pseudo.size() <= 10 && StringList::encodable(pseudo); }
+
+// Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
+void retourMonoposte(Tpal& pal, const QString& message) {
+    pal.TimerRezo->stop();
+    pal.Timerjeurezo->stop();
+    pal.ligneInscrite = 0;
+    pal.dialogs().showMessage(message);
+    pal.menmonoposteClick(pal.menmonoposte);
+}
+
+void donneesinvalides(Tpal& pal) {
+    retourMonoposte(pal, QStringLiteral("Les données réseau sont invalides") + crlf + QStringLiteral("Mode monoposte activé"));
+}
+
+void erreurFichier(Tpal& pal, const FileError& e) { retourMonoposte(pal, QString::fromStdString(e.what())); }
+
+bool snapshotValide(const std::string& s) {
+    if (s.size() != largeurLignes) return false;
+    for (int r = 0; r < Grille::RowCount; ++r)
+        for (int c = 0; c < Grille::ColCount; ++c) {
+            const char code = s[static_cast<std::size_t>(positionLignes(c, r) - 1)];
+            const bool bord = c == 0 || r == 0 || c == Grille::ColCount - 1 || r == Grille::RowCount - 1;
+            if (bord ? code != '-' : (code != ' ' && code != 'V' && code != 'R')) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void majtimerjeu(Tpal& pal) {
+    const GameState& s = pal.state;
+    const bool actif = pal.reseau() && s.joueur != s.macouleur && s.etat == 1;
+    if (actif && !pal.Timerjeurezo->isActive())
+        pal.Timerjeurezo->start();
+    else if (!actif)
+        pal.Timerjeurezo->stop();
+}
+
+void majpatientez(Tpal& pal) {
+    pal.Paneljeton->setCaption(pal.state.joueur == pal.state.macouleur ? QString() : QStringLiteral("PATIENTEZ..."));
+}
+
+void enregistrerJeu(Tpal& pal) { StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu)); }
+
+void connecter(Tpal& pal) {
+    try {
+        pal.listeconnectes = StringList::loadFromFile(pal.cheminConnectes());
+    } catch (const FileOpenError&) {
+        attenteadversaire(pal);
+        return;
+    } catch (const FileDataError&) {
+        donneesinvalides(pal);
+        return;
+    } catch (const FileError& e) {
+        erreurFichier(pal, e);
+        return;
+    }
+    if (pal.listeconnectes.isEmpty()) {
+        attenteadversaire(pal);
+        return;
+    }
+    if (pal.listeconnectes.size() >= 2) {
+        // Two players are already paired: this copy has no place in their game.
+        retourMonoposte(pal, QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                                 QStringLiteral("Mode monoposte activé"));
+        return;
+    }
+    const QString premiere = pal.listeconnectes.at(0);
+    const QString pseudoattente = premiere.left(10);
+    const QString invite = premiere.left(10) + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
+                           QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
+                           QStringLiteral("différent de 10 caractères maxi") + crlf + QStringLiteral("Vous avez les rouges") +
+                           crlf + QStringLiteral("Les verts commencent");
+    QString monpseudo;
+    for (;;) {
+        const QString reponse = pal.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+        // An empty answer always cancels, even when the waiting line itself is empty.
+        if (reponse.isEmpty()) {
+            pal.menmonoposteClick(pal.menmonoposte);
+            return;
+        }
+        if (reponse == pseudoattente || !pseudoAcceptable(reponse)) continue;
+        monpseudo = reponse;
+        break;
+    }
+    pal.listeconnectes = QStringList{premiere, monpseudo};
+    try {
+        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
+        pal.ligneInscrite = 2;
+        StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu));
+    } catch (const FileError& e) {
+        // Leaving through single-station mode takes back the line if it was written.
+        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        pal.menmonoposteClick(pal.menmonoposte);
+        return;
+    }
+    pal.state.macouleur = 2;
+    QFont gras = pal.pseudoR->font();
+    gras.setBold(true);
+    pal.pseudoR->setFont(gras);
+    pal.setCaption(pal.pseudoR, monpseudo);
+    pal.mengoClick();
+    majtimerjeu(pal);
+    majpatientez(pal);
+}
+
+void attenteadversaire(Tpal& pal) {
+    const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
+                           QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
+                           QStringLiteral("entrez un pseudo de 10 caractères maxi");
+    QString reponse;
+    do {
+        pal.listeconnectes.clear();
+        reponse = pal.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+    } while (!pseudoAcceptable(reponse));
+    if (reponse.isEmpty()) {
+        pal.menmonoposteClick(pal.menmonoposte);
+        pal.state.etat = 0;
+        pal.TimerRezo->stop();
+        return;
+    }
+    pal.listeconnectes.append(reponse);
+    QFont gras = pal.pseudoV->font();
+    gras.setBold(true);
+    pal.pseudoV->setFont(gras);
+    pal.setCaption(pal.pseudoV, reponse);
+    try {
+        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
+    } catch (const FileError& e) {
+        erreurFichier(pal, e);
+        return;
+    }
+    pal.ligneInscrite = 1;
+    modeattente(pal);
+}
+
+void modeattente(Tpal& pal) {
+    afficherjetons(pal);
+    pal.TimerRezo->start();
+    pal.imjetonV->hide();
+    pal.imjetonR->hide();
+    pal.mengo->setEnabled(false);
+    pal.menreseau->setEnabled(false);
+    pal.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+}
+
+void TimerRezoTimer(Tpal& pal) {
+    QStringList lues;
+    try {
+        lues = StringList::loadFromFile(pal.cheminConnectes());
+    } catch (const FileOpenError&) {
+        donneesintrouvables(pal);
+        return;
+    } catch (const FileDataError&) {
+        donneesinvalides(pal);
+        return;
+    } catch (const FileError& e) {
+        erreurFichier(pal, e);
+        return;
+    }
+    pal.listeconnectes = lues;
+    if (pal.listeconnectes.size() == 2) {
+        pal.TimerRezo->stop();
+        pal.dialogs().showMessage(pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
+                                  QStringLiteral("Vous pouvez commencer la partie") + crlf +
+                                  QStringLiteral("Vous avez les verts"));
+        pal.state.macouleur = 1;
+        pal.Paneljeton->setCaption(QString());
+        pal.mengoClick();
+    }
+}
+
+void deconnecter(Tpal& pal) {
+    // Only a copy that holds a line of its own in the players file takes it out.
+    if (pal.ligneInscrite == 0) return;
+    const std::uint8_t maligne = pal.ligneInscrite;
+    pal.ligneInscrite = 0;
+    try {
+        pal.listeconnectes = StringList::loadFromFile(pal.cheminConnectes());
+    } catch (const FileOpenError&) {
+        donneesintrouvables(pal);
+        return;
+    } catch (const FileError& e) {
+        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        return;
+    }
+    if (pal.listeconnectes.size() == 2)
+        pal.listeconnectes.removeAt(maligne - 1);
+    else
+        pal.listeconnectes.clear();
+    try {
+        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
+    } catch (const FileError& e) {
+        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+    }
+}
+
+void donneesintrouvables(Tpal& pal) {
+    pal.TimerRezo->stop();
+    pal.Timerjeurezo->stop();
+    pal.ligneInscrite = 0;
+    pal.dialogs().showMessage(QStringLiteral("Les données réseau sont introuvables"));
+    pal.menmonoposteClick(pal.menmonoposte);
+}
+
+bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vector<std::string>& recu,
+                       std::uint8_t nbcoups, char codeAdverse) {
+    if (fichier.size() != static_cast<std::size_t>(nbcoups) + 1 || recu.size() < nbcoups) return false;
+    for (std::size_t i = 0; i < nbcoups; ++i)
+        if (fichier[i] != recu[i]) return false;
+    const std::string& dernier = fichier.back();
+    const std::string vide = [] {
+        std::string s(largeurLignes, '-');
+        for (int r = 1; r <= Grille::RowCount - 2; ++r)
+            for (int c = 1; c <= Grille::ColCount - 2; ++c) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
+        return s;
+    }();
+    const std::string& avant = fichier.size() >= 2 ? fichier[fichier.size() - 2] : vide;
+    if (!snapshotValide(dernier) || !snapshotValide(avant)) return false;
+    int differences = 0;
+    std::size_t ou = 0;
+    for (std::size_t i = 0; i < largeurLignes; ++i)
+        if (dernier[i] != avant[i]) {
+            ++differences;
+            ou = i;
+        }
+    if (differences != 1 || avant[ou] != ' ' || dernier[ou] != codeAdverse) return false;
+    const int colonne = static_cast<int>(ou % Grille::ColCount);
+    return avant[static_cast<std::size_t>(positionLignes(colonne, 1) - 1)] == ' ';
+}
+
+void TimerjeurezoTimer(Tpal& pal) {
+    // A tick that comes during the opponent's fall waits for the next one.
+    if (pal.chuteEnCours()) return;
+    GameState& s = pal.state;
+    QStringList jeu;
+    QStringList connectes;
+    try {
+        jeu = StringList::loadFromFile(pal.cheminJeu());
+        connectes = StringList::loadFromFile(pal.cheminConnectes());
+    } catch (const FileOpenError&) {
+        donneesintrouvables(pal);
+        return;
+    } catch (const FileDataError&) {
+        donneesinvalides(pal);
+        return;
+    } catch (const FileError& e) {
+        erreurFichier(pal, e);
+        return;
+    }
+    pal.listeconnectes = connectes;
+    if (pal.listeconnectes.size() == 1) {
+        pal.Timerjeurezo->stop();
+        QLabel* adversaire = s.macouleur == 1 ? pal.pseudoR : pal.pseudoV;
+        pal.ligneInscrite = 0;
+        pal.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
+                                  QStringLiteral("Mode monoposte activé"));
+        pal.menmonoposteClick(pal.menmonoposte);
+        pal.listeconnectes.clear();
+        try {
+            StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
+        } catch (const FileError& e) {
+            pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        }
+        return;
+    }
+    const auto L = static_cast<std::size_t>(jeu.size());
+    if (L >= 1 && jeu.last() != QStringLiteral("fini")) {
+        const std::uint8_t starter = pal.menvertsdab->isChecked() ? 1 : 2;
+        const bool adversaireDernier = (starter == s.macouleur) ? (L % 2 == 0) : (L % 2 == 1);
+        // Only the move that follows the ones recorded here is taken: a file still holding an
+        // earlier game waits until its starter empties it.
+        if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
+            const std::vector<std::string> fichier = depuisQt(jeu);
+            const char codeAdverse = s.macouleur == 1 ? 'R' : 'V';
+            if (!coupAdverseValide(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
+                donneesinvalides(pal);
+                return;
+            }
+            s.listejeu = fichier;
+            coupadverse(pal);
+            if (s.etat != 2) {
+                changerjoueur(s);
+                majpatientez(pal);
+                afficherjetons(pal);
+            }
+        }
+    }
+    majtimerjeu(pal);
+}
+
+void coupadverse(Tpal& pal) {
+    GameState& s = pal.state;
+    Tpal::FallHold hold(pal);
+    pal.btncoupprec->setEnabled(false);
+    pal.btncoupsuiv->setEnabled(false);
+    const std::size_t N = s.listejeu.size();
+    if (N >= 2) affichercoup(pal, static_cast<std::uint8_t>(N - 2));
+    const std::string& dernier = s.listejeu.back();
+    std::size_t p = 0;
+    if (N == 1) {
+        const std::size_t r = dernier.find('R');
+        const std::size_t v = dernier.find('V');
+        p = (r == std::string::npos ? 0 : r + 1) + (v == std::string::npos ? 0 : v + 1);
+    } else {
+        const std::string& avant = s.listejeu[N - 2];
+        for (std::size_t i = 1; i <= largeurLignes; ++i)
+            if (dernier[i - 1] != avant[i - 1]) p = i;
+    }
+    const int c = static_cast<int>(p % Grille::ColCount) - 1;
+    pal.grille.setCell(c, 1, dernier.substr(p - 1, 1));
+    pal.pauseJeu();
+    fairetomber(pal, c);
+    if (s.joueur == 1 && s.macouleur == 2) ++s.nbcoupsV;
+    if (s.joueur == 2 && s.macouleur == 1) ++s.nbcoupsR;
+    majchaines(s, pal.grille);
+    pal.grilleVue->update();
+    affichernbjetons(pal);
+    s.poscoup = nbcoups(s);
+    majboutons(pal);
+    afficherjetons(pal);
+    testfinpartie(pal);
+    if (s.etat == 2) {
+        s.listejeu.push_back("fini");
+        try {
+            enregistrerJeu(pal);
+        } catch (const FileError& e) {
+            pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        }
+    }
+}
+
+void effacerjeu(Tpal& pal) {
+    pal.state.listejeu.clear();
+    try {
+        enregistrerJeu(pal);
+    } catch (const FileError& e) {
+        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace aligno

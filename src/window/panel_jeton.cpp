@@ -1,0 +1,30 @@
+#include "window/panel_jeton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace aligno {
+
+PanelJeton::PanelJeton(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void PanelJeton::setCaption(const QString& text) {
+    if (text == caption_) return;
+    caption_ = text;
+    update();
+}
+
+void PanelJeton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    // Blanks are significant: they put the text to the right of the marker.
+    QString shown = caption_;
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void PanelJeton::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(qFloor(event->position().x()));
+    event->accept();
+}
+
+} // namespace aligno

@@ -1,0 +1,33 @@
+#include "window/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace aligno {
+
+PictureBox::PictureBox(Pictures& pictures, Picture picture, QWidget* parent)
+    : QWidget(parent), pictures_(pictures), picture_(picture) {
+    // Pointer moves over a shown picture stay with it instead of reaching the panel beneath.
+    setMouseTracking(true);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pictures_.pixmap(picture_, devicePixelRatioF()));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click) emit clicked();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+} // namespace aligno

@@ -1,0 +1,81 @@
+#include "window/pictures.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+static void initAlignoResources() { Q_INIT_RESOURCE(aligno); }
+
+namespace aligno {
+
+namespace {
+
+struct Description {
+    const char* file;
+    QSize size;
+    bool whiteIsTransparent;
+};
+
+Description describe(Picture picture) {
+    switch (picture) {
+    case Picture::imvide: return {":/pictures/imvide.svg", {47, 47}, false};
+    case Picture::imjetonV: return {":/pictures/imjetonv.svg", {47, 47}, false};
+    case Picture::imjetonR: return {":/pictures/imjetonr.svg", {47, 47}, false};
+    case Picture::ImVertGagn: return {":/pictures/imvertgagn.svg", {47, 47}, false};
+    case Picture::ImRougeGagn: return {":/pictures/imrougegagn.svg", {47, 47}, false};
+    case Picture::imverte: return {":/pictures/imverte.svg", {46, 73}, true};
+    case Picture::Imrouge: return {":/pictures/imrouge.svg", {46, 73}, true};
+    case Picture::iminiat1: return {":/pictures/iminiat1.svg", {16, 35}, true};
+    }
+    return {"", {0, 0}, false};
+}
+
+void ensureResources() {
+    static const bool done = [] {
+        initAlignoResources();
+        return true;
+    }();
+    (void)done;
+}
+
+QPixmap render(const Description& d, qreal ratio) {
+    const QSize pixels(qRound(d.size.width() * ratio), qRound(d.size.height() * ratio));
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer svg(QString::fromLatin1(d.file));
+        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    if (d.whiteIsTransparent) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0xFFFFFFu) == 0xFFFFFFu) line[x] = 0;
+        }
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio) {
+    ensureResources();
+    const auto key = std::make_pair(picture, devicePixelRatio);
+    auto found = cache_.find(key);
+    if (found == cache_.end()) found = cache_.emplace(key, render(describe(picture), devicePixelRatio)).first;
+    return found->second;
+}
+
+QSize Pictures::size(Picture picture) { return describe(picture).size; }
+
+QIcon Pictures::applicationIcon() {
+    ensureResources();
+    return QIcon(QStringLiteral(":/pictures/aligno.svg"));
+}
+
+} // namespace aligno
