@@ -146,7 +146,10 @@ void Tpal::buildMenu() {
     mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
     connect(mengo, &QAction::triggered, this, [this] { mengoClick(); });
 
-    mencontexte = MainMenu1->addMenu(QStringLiteral("CONTEXTE"));
+    // The menus belong to the window, not to the bar, so that holding the bar during a fall
+    // leaves their own enabled states alone.
+    mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
+    MainMenu1->addMenu(mencontexte);
     auto* modes = new QActionGroup(this);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
@@ -159,7 +162,8 @@ void Tpal::buildMenu() {
     }
     menmonoposte->setChecked(true);
 
-    menoptions = MainMenu1->addMenu(QStringLiteral("OPTIONS"));
+    menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
+    MainMenu1->addMenu(menoptions);
     auto* starters = new QActionGroup(this);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));

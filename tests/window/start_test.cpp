@@ -1,1 +1,146 @@
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "rules/gestion_jeu.h"
+#include "window/board_view.h"
+#include "window/fixture.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+namespace {
+
+QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+} // namespace
+
+TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Tpal& p = *w.pal;
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
+    QStringList bar;
+    for (QAction* a : p.MainMenu1->actions()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "QUITTER"}));
+    EXPECT_TRUE(p.menmonoposte->isChecked());
+    EXPECT_FALSE(p.menreseau->isChecked());
+    EXPECT_TRUE(p.menvertsdab->isChecked());
+    EXPECT_FALSE(p.menrougesdab->isChecked());
+    EXPECT_EQ(p.Paneljeton->caption(), QStringLiteral("                COMMENCE"));
+    EXPECT_TRUE(p.imjetonV->isVisible());
+    EXPECT_FALSE(p.imjetonR->isVisible());
+    EXPECT_FALSE(p.imverte->isVisible());
+    EXPECT_FALSE(p.Imrouge->isVisible());
+    EXPECT_FALSE(p.btncoupprec->isEnabled());
+    EXPECT_FALSE(p.btncoupsuiv->isEnabled());
+    for (QLabel* l : {p.labelnbjetonsV, p.labelnbjetonsR, p.scoreV, p.scoreR}) EXPECT_EQ(l->text(), "0");
+    EXPECT_EQ(p.pseudoV->text(), "");
+    EXPECT_EQ(p.pseudoR->text(), "");
+    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_EQ(p.state.macouleur, 0);
+    EXPECT_FALSE(p.TimerRezo->isActive());
+    EXPECT_FALSE(p.Timerjeurezo->isActive());
+    EXPECT_EQ(p.TimerRezo->interval(), 10);
+    EXPECT_TRUE(p.state.repertoire.ends_with('/'));
+}
+
+TEST(Start, ControlsStandAtTheirPlaces) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Tpal& p = *w.pal;
+    struct Place {
+        QWidget* widget;
+        QRect rect;
+    };
+    const Place places[] = {
+        {p.Paneljeton, {17, 9, 329, 77}},   {p.grilleVue, {17, 91, 329, 282}},  {p.btncoupprec, {273, 385, 33, 33}},
+        {p.btncoupsuiv, {313, 385, 33, 33}}, {p.iminiat1, {118, 417, 17, 36}},  {p.imverte, {0, 4, 47, 74}},
+        {p.Imrouge, {0, 4, 47, 74}},        {p.imjetonV, {0, 15, 47, 47}},     {p.imjetonR, {0, 15, 47, 47}},
+    };
+    for (const Place& place : places) EXPECT_EQ(place.widget->geometry(), place.rect) << place.widget->metaObject()->className();
+    EXPECT_EQ(p.centralWidget()->size(), QSize(365, 476));
+    EXPECT_EQ(p.StatusBar->height(), 19);
+    EXPECT_EQ(p.Label1->text(), QStringLiteral("Jetons      Score"));
+    EXPECT_EQ(p.Label1->pos(), QPoint(151, 397));
+    EXPECT_EQ(p.pseudoR->pos(), QPoint(25, 437));
+    EXPECT_EQ(p.scoreR->pos(), QPoint(221, 438));
+    EXPECT_EQ(p.btncoupprec->toolTip(), QStringLiteral("Coup précédent"));
+    EXPECT_EQ(p.btncoupsuiv->toolTip(), QStringLiteral("Coup suivant"));
+    EXPECT_FALSE(p.grilleVue->isEnabled());
+    EXPECT_EQ(p.Label1->font().pixelSize(), 12);
+    EXPECT_EQ(p.Paneljeton->font().pixelSize(), 13);
+    EXPECT_TRUE(p.Paneljeton->font().bold());
+    EXPECT_EQ(p.btncoupprec->font().pixelSize(), 24);
+    QStringList options;
+    for (QAction* a : p.menoptions->actions()) options << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
+                                    "Choisir les pseudos (mode monoposte)"}));
+    for (QAction* a : p.findChildren<QAction*>()) EXPECT_TRUE(a->shortcut().isEmpty());
+    EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());
+}
+
+TEST(Start, BoardGrabShowsFortyTwoEmptyHolesAndNoBorder) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    const QImage image = w.pal->grilleVue->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(329, 282));
+    for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 6; ++r) {
+            // Centre of the hole is off-white, its corner is the board's blue.
+            EXPECT_EQ(pixelAt(image, c * 47 + 23, r * 47 + 23), QColor("#FFFFF0")) << c << "," << r;
+            EXPECT_EQ(pixelAt(image, c * 47 + 1, r * 47 + 1), QColor("#002AE0")) << c << "," << r;
+        }
+    EXPECT_EQ(w.pal->grilleVue->cellRect(1, 1), QRect(0, 0, 47, 47));
+    EXPECT_TRUE(w.pal->grilleVue->cellRect(0, 3).isEmpty());
+    EXPECT_TRUE(w.pal->grilleVue->cellRect(4, 7).isEmpty());
+}
+
+TEST(Start, CellsArePaintedFromTheirCodes) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Grille& g = w.pal->grille;
+    g.setCell(1, 6, "G");
+    g.setCell(2, 6, "V");
+    g.setCell(3, 6, "R");
+    g.setCell(4, 6, "H");
+    QImage image = w.pal->grilleVue->grab().toImage();
+    const int y = 5 * 47;
+    // The yellow cross passes through the middle of a winning token.
+    EXPECT_EQ(pixelAt(image, 23, y + 23), QColor("#FFFF00"));
+    EXPECT_EQ(pixelAt(image, 23 + 8, y + 23 - 8), QColor("#FFFF00"));
+    EXPECT_EQ(pixelAt(image, 47 + 23, y + 23 - 8), QColor("#1EC01B"));
+    EXPECT_EQ(pixelAt(image, 94 + 23, y + 23 - 8), QColor("#FF0000"));
+    EXPECT_EQ(pixelAt(image, 141 + 23, y + 23), QColor("#FFFF00"));
+    EXPECT_EQ(pixelAt(image, 141 + 23 + 3, y + 23 - 12), QColor("#FF0000"));
+}
+
+TEST(Start, UnknownCodeRepaintsWithThePictureUsedLast) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Grille& g = w.pal->grille;
+    // Painting runs column by column; the cell after a red token shows red again.
+    g.setCell(3, 5, "R");
+    g.setCell(3, 6, "?");
+    const QImage image = w.pal->grilleVue->grab().toImage();
+    EXPECT_EQ(pixelAt(image, 2 * 47 + 23, 5 * 47 + 15), QColor("#FF0000"));
+}
+
+TEST(Start, DroppableTokensAreTransparentWhereTheirPictureIsWhite) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    w.clickMenu(w.pal->mengo);
+    const QImage token = w.pal->imverte->grab().toImage();
+    const QColor corner = token.pixelColor(1, 72);
+    EXPECT_EQ(corner, w.pal->palette().color(QPalette::Window));
+}

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QDir>
+
+#include "rules/gestion_jeu.h"
+#include "window/board_view.h"
+#include "window/fixture.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+namespace {
+
+const QString blancs = QStringLiteral("              ");
+constexpr const char* drawnGame = "656173566152215676422337377473141445425321";
+constexpr const char* fillingWin = "571376236345225146673541242612413735415776";
+
+struct SingleStation : ::testing::Test {
+    QTemporaryDir dir;
+    Window w{dir.path()};
+    Tpal& p = *w.pal;
+    void start() { w.clickMenu(p.mengo); }
+};
+
+} // namespace
+
+TEST_F(SingleStation, CommencerStartsTheGameWithTheShownStarterToMove) {
+    start();
+    EXPECT_EQ(p.state.etat, 1);
+    EXPECT_EQ(p.mengo->text(), "NOUVELLE PARTIE");
+    EXPECT_TRUE(p.mengo->isEnabled());
+    EXPECT_FALSE(p.mencontexte->menuAction()->isEnabled());
+    EXPECT_FALSE(p.menoptions->menuAction()->isEnabled());
+    EXPECT_EQ(p.Paneljeton->caption(), "");
+    EXPECT_TRUE(p.imverte->isVisible());
+    EXPECT_FALSE(p.Imrouge->isVisible());
+    EXPECT_FALSE(p.imjetonV->isVisible());
+    EXPECT_TRUE(p.state.comptescore);
+}
+
+TEST_F(SingleStation, TokensFollowThePointerColumnByColumn) {
+    const std::pair<int, int> cases[] = {{0, 0}, {46, 0}, {47, 47}, {140, 94}, {282, 282}, {326, 282}};
+    for (auto [x, left] : cases) {
+        QTest::mouseMove(p.Paneljeton, QPoint(x, 1));
+        EXPECT_EQ(p.imverte->x(), left) << x;
+        EXPECT_EQ(p.Imrouge->x(), left) << x;
+    }
+    for (int x : {327, 328}) {
+        QTest::mouseMove(p.Paneljeton, QPoint(x, 1));
+        EXPECT_EQ(p.imverte->x(), 282) << x;
+    }
+}
+
+TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
+    start();
+    std::vector<int> rowsOfV;
+    auto repaint = p.grille.onCellChanged;
+    p.grille.onCellChanged = [&](int c, int r) {
+        if (c == 3 && p.grille.cell(c, r) == "V") rowsOfV.push_back(r);
+        repaint(c, r);
+    };
+    ASSERT_TRUE(w.dropIn(3));
+    EXPECT_EQ(rowsOfV, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(p.grille.cell(3, 6), "V");
+    EXPECT_EQ(p.state.poscoup, 1);
+    EXPECT_EQ(p.state.nbcoupsV, 1);
+    EXPECT_EQ(p.state.nbcoupsR, 0);
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_TRUE(p.Imrouge->isVisible());
+    EXPECT_EQ(p.labelnbjetonsV->text(), "1");
+    ASSERT_EQ(p.state.listejeu.size(), 1u);
+    EXPECT_EQ(p.state.listejeu[0][positionLignes(3, 6) - 1], 'V');
+}
+
+TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {
+    start();
+    play(w, "1212121");
+    EXPECT_EQ(p.state.etat, 2);
+    for (int r = 3; r <= 6; ++r) EXPECT_EQ(p.grille.cell(1, r), "G") << r;
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
+    EXPECT_TRUE(p.imjetonV->isVisible());
+    EXPECT_EQ(p.scoreV->text(), "1");
+    EXPECT_EQ(p.scoreR->text(), "0");
+    // The counts keep what they showed before the run was painted.
+    EXPECT_EQ(p.labelnbjetonsV->text(), "4");
+    EXPECT_EQ(p.labelnbjetonsR->text(), "3");
+    EXPECT_FALSE(p.imverte->isVisible());
+    EXPECT_FALSE(p.Imrouge->isVisible());
+    EXPECT_TRUE(p.mengo->isEnabled());
+    EXPECT_TRUE(p.mencontexte->menuAction()->isEnabled());
+    EXPECT_FALSE(p.menoptions->menuAction()->isEnabled());
+    const QImage image = p.grilleVue->grab().toImage();
+    EXPECT_EQ(image.pixelColor(23, 5 * 47 + 23), QColor("#FFFF00"));
+}
+
+TEST_F(SingleStation, RedDiagonalWinShowsTheRedPseudo) {
+    w.dialogs->typeText("Alice");
+    w.dialogs->typeText("Bob");
+    w.clickMenu(p.menpseudos);
+    start();
+    play(w, "2132334444");
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.gagnant, Gagnant::diagonale1);
+    for (auto [c, r] : {std::pair{1, 6}, {2, 5}, {3, 4}, {4, 3}}) EXPECT_EQ(p.grille.cell(c, r), "H");
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "Bob  GAGNE");
+    EXPECT_TRUE(p.imjetonR->isVisible());
+    EXPECT_FALSE(p.imjetonV->isVisible());
+    EXPECT_EQ(p.scoreR->text(), "1");
+}
+
+TEST_F(SingleStation, FullBoardWithoutFourIsADraw) {
+    start();
+    play(w, drawnGame);
+    const std::string before = w.board();
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.Paneljeton->caption(), "EGALITE");
+    EXPECT_EQ(w.board(), before);
+    EXPECT_EQ(before.find(' '), std::string::npos);
+    EXPECT_FALSE(p.imjetonV->isVisible());
+    EXPECT_FALSE(p.imjetonR->isVisible());
+    EXPECT_EQ(p.scoreV->text(), "0");
+    EXPECT_EQ(p.scoreR->text(), "0");
+    EXPECT_TRUE(p.mengo->isEnabled());
+    EXPECT_EQ(p.state.listejeu.size(), 42u);
+}
+
+TEST_F(SingleStation, BoardFilledByAWinningMoveIsAWin) {
+    start();
+    play(w, fillingWin);
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
+    EXPECT_EQ(p.scoreR->text(), "1");
+}
+
+TEST_F(SingleStation, ClickOnAFullColumnChangesNothing) {
+    start();
+    play(w, "1111112");
+    w.clickPrev();
+    const std::string board = w.board();
+    const auto history = p.state.listejeu;
+    const auto joueur = p.state.joueur;
+    ASSERT_TRUE(w.dropIn(1));
+    EXPECT_EQ(w.board(), board);
+    EXPECT_EQ(p.state.listejeu, history);
+    EXPECT_EQ(p.state.poscoup, 6);
+    EXPECT_EQ(p.state.joueur, joueur);
+    EXPECT_TRUE(p.btncoupprec->isEnabled());
+    EXPECT_TRUE(p.btncoupsuiv->isEnabled());
+    EXPECT_TRUE(p.imverte->isVisible() || p.Imrouge->isVisible());
+}
+
+TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
+    start();
+    play(w, "12345");
+    EXPECT_TRUE(p.btncoupprec->isEnabled());
+    EXPECT_FALSE(p.btncoupsuiv->isEnabled());
+    w.clickPrev();
+    w.clickPrev();
+    EXPECT_EQ(p.state.poscoup, 3);
+    EXPECT_EQ(nbcoups(p.state), 5);
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_TRUE(p.Imrouge->isVisible());
+    EXPECT_EQ(p.grille.cell(4, 6), " ");
+    EXPECT_EQ(p.grille.cell(3, 6), "V");
+    // The counts keep those of the latest drop.
+    EXPECT_EQ(p.labelnbjetonsV->text(), "3");
+    w.clickPrev();
+    w.clickPrev();
+    EXPECT_EQ(p.state.poscoup, 1);
+    EXPECT_FALSE(p.btncoupprec->isEnabled());
+    for (int i = 0; i < 4; ++i) w.clickNext();
+    EXPECT_EQ(p.state.poscoup, 5);
+    EXPECT_FALSE(p.btncoupsuiv->isEnabled());
+    EXPECT_EQ(p.state.joueur, 2);
+}
+
+TEST_F(SingleStation, DropFromAnEarlierPositionDropsTheFollowingEntries) {
+    start();
+    play(w, "1234567123");
+    ASSERT_EQ(p.state.listejeu.size(), 10u);
+    const auto history = p.state.listejeu;
+    w.clickPrev();
+    w.clickPrev();
+    ASSERT_TRUE(w.dropIn(7));
+    EXPECT_EQ(p.state.listejeu.size(), 9u);
+    EXPECT_EQ(p.state.poscoup, 9);
+    EXPECT_EQ(nbcoups(p.state), 9);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(p.state.listejeu[i], history[i]) << i;
+    EXPECT_EQ(p.state.listejeu[8], p.state.lignes);
+    EXPECT_EQ(p.grille.cell(7, 5), "V");
+    EXPECT_FALSE(p.btncoupsuiv->isEnabled());
+}
+
+TEST_F(SingleStation, SteppingBackFromAFinishedGameAndForwardAddsNoPoint) {
+    start();
+    play(w, "1212121");
+    ASSERT_EQ(p.scoreV->text(), "1");
+    w.clickPrev();
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.grille.cell(1, 3), " ");
+    EXPECT_EQ(p.grille.cell(1, 4), "V");
+    EXPECT_FALSE(p.imverte->isVisible());
+    EXPECT_FALSE(p.Imrouge->isVisible());
+    w.clickNext();
+    EXPECT_EQ(p.grille.cell(1, 3), "G");
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
+    EXPECT_EQ(p.scoreV->text(), "1");
+    EXPECT_TRUE(p.imjetonV->isVisible());
+}
+
+TEST_F(SingleStation, AbandonAskedAndAnsweredNoChangesNothing) {
+    start();
+    play(w, "123");
+    const std::string board = w.board();
+    w.dialogs->answerNo();
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(w.dialogs->shown().back().text, "ABANDONNER LA PARTIE EN COURS ?");
+    EXPECT_EQ(w.dialogs->shown().back().caption, "Confirmation");
+    EXPECT_EQ(p.state.etat, 1);
+    EXPECT_EQ(w.board(), board);
+}
+
+TEST_F(SingleStation, AbandonKeepsTheColourToMoveAsStarter) {
+    start();
+    play(w, "123");
+    ASSERT_EQ(p.state.joueur, 2);
+    w.dialogs->answerYes();
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_TRUE(p.menvertsdab->isChecked());
+    EXPECT_TRUE(p.imjetonR->isVisible());
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "  COMMENCE");
+    EXPECT_EQ(p.mengo->text(), "COMMENCER");
+    EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
+    // A starter item sets the starter from it again.
+    w.clickMenu(p.menvertsdab);
+    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_TRUE(p.imjetonV->isVisible());
+}
+
+TEST_F(SingleStation, NextGamesAlternateTheirStarterAndKeepScores) {
+    start();
+    play(w, "1212121"); // green starts and wins
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_TRUE(p.menrougesdab->isChecked());
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_TRUE(p.imjetonR->isVisible());
+    start();
+    EXPECT_TRUE(p.Imrouge->isVisible());
+    play(w, "1212121"); // red starts and wins
+    EXPECT_EQ(p.scoreR->text(), "1");
+    w.clickMenu(p.mengo);
+    EXPECT_TRUE(p.menvertsdab->isChecked());
+    start();
+    EXPECT_EQ(p.state.joueur, 1);
+    play(w, drawnGame);
+    EXPECT_EQ(p.Paneljeton->caption(), "EGALITE");
+    w.clickMenu(p.mengo);
+    EXPECT_TRUE(p.menrougesdab->isChecked());
+    EXPECT_EQ(p.scoreV->text(), "1");
+    EXPECT_EQ(p.scoreR->text(), "1");
+    EXPECT_EQ(p.state.gagnant, Gagnant::aucun);
+}
+
+TEST_F(SingleStation, StarterItemsSetTheStarterShownInPhaseZero) {
+    w.clickMenu(p.menrougesdab);
+    EXPECT_TRUE(p.menrougesdab->isChecked());
+    EXPECT_FALSE(p.menvertsdab->isChecked());
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_TRUE(p.imjetonR->isVisible());
+    EXPECT_FALSE(p.imjetonV->isVisible());
+    // Clicking the checked item again keeps it checked.
+    w.clickMenu(p.menrougesdab);
+    EXPECT_TRUE(p.menrougesdab->isChecked());
+    EXPECT_EQ(p.state.joueur, 2);
+}
+
+TEST_F(SingleStation, PseudosAreCutToTenCharactersAndCancelKeepsThem) {
+    w.dialogs->typeText("Maximilienne!");
+    w.dialogs->typeText("  Bob ");
+    w.clickMenu(p.menpseudos);
+    const auto& shown = w.dialogs->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Choix des pseudos");
+    EXPECT_EQ(shown[0].text, "Pseudo joueur verts (10 car. maxi)");
+    EXPECT_EQ(shown[1].text, "Pseudo joueur rouges (10 car. maxi)");
+    EXPECT_EQ(p.pseudoV->text(), "Maximilien");
+    EXPECT_EQ(p.pseudoR->text(), "  Bob ");
+    EXPECT_EQ(p.Paneljeton->caption(), blancs + "Maximilien  COMMENCE");
+    w.dialogs->cancelInput();
+    w.dialogs->typeText("");
+    w.clickMenu(p.menpseudos);
+    EXPECT_EQ(w.dialogs->shown()[2].defaut, "Maximilien");
+    EXPECT_EQ(p.pseudoV->text(), "Maximilien");
+    EXPECT_EQ(p.pseudoR->text(), "");
+}
+
+TEST_F(SingleStation, MonoposteResetsScoresPseudosBoardAndHistory) {
+    w.dialogs->typeText("A");
+    w.dialogs->typeText("B");
+    w.clickMenu(p.menpseudos);
+    start();
+    play(w, "1212121");
+    w.clickMenu(p.menmonoposte);
+    EXPECT_TRUE(p.menmonoposte->isChecked());
+    EXPECT_EQ(p.pseudoV->text(), "");
+    EXPECT_EQ(p.scoreV->text(), "0");
+    EXPECT_TRUE(p.state.listejeu.empty());
+    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
+    EXPECT_TRUE(p.menoptions->menuAction()->isEnabled());
+}
+
+TEST_F(SingleStation, ClosingAsksOnlyWhileAGameRuns) {
+    EXPECT_TRUE(p.close());
+    p.show();
+    start();
+    play(w, "12");
+    w.dialogs->answerNo();
+    EXPECT_FALSE(p.close());
+    EXPECT_EQ(w.dialogs->shown().back().text, "Abandonner la partie en cours ?");
+    EXPECT_EQ(p.state.etat, 1);
+    w.dialogs->answerYes();
+    w.clickMenu(p.menbye);
+    EXPECT_FALSE(p.isVisible());
+    // Nothing of single-station play touches the shared folder.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(Fall, MenusAreOutOfReachAndACloseWaitsUntilTheFallIsOver) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Tpal& p = *w.pal;
+    w.clickMenu(p.mengo);
+    play(w, "12");
+    std::vector<bool> reachable;
+    bool closedDuringFall = true;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!p.chuteEnCours()) return;
+        ++ticks;
+        for (QAction* a : {p.mengo, p.menmonoposte, p.menreseau, p.menvertsdab, p.menpseudos, p.menbye})
+            reachable.push_back(w.reachable(a));
+        if (ticks == 1) p.close();
+        closedDuringFall = closedDuringFall && p.isVisible();
+    });
+    probe.start();
+    w.dialogs->answerNo();
+    ASSERT_TRUE(w.dropIn(3));
+    probe.stop();
+    ASSERT_GT(ticks, 0);
+    for (bool r : reachable) EXPECT_FALSE(r);
+    EXPECT_TRUE(closedDuringFall);
+    // The fall ended whole; the close request asks once it is over.
+    EXPECT_EQ(p.state.listejeu.size(), 3u);
+    EXPECT_EQ(p.state.poscoup, 3);
+    EXPECT_EQ(p.grille.cell(3, 6), "V");
+    EXPECT_TRUE(waitUntil([&] { return !w.dialogs->pending(); }));
+    EXPECT_EQ(w.dialogs->shown().back().text, "Abandonner la partie en cours ?");
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_TRUE(w.reachable(p.mengo));
+}
