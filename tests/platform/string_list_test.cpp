@@ -1,1 +1,113 @@
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/string_list.h"
+
+using namespace aligno;
+
+namespace {
+
+struct Files : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void write(const char* name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const char* name) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+} // namespace
+
+TEST_F(Files, LinesEndAtCrLfCrOrLfAndTheLastNeedsNoBreak) {
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"Alice", {"Alice"}},
+        {"Alice\r\nBob\r\n", {"Alice", "Bob"}},
+        {"Alice\rBob\rCarl", {"Alice", "Bob", "Carl"}},
+        {"Alice\nBob\n", {"Alice", "Bob"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {QByteArray("Alice\r\nB\0ob\r\nCarl\r\n", 20), {"Alice", "B"}},
+        {QByteArray("\0Alice", 6), {}},
+        {"fini\r\n", {"fini"}},
+    };
+    for (const Case& c : cases) {
+        write("f.txt", c.bytes);
+        EXPECT_EQ(StringList::loadFromFile(path("f.txt")), c.lines) << c.bytes.toPercentEncoding().toStdString();
+    }
+}
+
+TEST_F(Files, TextIsWindows1252BothWays) {
+    write("f.txt", "Ren\xE9\r\n\x80uro\r\n");
+    EXPECT_EQ(StringList::loadFromFile(path("f.txt")), (QStringList{QStringLiteral("René"), QStringLiteral("€uro")}));
+    StringList::saveToFile(path("g.txt"), {QStringLiteral("René"), QStringLiteral("Zoë")});
+    EXPECT_EQ(read("g.txt"), QByteArray("Ren\xE9\r\nZo\xEB\r\n"));
+    EXPECT_TRUE(StringList::encodable(QStringLiteral("Éloïse €")));
+    EXPECT_FALSE(StringList::encodable(QStringLiteral("Ŝimon")));
+    EXPECT_FALSE(StringList::encodable(QStringLiteral("日本")));
+}
+
+TEST_F(Files, EveryLineIsSavedWithCrLfAndAnEmptyListAsZeroBytes) {
+    StringList::saveToFile(path("j.txt"), {"Alice", "Bob"});
+    EXPECT_EQ(read("j.txt"), QByteArray("Alice\r\nBob\r\n"));
+    StringList::saveToFile(path("j.txt"), {});
+    EXPECT_EQ(QFileInfo(path("j.txt")).size(), 0);
+    EXPECT_TRUE(StringList::loadFromFile(path("j.txt")).isEmpty());
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"j.txt"});
+}
+
+TEST_F(Files, MissingFileIsAnOpenError) {
+    EXPECT_THROW(StringList::loadFromFile(path("absent.txt")), FileOpenError);
+}
+
+TEST_F(Files, HugeFilesAndNonRegularFilesAreRefusedWithoutReadingThem) {
+    write("big.txt", QByteArray(StringList::maxFileSize + 1, 'V'));
+    EXPECT_THROW(StringList::loadFromFile(path("big.txt")), FileDataError);
+    write("limit.txt", QByteArray(StringList::maxFileSize, 'V'));
+    EXPECT_EQ(StringList::loadFromFile(path("limit.txt")).size(), 1);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.txt")).constData(), 0600), 0);
+    EXPECT_THROW(StringList::loadFromFile(path("fifo.txt")), FileDataError);
+    EXPECT_THROW(StringList::loadFromFile(dir.path()), FileDataError);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    EXPECT_THROW(StringList::loadFromFile(path("zero.txt")), FileDataError);
+}
+
+TEST_F(Files, SaveReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+    write("target.txt", "keep\r\n");
+    ASSERT_TRUE(QFile::link(path("target.txt"), path("AlignoJeu.txt")));
+    StringList::saveToFile(path("AlignoJeu.txt"), {"new"});
+    EXPECT_EQ(read("target.txt"), QByteArray("keep\r\n"));
+    EXPECT_FALSE(QFileInfo(path("AlignoJeu.txt")).isSymLink());
+    EXPECT_EQ(read("AlignoJeu.txt"), QByteArray("new\r\n"));
+}
+
+TEST_F(Files, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldContent) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    write("p.txt", "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
+    EXPECT_THROW(StringList::saveToFile(path("p.txt"), {"new"}), FileError);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(read("p.txt"), QByteArray("old\r\n"));
+}
+
+TEST_F(Files, SaveIntoAMissingFolderFails) {
+    EXPECT_THROW(StringList::saveToFile(dir.filePath("nowhere/p.txt"), {"x"}), FileError);
+}

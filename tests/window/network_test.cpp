@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "rules/gestion_jeu.h"
+#include "window/fixture.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+const QString waitingPrompt = QStringLiteral("Aucun adversaire disponible actuellement   \r\n"
+                                             "Pour être averti de la connection d'un autre joueur,\r\n"
+                                             "entrez un pseudo de 10 caractères maxi");
+
+QString joinPrompt(const QString& waiting) {
+    return waiting + QStringLiteral(" est connecté en attente d'un adversaire\r\n"
+                                    "Pour commencer la partie, entrez un pseudo\r\n"
+                                    "différent de 10 caractères maxi\r\n"
+                                    "Vous avez les rouges\r\n"
+                                    "Les verts commencent");
+}
+
+struct Network : ::testing::Test {
+    QTemporaryDir dir;
+    Window green{dir.path()};
+    Window red{dir.path()};
+    // Side by side: the test pointer reaches the window under it, as a real one does.
+    Network() {
+        green.pal->move(0, 0);
+        red.pal->move(420, 0);
+    }
+
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QByteArray bytes(const char* name) const {
+        QFile f(file(name));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        return f.readAll();
+    }
+    void writeFile(const char* name, const QByteArray& content) const {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    void wait(Window& w, const QString& pseudo) {
+        w.dialogs->typeText(pseudo);
+        w.clickMenu(w.pal->menreseau);
+    }
+    void join(Window& w, const QString& pseudo) {
+        w.dialogs->typeText(pseudo);
+        w.clickMenu(w.pal->menreseau);
+    }
+    void pair() {
+        wait(green, "Alice");
+        join(red, "Bob");
+        green.dialogs->acknowledge();
+        ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == 1; }));
+    }
+    // Plays columns alternately, starting with `first`, and waits for each move to reach the other copy.
+    void playBoth(Window* first, Window* second, const std::string& columns) {
+        Window* mover = first;
+        Window* other = second;
+        for (char c : columns) {
+            ASSERT_TRUE(waitUntil([&] { return mover->pal->imverte->isVisible() || mover->pal->Imrouge->isVisible(); }))
+                << "no token offered for column " << c;
+            const auto before = nbcoups(other->pal->state);
+            ASSERT_TRUE(mover->dropIn(c - '0'));
+            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->pal->state) == before + 1; })) << "move " << c << " not received";
+            EXPECT_EQ(green.board(), red.board());
+            EXPECT_EQ(std::vector<std::string>(green.pal->state.listejeu.begin(),
+                                               green.pal->state.listejeu.begin() + nbcoups(green.pal->state)),
+                      std::vector<std::string>(red.pal->state.listejeu.begin(),
+                                               red.pal->state.listejeu.begin() + nbcoups(red.pal->state)));
+            std::swap(mover, other);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
+    wait(green, "Alice");
+    const auto& shown = green.dialogs->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Connection");
+    EXPECT_EQ(shown[0].text, waitingPrompt);
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
+    Tpal& p = *green.pal;
+    EXPECT_EQ(p.Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
+    EXPECT_EQ(p.pseudoV->text(), "Alice");
+    EXPECT_TRUE(p.pseudoV->font().bold());
+    EXPECT_TRUE(p.TimerRezo->isActive());
+    EXPECT_FALSE(p.mengo->isEnabled());
+    EXPECT_FALSE(p.menreseau->isEnabled());
+    EXPECT_TRUE(green.reachable(p.menmonoposte));
+    EXPECT_FALSE(p.imjetonV->isVisible());
+    EXPECT_EQ(p.state.macouleur, 0);
+}
+
+TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
+    green.dialogs->typeText("Onze-lettre");
+    green.dialogs->typeText("Ŝimon");
+    green.dialogs->typeText("Dix-lettre");
+    green.clickMenu(green.pal->menreseau);
+    EXPECT_EQ(green.dialogs->shown().size(), 3u);
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Dix-lettre\r\n"));
+}
+
+TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
+    green.dialogs->cancelInput();
+    green.clickMenu(green.pal->menreseau);
+    EXPECT_TRUE(green.pal->menmonoposte->isChecked());
+    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("<missing>"));
+    wait(green, "Alice");
+    red.dialogs->cancelInput();
+    red.clickMenu(red.pal->menreseau);
+    EXPECT_TRUE(red.pal->menmonoposte->isChecked());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
+    EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray("<missing>"));
+}
+
+TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
+    wait(green, "Alice");
+    red.dialogs->typeText("Alice");
+    red.dialogs->typeText("alice");
+    red.clickMenu(red.pal->menreseau);
+    const auto& shown = red.dialogs->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, joinPrompt("Alice"));
+    EXPECT_EQ(shown[1].text, joinPrompt("Alice"));
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nalice\r\n"));
+    EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
+    Tpal& r = *red.pal;
+    EXPECT_EQ(r.state.macouleur, 2);
+    EXPECT_EQ(r.state.etat, 1);
+    EXPECT_EQ(r.state.joueur, 1);
+    EXPECT_EQ(r.pseudoV->text(), "Alice");
+    EXPECT_EQ(r.pseudoR->text(), "alice");
+    EXPECT_TRUE(r.pseudoR->font().bold());
+    EXPECT_EQ(r.Paneljeton->caption(), "PATIENTEZ...");
+    EXPECT_TRUE(r.Timerjeurezo->isActive());
+    EXPECT_FALSE(r.imverte->isVisible());
+    EXPECT_FALSE(r.Imrouge->isVisible());
+    EXPECT_FALSE(r.mengo->isEnabled());
+
+    green.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == 1; }));
+    EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("alice vient de se connecter\r\n"
+                                                               "Vous pouvez commencer la partie\r\n"
+                                                               "Vous avez les verts"));
+    Tpal& g = *green.pal;
+    EXPECT_EQ(g.state.macouleur, 1);
+    EXPECT_FALSE(g.TimerRezo->isActive());
+    EXPECT_FALSE(g.Timerjeurezo->isActive());
+    EXPECT_TRUE(g.imverte->isVisible());
+    EXPECT_EQ(g.Paneljeton->caption(), "");
+    EXPECT_EQ(g.pseudoR->text(), "alice");
+}
+
+TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
+    pair();
+    // Game 1: green starts and wins in column 1.
+    playBoth(&green, &red, "1212121");
+    EXPECT_EQ(green.pal->state.etat, 2);
+    EXPECT_EQ(red.pal->state.etat, 2);
+    EXPECT_EQ(green.pal->scoreV->text(), "1");
+    EXPECT_EQ(red.pal->scoreV->text(), "1");
+    EXPECT_EQ(red.pal->grille.cell(1, 3), "G");
+    EXPECT_EQ(red.pal->Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
+    ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
+    EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 8);
+    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
+    EXPECT_FALSE(red.pal->Timerjeurezo->isActive());
+    EXPECT_EQ(red.pal->state.joueur, 1);
+
+    // Game 2: red starts; only the red copy empties the game file.
+    green.clickMenu(green.pal->mengo);
+    EXPECT_TRUE(green.pal->menrougesdab->isChecked());
+    EXPECT_EQ(green.pal->state.etat, 1);
+    EXPECT_TRUE(bytes("AlignoJeu.txt").endsWith("fini\r\n"));
+    EXPECT_TRUE(green.pal->Timerjeurezo->isActive());
+    EXPECT_EQ(green.pal->Paneljeton->caption(), "PATIENTEZ...");
+    red.clickMenu(red.pal->mengo);
+    EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
+    EXPECT_TRUE(red.pal->Imrouge->isVisible());
+    playBoth(&red, &green, "7676767");
+    EXPECT_EQ(green.pal->scoreR->text(), "1");
+    EXPECT_EQ(red.pal->scoreR->text(), "1");
+    ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
+
+    // Game 3: green starts again; a drawn game leaves the scores alone.
+    red.clickMenu(red.pal->mengo);
+    green.clickMenu(green.pal->mengo);
+    playBoth(&green, &red, "656173566152215676422337377473141445425321");
+    for (Window* w : {&green, &red}) {
+        EXPECT_EQ(w->pal->Paneljeton->caption(), "EGALITE");
+        EXPECT_EQ(w->pal->scoreV->text(), "1");
+        EXPECT_EQ(w->pal->scoreR->text(), "1");
+    }
+    ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
+    EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 43);
+}
+
+TEST_F(Network, HistoryStepsBackWithdrawTheLocalToken) {
+    pair();
+    playBoth(&green, &red, "123");
+    Tpal& r = *red.pal;
+    ASSERT_TRUE(r.Imrouge->isVisible());
+    red.clickPrev();
+    EXPECT_FALSE(r.Imrouge->isVisible());
+    EXPECT_EQ(r.state.joueur, 2);
+    red.clickNext();
+    EXPECT_TRUE(r.Imrouge->isVisible());
+}
+
+TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
+    pair();
+    playBoth(&green, &red, "12");
+    ASSERT_TRUE(green.pal->imverte->isVisible());
+    ASSERT_TRUE(green.dropIn(3));
+    // Red is to move; green polls. Red's window closes during the game.
+    red.dialogs->answerYes();
+    EXPECT_TRUE(red.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
+    green.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
+    EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
+    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
+    EXPECT_EQ(green.pal->state.etat, 0);
+    EXPECT_EQ(green.pal->scoreV->text(), "0");
+}
+
+TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
+    wait(green, "Alice");
+    EXPECT_TRUE(green.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
+}
+
+TEST_F(Network, ClosingAfterAGameKeepsOnlyTheOpponentsLine) {
+    pair();
+    playBoth(&green, &red, "1212121");
+    EXPECT_TRUE(green.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
+}
+
+TEST_F(Network, LeavingThroughTheMenuTakesTheLineOutAndStopsThePoll) {
+    wait(green, "Alice");
+    green.clickMenu(green.pal->menmonoposte);
+    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
+    EXPECT_TRUE(green.pal->menreseau->isEnabled());
+    EXPECT_TRUE(green.pal->menoptions->menuAction()->isEnabled());
+}
+
+TEST_F(Network, PlayersFileRemovedWhileWaitingEndsNetworkPlay) {
+    wait(green, "Alice");
+    ASSERT_TRUE(QFile::remove(file("Alignoconnectes.txt")));
+    green.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
+    EXPECT_EQ(green.dialogs->messages().back(), "Les données réseau sont introuvables");
+    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_FALSE(QFile::exists(file("Alignoconnectes.txt")));
+}
+
+TEST_F(Network, ThirdCopyFindingTwoPlayersStaysOutOfTheirGame) {
+    writeFile("Alignoconnectes.txt", "Alice\r\nBob\r\n");
+    writeFile("AlignoJeu.txt", "x\r\n");
+    green.dialogs->acknowledge();
+    green.clickMenu(green.pal->menreseau);
+    EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("Une partie réseau est déjà en cours\r\nMode monoposte activé"));
+    EXPECT_TRUE(green.pal->menmonoposte->isChecked());
+    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+    EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray("x\r\n"));
+    EXPECT_TRUE(green.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+}
+
+TEST_F(Network, EmptyWaitingLineStillLetsTheJoinerCancel) {
+    writeFile("Alignoconnectes.txt", "\r\n");
+    red.dialogs->cancelInput();
+    red.clickMenu(red.pal->menreseau);
+    EXPECT_TRUE(red.pal->menmonoposte->isChecked());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("\r\n"));
+}
+
+TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
+    pair();
+    // A folder planted under the game file's name makes every save of it fail.
+    ASSERT_TRUE(QFile::remove(file("AlignoJeu.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("AlignoJeu.txt"));
+    Tpal& g = *green.pal;
+    green.dialogs->acknowledge();
+    // The polling copy cannot read a folder as its game file either.
+    red.dialogs->acknowledge();
+    ASSERT_TRUE(green.dropIn(4));
+    EXPECT_TRUE(green.dialogs->messages().back().contains("AlignoJeu.txt"));
+    EXPECT_EQ(g.grille.cell(4, 6), " ");
+    EXPECT_TRUE(g.state.listejeu.empty());
+    EXPECT_EQ(g.state.poscoup, 0);
+    EXPECT_EQ(nbcoups(g.state), 0);
+    EXPECT_EQ(g.state.joueur, 1);
+    EXPECT_TRUE(g.imverte->isVisible());
+    EXPECT_EQ(g.labelnbjetonsV->text(), "0");
+    EXPECT_FALSE(g.Timerjeurezo->isActive());
+    ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
+    EXPECT_EQ(red.dialogs->messages().back(), QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
+    ASSERT_TRUE(QDir(dir.path()).rmdir("AlignoJeu.txt"));
+    ASSERT_TRUE(green.dropIn(4));
+    EXPECT_EQ(g.grille.cell(4, 6), "V");
+    EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 1);
+}
