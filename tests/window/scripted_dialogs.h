@@ -42,6 +42,7 @@ public:
     std::vector<QString> messages() const;
     bool pending() const { return !answers_.empty(); }
     void clearShown() { shown_.clear(); }
+    void clearAnswers() { answers_.clear(); }
 
 private:
     Answer next(Kind kind);

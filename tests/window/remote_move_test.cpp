@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/string_list.h"
+#include "rules/gestion_jeu.h"
+#include "window/fixture.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+namespace {
+
+// A row snapshot with the given tokens, written as the other copy writes it.
+std::string snapshot(std::initializer_list<std::tuple<int, int, char>> tokens) {
+    std::string s(72, '-');
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
+    for (auto [c, r, code] : tokens) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = code;
+    return s;
+}
+
+QByteArray lines(const std::vector<std::string>& entries) {
+    QByteArray out;
+    for (const std::string& e : entries) out += QByteArray::fromStdString(e) + "\r\n";
+    return out;
+}
+
+// One copy that joined a waiting "Alice" as red; green (the other copy, played by the test
+// through the files) is to move. The poll is run by calling the timer's handler.
+struct RemoteMove : ::testing::Test {
+    QTemporaryDir dir;
+    Window w{dir.path(), 1000000};
+    Tpal& p = *w.pal;
+
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void writeFile(const char* name, const QByteArray& content) const {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    QByteArray bytes(const char* name) const {
+        QFile f(file(name));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        return f.readAll();
+    }
+    void join() {
+        writeFile("Alignoconnectes.txt", "Alice\r\n");
+        w.dialogs->typeText("Bob");
+        w.clickMenu(p.menreseau);
+        ASSERT_EQ(p.state.etat, 1);
+        ASSERT_EQ(p.state.macouleur, 2);
+        ASSERT_TRUE(p.Timerjeurezo->isActive());
+    }
+    void SetUp() override { join(); }
+    void poll() { p.TimerjeurezoTimer(); }
+};
+
+} // namespace
+
+TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
+    std::vector<std::pair<int, std::string>> steps;
+    auto repaint = p.grille.onCellChanged;
+    p.grille.onCellChanged = [&](int c, int r) {
+        if (c == 4) steps.emplace_back(r, p.grille.cell(c, r));
+        repaint(c, r);
+    };
+    writeFile("AlignoJeu.txt", lines({snapshot({{4, 6, 'V'}})}));
+    ASSERT_EQ(lines({snapshot({{4, 6, 'V'}})}).indexOf('V'), 58);
+    poll();
+    std::vector<int> rowsOfV;
+    for (auto& [r, code] : steps)
+        if (code == "V") rowsOfV.push_back(r);
+    EXPECT_EQ(rowsOfV, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(p.grille.cell(4, 6), "V");
+    EXPECT_EQ(p.state.poscoup, 1);
+    EXPECT_EQ(p.state.nbcoupsV, 1);
+    EXPECT_EQ(p.state.nbcoupsR, 0);
+    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_FALSE(p.btncoupprec->isEnabled());
+    EXPECT_FALSE(p.btncoupsuiv->isEnabled());
+    EXPECT_TRUE(p.Imrouge->isVisible());
+    EXPECT_EQ(p.Paneljeton->caption(), "");
+    EXPECT_FALSE(p.Timerjeurezo->isActive());
+    EXPECT_EQ(p.labelnbjetonsV->text(), "1");
+}
+
+TEST_F(RemoteMove, FilesThatHoldNoNewMoveOfTheOpponentAreLeftAlone) {
+    const std::string first = snapshot({{4, 6, 'V'}});
+    const std::string second = snapshot({{4, 6, 'V'}, {4, 5, 'R'}});
+    writeFile("AlignoJeu.txt", lines({first}));
+    poll();
+    ASSERT_TRUE(w.dropIn(4));
+    ASSERT_EQ(bytes("AlignoJeu.txt"), lines({first, second}));
+    const std::string board = w.board();
+    // Still this copy's own move, an empty file, a finished game, a players file with no line.
+    for (const QByteArray& content : {lines({first, second}), QByteArray(), lines({first, second, "fini"})}) {
+        writeFile("AlignoJeu.txt", content);
+        poll();
+        EXPECT_EQ(w.board(), board);
+        EXPECT_EQ(nbcoups(p.state), 2);
+        EXPECT_TRUE(p.Timerjeurezo->isActive());
+        EXPECT_EQ(bytes("AlignoJeu.txt"), content);
+    }
+    writeFile("AlignoJeu.txt", lines({first, second}));
+    writeFile("Alignoconnectes.txt", "");
+    poll();
+    EXPECT_TRUE(p.menreseau->isChecked());
+    EXPECT_TRUE(p.Timerjeurezo->isActive());
+    EXPECT_TRUE(w.dialogs->messages().empty());
+}
+
+TEST_F(RemoteMove, MoveIntoAColumnOfFiveStaysInTheTopRow) {
+    // Green and red fill column 2 up to row 2, then green plays it again.
+    std::vector<std::string> history;
+    history.push_back(snapshot({{2, 6, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(history));
+    poll();
+    ASSERT_TRUE(w.dropIn(2));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}}));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(history));
+    poll();
+    ASSERT_TRUE(w.dropIn(2));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}}));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(history));
+    poll();
+    ASSERT_TRUE(w.dropIn(3));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}}));
+    ASSERT_EQ(bytes("AlignoJeu.txt"), lines(history));
+    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}, {2, 1, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(history));
+    std::vector<int> rows;
+    auto repaint = p.grille.onCellChanged;
+    p.grille.onCellChanged = [&](int c, int r) {
+        if (c == 2) rows.push_back(r);
+        repaint(c, r);
+    };
+    poll();
+    p.grille.onCellChanged = repaint;
+    EXPECT_EQ(p.grille.cell(2, 1), "V");
+    EXPECT_EQ(nbcoups(p.state), 7);
+    EXPECT_EQ(p.state.listejeu, history);
+    // The replay of the position before, then the token written once on top: no fall.
+    EXPECT_EQ(rows.back(), 1);
+}
+
+TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
+    std::vector<std::string> h;
+    h.push_back(snapshot({{1, 6, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(h));
+    poll();
+    ASSERT_TRUE(w.dropIn(2));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}}));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(h));
+    poll();
+    ASSERT_TRUE(w.dropIn(2));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}}));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(h));
+    poll();
+    ASSERT_TRUE(w.dropIn(2));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}}));
+    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}, {1, 3, 'V'}}));
+    writeFile("AlignoJeu.txt", lines(h));
+    poll();
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.scoreV->text(), "1");
+    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_FALSE(p.Timerjeurezo->isActive());
+    h.push_back("fini");
+    EXPECT_EQ(bytes("AlignoJeu.txt"), lines(h));
+    EXPECT_EQ(p.Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
+}
+
+TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
+    QRandomGenerator rng(20261221);
+    const std::string valid = snapshot({{4, 6, 'V'}});
+    const auto mutate = [&](std::string s) {
+        const char alphabet[] = {'-', ' ', 'V', 'R', 'G', 'H', '\0', '\xE9', 'x', '\r', '\n'};
+        const int edits = 1 + static_cast<int>(rng.bounded(3));
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<std::size_t>(rng.bounded(static_cast<int>(s.size()) + 1));
+            const char ch = alphabet[rng.bounded(static_cast<int>(sizeof alphabet))];
+            switch (rng.bounded(3)) {
+            case 0:
+                if (at < s.size()) s[at] = ch;
+                break;
+            case 1: s.insert(at, 1, ch); break;
+            default:
+                if (at < s.size()) s.erase(at, 1);
+                break;
+            }
+        }
+        return s;
+    };
+    const auto randomBytes = [&](int length) {
+        QByteArray b(length, '\0');
+        for (char& c : b) c = static_cast<char>(rng.bounded(256));
+        return b;
+    };
+    const char* validSet = "- VR";
+    int invalid = 0;
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray content;
+        switch (i % 6) {
+        case 0: content = randomBytes(static_cast<int>(rng.bounded(200))); break;
+        case 1: content = QByteArray::fromStdString(mutate(valid)) + "\r\n"; break;
+        case 2: content = lines({mutate(valid), mutate(valid)}); break;
+        case 3: content = lines({valid, mutate(valid), mutate(valid)}); break;
+        case 4: content = QByteArray::fromStdString(valid).left(static_cast<int>(rng.bounded(72))); break;
+        default:
+            content = i % 600 == 5 ? QByteArray(StringList::maxFileSize + 10, 'V')
+                                   : QByteArray::fromStdString(mutate(mutate(valid))) + randomBytes(3);
+            break;
+        }
+        writeFile("AlignoJeu.txt", content);
+        const QByteArray players = bytes("Alignoconnectes.txt");
+        const std::string board = w.board();
+        const auto history = p.state.listejeu;
+        bool boardUntilMessage = true;
+        w.dialogs->whileOpen = [&] { boardUntilMessage = boardUntilMessage && w.board() == board; };
+        const std::size_t messagesBefore = w.dialogs->messages().size();
+        w.dialogs->acknowledge();
+        poll();
+        w.dialogs->whileOpen = nullptr;
+        EXPECT_TRUE(boardUntilMessage) << i;
+        EXPECT_EQ(bytes("Alignoconnectes.txt"), players) << i;
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 8; ++r) {
+                const std::string& code = p.grille.cell(c, r);
+                const bool bord = c == 0 || c == 8 || r == 0 || r == 7;
+                ASSERT_TRUE(bord ? code == "-" : code.size() == 1 && std::strchr(validSet, code[0]) != nullptr)
+                    << i << " cell " << c << "," << r << " holds " << code;
+            }
+        if (w.dialogs->messages().size() > messagesBefore) {
+            EXPECT_EQ(w.dialogs->messages().back(),
+                      QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"))
+                << i;
+            EXPECT_TRUE(p.menmonoposte->isChecked());
+            EXPECT_FALSE(p.Timerjeurezo->isActive());
+            EXPECT_EQ(bytes("AlignoJeu.txt"), content) << i;
+            ++invalid;
+            join();
+        } else {
+            // Not taken: the acknowledgement was not needed.
+            w.dialogs->clearAnswers();
+            if (nbcoups(p.state) == 1) {
+                ++accepted;
+                EXPECT_EQ(p.grille.cell(4, 6), "V");
+                p.menmonoposteClick(p.menmonoposte);
+                join();
+            } else {
+                EXPECT_EQ(w.board(), board) << i;
+                EXPECT_EQ(p.state.listejeu, history) << i;
+            }
+        }
+    }
+    EXPECT_GT(invalid, 1000);
+    RecordProperty("invalid", invalid);
+    RecordProperty("accepted", accepted);
+}
