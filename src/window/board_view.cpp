@@ -62,7 +62,7 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
         return;
     }
     // The picture tiles from the grid's top-left corner, one whole copy per 47-pixel cell.
-    const QPixmap& tile = pictures_.pixmap(*brush_, devicePixelRatioF());
+    const QPixmap& tile = pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF());
     painter.drawTiledPixmap(rect, tile, QPoint(rect.x() % DefaultColWidth, rect.y() % DefaultRowHeight));
 }
 

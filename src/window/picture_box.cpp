@@ -13,7 +13,8 @@ PictureBox::PictureBox(Pictures& pictures, Picture picture, QWidget* parent)
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, pictures_.pixmap(picture_, devicePixelRatioF()));
+    // Drawn at the pixel ratio of whatever is painted on, so that a 200 % screen stays sharp.
+    painter.drawPixmap(0, 0, pictures_.pixmap(picture_, painter.device()->devicePixelRatioF()));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

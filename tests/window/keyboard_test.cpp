@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "rules/gestion_jeu.h"
+#include "window/fixture.h"
+#include "window/panel_jeton.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+namespace {
+
+struct Keyboard : ::testing::Test {
+    QTemporaryDir dir;
+    Window w{dir.path()};
+    Tpal& p = *w.pal;
+    void key(Qt::Key k) { QTest::keyClick(&p, k); }
+    // Moves the offered token to a column with the arrows, then drops it.
+    void dropWithKeys(int column, Qt::Key drop = Qt::Key_Return) {
+        while (w.column() < column) key(Qt::Key_Right);
+        while (w.column() > column) key(Qt::Key_Left);
+        key(drop);
+    }
+};
+
+} // namespace
+
+TEST_F(Keyboard, ArrowsMoveTheOfferedTokenOneColumnWithinTheBoard) {
+    w.clickMenu(p.mengo);
+    ASSERT_EQ(w.column(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(w.column(), 1);
+    for (int expected = 2; expected <= 7; ++expected) {
+        key(Qt::Key_Right);
+        EXPECT_EQ(w.column(), expected);
+        EXPECT_EQ(p.Imrouge->x(), p.imverte->x());
+    }
+    key(Qt::Key_Right);
+    EXPECT_EQ(w.column(), 7);
+    key(Qt::Key_Left);
+    EXPECT_EQ(w.column(), 6);
+}
+
+TEST_F(Keyboard, KeysDoNothingWhileNoTokenIsOffered) {
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.column(), 1);
+    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
+}
+
+TEST_F(Keyboard, EnterReturnAndSpaceDropLikeAClick) {
+    w.clickMenu(p.mengo);
+    const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+    for (int i = 0; i < 3; ++i) dropWithKeys(3, keys[i]);
+    EXPECT_EQ(p.grille.cell(3, 6), "V");
+    EXPECT_EQ(p.grille.cell(3, 5), "R");
+    EXPECT_EQ(p.grille.cell(3, 4), "V");
+    EXPECT_EQ(p.state.listejeu.size(), 3u);
+}
+
+TEST_F(Keyboard, FullColumnChangesNothingFromTheKeyboardEither) {
+    w.clickMenu(p.mengo);
+    for (int i = 0; i < 6; ++i) dropWithKeys(5);
+    const std::string board = w.board();
+    const auto joueur = p.state.joueur;
+    dropWithKeys(5, Qt::Key_Space);
+    EXPECT_EQ(w.board(), board);
+    EXPECT_EQ(p.state.joueur, joueur);
+    EXPECT_EQ(p.state.listejeu.size(), 6u);
+}
+
+TEST_F(Keyboard, AWholeGameIsWonWithTheKeyboardAlone) {
+    w.clickMenu(p.mengo);
+    for (char c : std::string("2132334444")) dropWithKeys(c - '0');
+    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.scoreR->text(), "1");
+    EXPECT_EQ(p.grille.cell(4, 3), "H");
+}
