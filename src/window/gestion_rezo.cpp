@@ -51,6 +51,24 @@ void donneesinvalides(Tpal& pal) {
 
 void erreurFichier(Tpal& pal, const FileError& e) { retourMonoposte(pal, QString::fromStdString(e.what())); }
 
+enum class Lecture { faite, introuvable, echec };
+
+// Reads one shared file whole. A file that cannot be opened is left to the caller; any other
+// failure has already ended network play when this returns echec.
+Lecture lire(Tpal& pal, const QString& chemin, QStringList& lignes) {
+    try {
+        lignes = StringList::loadFromFile(chemin);
+        return Lecture::faite;
+    } catch (const FileOpenError&) {
+        return Lecture::introuvable;
+    } catch (const FileDataError&) {
+        donneesinvalides(pal);
+    } catch (const FileError& e) {
+        erreurFichier(pal, e);
+    }
+    return Lecture::echec;
+}
+
 bool snapshotValide(const std::string& s) {
     if (s.size() != largeurLignes) return false;
     for (int r = 0; r < Grille::RowCount; ++r)
@@ -80,17 +98,10 @@ void majpatientez(Tpal& pal) {
 void enregistrerJeu(Tpal& pal) { StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu)); }
 
 void connecter(Tpal& pal) {
-    try {
-        pal.listeconnectes = StringList::loadFromFile(pal.cheminConnectes());
-    } catch (const FileOpenError&) {
-        attenteadversaire(pal);
-        return;
-    } catch (const FileDataError&) {
-        donneesinvalides(pal);
-        return;
-    } catch (const FileError& e) {
-        erreurFichier(pal, e);
-        return;
+    switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
+    case Lecture::introuvable: attenteadversaire(pal); return;
+    case Lecture::echec: return;
+    case Lecture::faite: break;
     }
     if (pal.listeconnectes.isEmpty()) {
         attenteadversaire(pal);
@@ -182,20 +193,11 @@ void modeattente(Tpal& pal) {
 }
 
 void TimerRezoTimer(Tpal& pal) {
-    QStringList lues;
-    try {
-        lues = StringList::loadFromFile(pal.cheminConnectes());
-    } catch (const FileOpenError&) {
-        donneesintrouvables(pal);
-        return;
-    } catch (const FileDataError&) {
-        donneesinvalides(pal);
-        return;
-    } catch (const FileError& e) {
-        erreurFichier(pal, e);
-        return;
+    switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
+    case Lecture::introuvable: donneesintrouvables(pal); return;
+    case Lecture::echec: return;
+    case Lecture::faite: break;
     }
-    pal.listeconnectes = lues;
     if (pal.listeconnectes.size() == 2) {
         pal.TimerRezo->stop();
         pal.dialogs().showMessage(pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
@@ -271,21 +273,13 @@ void TimerjeurezoTimer(Tpal& pal) {
     if (pal.chuteEnCours()) return;
     GameState& s = pal.state;
     QStringList jeu;
-    QStringList connectes;
-    try {
-        jeu = StringList::loadFromFile(pal.cheminJeu());
-        connectes = StringList::loadFromFile(pal.cheminConnectes());
-    } catch (const FileOpenError&) {
-        donneesintrouvables(pal);
-        return;
-    } catch (const FileDataError&) {
-        donneesinvalides(pal);
-        return;
-    } catch (const FileError& e) {
-        erreurFichier(pal, e);
-        return;
+    for (auto [chemin, lignes] : {std::pair{pal.cheminJeu(), &jeu}, std::pair{pal.cheminConnectes(), &pal.listeconnectes}}) {
+        switch (lire(pal, chemin, *lignes)) {
+        case Lecture::introuvable: donneesintrouvables(pal); return;
+        case Lecture::echec: return;
+        case Lecture::faite: break;
+        }
     }
-    pal.listeconnectes = connectes;
     if (pal.listeconnectes.size() == 1) {
         pal.Timerjeurezo->stop();
         QLabel* adversaire = s.macouleur == 1 ? pal.pseudoR : pal.pseudoV;
