@@ -127,10 +127,13 @@ void Tpal::buildLayout() {
     auto* status = new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
     StatusBar->addWidget(status, 1);
 
+    // Precise, so that a move reaches the other copy within the interval plus its fall.
     TimerRezo = new QTimer(this);
+    TimerRezo->setTimerType(Qt::PreciseTimer);
     TimerRezo->setInterval(options_.timerIntervalMs);
     connect(TimerRezo, &QTimer::timeout, this, [this] { TimerRezoTimer(); });
     Timerjeurezo = new QTimer(this);
+    Timerjeurezo->setTimerType(Qt::PreciseTimer);
     Timerjeurezo->setInterval(options_.timerIntervalMs);
     connect(Timerjeurezo, &QTimer::timeout, this, [this] { TimerjeurezoTimer(); });
 
