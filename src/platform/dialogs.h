@@ -8,7 +8,7 @@ namespace aligno {
 
 // Every modal box of the program goes through this seam, so that tests can answer them.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // "OK" gives the typed text; "Annuler", Escape or closing the box gives the default.
     virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) = 0;
@@ -19,13 +19,13 @@ public:
 
 // The real boxes, parented to the main window.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

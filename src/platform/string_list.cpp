@@ -15,14 +15,16 @@ namespace aligno::StringList {
 
 namespace {
 
-QString systemText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 std::string message(const QString& what, const QString& path, const QString& why) {
     return QStringLiteral("%1 « %2 » : %3").arg(what, path, why).toStdString();
 }
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -32,7 +34,7 @@ public:
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -79,7 +81,8 @@ QStringList loadFromFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking so that a FIFO planted under the name cannot hang the program.
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) throw FileOpenError(message(QStringLiteral("Impossible d'ouvrir le fichier"), path, systemText()));
+    if (fd.get() < 0)
+        throw FileOpenError(message(QStringLiteral("Impossible d'ouvrir le fichier"), path, systemText()));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throw FileError(message(QStringLiteral("Impossible de lire le fichier"), path, systemText()));
@@ -127,7 +130,8 @@ void saveToFile(const QString& path, const QStringList& lines) {
     const QByteArray bytes = toBytes(lines);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temp = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    QByteArray temp =
+        QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const auto failed = [&](const QString& why) {
         return FileError(message(QStringLiteral("Impossible d'enregistrer le fichier"), path, why));
     };

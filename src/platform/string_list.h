@@ -9,17 +9,17 @@ namespace aligno {
 
 // A load or a save of a text file failed; what() is the text shown to the user.
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 // The file cannot be opened: missing, unreadable, or not reachable.
 class FileOpenError : public FileError {
-public:
+  public:
     using FileError::FileError;
 };
 // The file was opened but is not a plain text file we accept: too large, or not a regular file.
 class FileDataError : public FileError {
-public:
+  public:
     using FileError::FileError;
 };
 

@@ -1,5 +1,8 @@
 #include "rules/gestion_jeu.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace aligno {
 
 namespace {
@@ -24,7 +27,9 @@ void remplacerTout(std::string& s, const std::string& motif, const std::string& 
         s.replace(at, motif.size(), par);
 }
 
-bool contient(const std::string& s, const char* motif) { return s.find(motif) != std::string::npos; }
+bool contient(const std::string& s, const char* motif) {
+    return s.find(motif) != std::string::npos;
+}
 
 } // namespace
 
@@ -46,38 +51,70 @@ std::uint8_t compterjetons(const Grille& grille, std::uint8_t colour) {
     return count;
 }
 
-std::uint8_t nbcoups(const GameState& s) { return static_cast<std::uint8_t>(s.nbcoupsV + s.nbcoupsR); }
+std::uint8_t nbcoups(const GameState& s) {
+    return static_cast<std::uint8_t>(s.nbcoupsV + s.nbcoupsR);
+}
 
-void changerjoueur(GameState& s) { s.joueur = s.joueur == 1 ? 2 : 1; }
+void changerjoueur(GameState& s) {
+    s.joueur = s.joueur == 1 ? 2 : 1;
+}
 
-int positionLignes(int c, int r) { return r * C + c + 1; }
-int positionColonnes(int c, int r) { return c * R + r + 1; }
-int positionDiagonale1(int c, int r) { return (C - 1 + R - 1 - c - r) * (R - 1) + r + 1; }
-int positionDiagonale2(int c, int r) { return (C - c + r) * R + r; }
+int positionLignes(int c, int r) {
+    return r * C + c + 1;
+}
+int positionColonnes(int c, int r) {
+    return c * R + r + 1;
+}
+int positionDiagonale1(int c, int r) {
+    return (C - 1 + R - 1 - c - r) * (R - 1) + r + 1;
+}
+int positionDiagonale2(int c, int r) {
+    return (C - c + r) * R + r;
+}
 
 int positionDans(Gagnant chaine, int c, int r) {
     switch (chaine) {
-    case Gagnant::lignes: return positionLignes(c, r);
-    case Gagnant::colonnes: return positionColonnes(c, r);
-    case Gagnant::diagonale1: return positionDiagonale1(c, r);
-    case Gagnant::diagonale2: return positionDiagonale2(c, r);
-    case Gagnant::aucun: break;
+    case Gagnant::lignes:
+        return positionLignes(c, r);
+    case Gagnant::colonnes:
+        return positionColonnes(c, r);
+    case Gagnant::diagonale1:
+        return positionDiagonale1(c, r);
+    case Gagnant::diagonale2:
+        return positionDiagonale2(c, r);
+    case Gagnant::aucun:
+        break;
     }
     return 0;
 }
 
-std::string* chaine(GameState& s, Gagnant g) {
+namespace {
+
+template <typename State> auto* chaineDe(State& s, Gagnant g) {
+    using Chaine = std::conditional_t<std::is_const_v<State>, const std::string, std::string>;
     switch (g) {
-    case Gagnant::lignes: return &s.lignes;
-    case Gagnant::colonnes: return &s.colonnes;
-    case Gagnant::diagonale1: return &s.diagonale1;
-    case Gagnant::diagonale2: return &s.diagonale2;
-    case Gagnant::aucun: break;
+    case Gagnant::lignes:
+        return static_cast<Chaine*>(&s.lignes);
+    case Gagnant::colonnes:
+        return static_cast<Chaine*>(&s.colonnes);
+    case Gagnant::diagonale1:
+        return static_cast<Chaine*>(&s.diagonale1);
+    case Gagnant::diagonale2:
+        return static_cast<Chaine*>(&s.diagonale2);
+    case Gagnant::aucun:
+        break;
     }
-    return nullptr;
+    return static_cast<Chaine*>(nullptr);
 }
 
-const std::string* chaine(const GameState& s, Gagnant g) { return chaine(const_cast<GameState&>(s), g); }
+} // namespace
+
+std::string* chaine(GameState& s, Gagnant g) {
+    return chaineDe(s, g);
+}
+const std::string* chaine(const GameState& s, Gagnant g) {
+    return chaineDe(s, g);
+}
 
 void initchaines(GameState& s, bool monoposte) {
     s.lignes.assign(largeurLignes, ' ');

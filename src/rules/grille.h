@@ -10,7 +10,7 @@ namespace aligno {
 // The 9 x 8 cell table of the board: a one-character code per cell, border ring included.
 // Column 0 and 8, row 0 and 7 form the hidden border; row 1 is the top of the playing area.
 class Grille {
-public:
+  public:
     static constexpr int ColCount = 9;
     static constexpr int RowCount = 8;
 
@@ -20,7 +20,7 @@ public:
 
     std::function<void(int c, int r)> onCellChanged;
 
-private:
+  private:
     static std::size_t index(int c, int r) { return static_cast<std::size_t>(r * ColCount + c); }
     std::array<std::string, ColCount * RowCount> cells_{};
 };

@@ -24,9 +24,11 @@ void BoardView::setRowHeight(int r, int height) {
 
 QRect BoardView::cellRect(int c, int r) const {
     int x = 0;
-    for (int i = 0; i < c; ++i) x += colWidths_[static_cast<std::size_t>(i)] + GridLineWidth;
+    for (int i = 0; i < c; ++i)
+        x += colWidths_[static_cast<std::size_t>(i)] + GridLineWidth;
     int y = 0;
-    for (int j = 0; j < r; ++j) y += rowHeights_[static_cast<std::size_t>(j)] + GridLineWidth;
+    for (int j = 0; j < r; ++j)
+        y += rowHeights_[static_cast<std::size_t>(j)] + GridLineWidth;
     return QRect(x, y, colWidth(c), rowHeight(r));
 }
 

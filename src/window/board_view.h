@@ -13,7 +13,7 @@ namespace aligno {
 // pixel painted from the cell codes. It takes no input.
 class BoardView : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int DefaultColWidth = 47;
     static constexpr int DefaultRowHeight = 47;
     static constexpr int GridLineWidth = 0;
@@ -27,10 +27,10 @@ public:
     QRect cellRect(int c, int r) const;
     void repaintCell(int c, int r);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect);
 
     const Grille& grille_;

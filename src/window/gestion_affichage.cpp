@@ -19,7 +19,9 @@ namespace {
 
 const QString quatorzeBlancs = QStringLiteral("              ");
 
-QString ligne(const QStringList& liste, qsizetype i) { return i < liste.size() ? liste.at(i).left(10) : QString(); }
+QString ligne(const QStringList& liste, qsizetype i) {
+    return i < liste.size() ? liste.at(i).left(10) : QString();
+}
 
 } // namespace
 
@@ -63,7 +65,8 @@ void affichercontexte(Tpal& pal, std::uint8_t phase) {
         pal.mencontexte->menuAction()->setEnabled(true);
         pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
         break;
-    default: break;
+    default:
+        break;
     }
     afficherjetons(pal);
 }

@@ -23,18 +23,22 @@ const QString crlf = QStringLiteral("\r\n");
 QStringList versQt(const std::vector<std::string>& lignes) {
     QStringList liste;
     liste.reserve(static_cast<qsizetype>(lignes.size()));
-    for (const std::string& l : lignes) liste.append(QString::fromStdString(l));
+    for (const std::string& l : lignes)
+        liste.append(QString::fromStdString(l));
     return liste;
 }
 
 std::vector<std::string> depuisQt(const QStringList& liste) {
     std::vector<std::string> lignes;
     lignes.reserve(static_cast<std::size_t>(liste.size()));
-    for (const QString& l : liste) lignes.push_back(l.toStdString());
+    for (const QString& l : liste)
+        lignes.push_back(l.toStdString());
     return lignes;
 }
 
-bool pseudoAcceptable(const QString& pseudo) { return pseudo.size() <= 10 && StringList::encodable(pseudo); }
+bool pseudoAcceptable(const QString& pseudo) {
+    return pseudo.size() <= 10 && StringList::encodable(pseudo);
+}
 
 // Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
 void retourMonoposte(Tpal& pal, const QString& message) {
@@ -46,10 +50,13 @@ void retourMonoposte(Tpal& pal, const QString& message) {
 }
 
 void donneesinvalides(Tpal& pal) {
-    retourMonoposte(pal, QStringLiteral("Les données réseau sont invalides") + crlf + QStringLiteral("Mode monoposte activé"));
+    retourMonoposte(pal, QStringLiteral("Les données réseau sont invalides") + crlf +
+                             QStringLiteral("Mode monoposte activé"));
 }
 
-void erreurFichier(Tpal& pal, const FileError& e) { retourMonoposte(pal, QString::fromStdString(e.what())); }
+void erreurFichier(Tpal& pal, const FileError& e) {
+    retourMonoposte(pal, QString::fromStdString(e.what()));
+}
 
 enum class Lecture { faite, introuvable, echec };
 
@@ -92,16 +99,23 @@ void majtimerjeu(Tpal& pal) {
 }
 
 void majpatientez(Tpal& pal) {
-    pal.Paneljeton->setCaption(pal.state.joueur == pal.state.macouleur ? QString() : QStringLiteral("PATIENTEZ..."));
+    pal.Paneljeton->setCaption(pal.state.joueur == pal.state.macouleur ? QString()
+                                                                       : QStringLiteral("PATIENTEZ..."));
 }
 
-void enregistrerJeu(Tpal& pal) { StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu)); }
+void enregistrerJeu(Tpal& pal) {
+    StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu));
+}
 
 void connecter(Tpal& pal) {
     switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
-    case Lecture::introuvable: attenteadversaire(pal); return;
-    case Lecture::echec: return;
-    case Lecture::faite: break;
+    case Lecture::introuvable:
+        attenteadversaire(pal);
+        return;
+    case Lecture::echec:
+        return;
+    case Lecture::faite:
+        break;
     }
     if (pal.listeconnectes.isEmpty()) {
         attenteadversaire(pal);
@@ -115,10 +129,11 @@ void connecter(Tpal& pal) {
     }
     const QString premiere = pal.listeconnectes.at(0);
     const QString pseudoattente = premiere.left(10);
-    const QString invite = premiere.left(10) + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
-                           QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
-                           QStringLiteral("différent de 10 caractères maxi") + crlf + QStringLiteral("Vous avez les rouges") +
-                           crlf + QStringLiteral("Les verts commencent");
+    const QString invite = premiere.left(10) + QStringLiteral(" est connecté en attente d'un adversaire") +
+                           crlf + QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
+                           QStringLiteral("différent de 10 caractères maxi") + crlf +
+                           QStringLiteral("Vous avez les rouges") + crlf +
+                           QStringLiteral("Les verts commencent");
     QString monpseudo;
     for (;;) {
         const QString reponse = pal.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
@@ -194,15 +209,19 @@ void modeattente(Tpal& pal) {
 
 void TimerRezoTimer(Tpal& pal) {
     switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
-    case Lecture::introuvable: donneesintrouvables(pal); return;
-    case Lecture::echec: return;
-    case Lecture::faite: break;
+    case Lecture::introuvable:
+        donneesintrouvables(pal);
+        return;
+    case Lecture::echec:
+        return;
+    case Lecture::faite:
+        break;
     }
     if (pal.listeconnectes.size() == 2) {
         pal.TimerRezo->stop();
-        pal.dialogs().showMessage(pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-                                  QStringLiteral("Vous pouvez commencer la partie") + crlf +
-                                  QStringLiteral("Vous avez les verts"));
+        pal.dialogs().showMessage(
+            pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
+            QStringLiteral("Vous pouvez commencer la partie") + crlf + QStringLiteral("Vous avez les verts"));
         pal.state.macouleur = 1;
         pal.Paneljeton->setCaption(QString());
         pal.mengoClick();
@@ -251,7 +270,8 @@ bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vecto
     const std::string vide = [] {
         std::string s(largeurLignes, '-');
         for (int r = 1; r <= Grille::RowCount - 2; ++r)
-            for (int c = 1; c <= Grille::ColCount - 2; ++c) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
+            for (int c = 1; c <= Grille::ColCount - 2; ++c)
+                s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
         return s;
     }();
     const std::string& avant = fichier.size() >= 2 ? fichier[fichier.size() - 2] : vide;
@@ -273,19 +293,24 @@ void TimerjeurezoTimer(Tpal& pal) {
     if (pal.chuteEnCours()) return;
     GameState& s = pal.state;
     QStringList jeu;
-    for (auto [chemin, lignes] : {std::pair{pal.cheminJeu(), &jeu}, std::pair{pal.cheminConnectes(), &pal.listeconnectes}}) {
+    for (auto [chemin, lignes] :
+         {std::pair{pal.cheminJeu(), &jeu}, std::pair{pal.cheminConnectes(), &pal.listeconnectes}}) {
         switch (lire(pal, chemin, *lignes)) {
-        case Lecture::introuvable: donneesintrouvables(pal); return;
-        case Lecture::echec: return;
-        case Lecture::faite: break;
+        case Lecture::introuvable:
+            donneesintrouvables(pal);
+            return;
+        case Lecture::echec:
+            return;
+        case Lecture::faite:
+            break;
         }
     }
     if (pal.listeconnectes.size() == 1) {
         pal.Timerjeurezo->stop();
         QLabel* adversaire = s.macouleur == 1 ? pal.pseudoR : pal.pseudoV;
         pal.ligneInscrite = 0;
-        pal.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
-                                  QStringLiteral("Mode monoposte activé"));
+        pal.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") +
+                                  crlf + QStringLiteral("Mode monoposte activé"));
         pal.menmonoposteClick(pal.menmonoposte);
         pal.listeconnectes.clear();
         try {

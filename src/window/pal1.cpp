@@ -40,7 +40,8 @@ const QStringList tahoma{"Tahoma", "DejaVu Sans", "Liberation Sans"};
 } // namespace
 
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       options_(std::move(options)), dialogs_(std::move(dialogs)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
@@ -49,7 +50,9 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     FormCreate();
 }
 
-Tpal::~Tpal() { grille.onCellChanged = nullptr; }
+Tpal::~Tpal() {
+    grille.onCellChanged = nullptr;
+}
 
 void Tpal::buildLayout() {
     setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
@@ -124,7 +127,8 @@ void Tpal::buildLayout() {
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
-    auto* status = new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
+    auto* status =
+        new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
     StatusBar->addWidget(status, 1);
 
     // Precise, so that a move reaches the other copy within the interval plus its fall.
@@ -137,7 +141,8 @@ void Tpal::buildLayout() {
     Timerjeurezo->setInterval(options_.timerIntervalMs);
     connect(Timerjeurezo, &QTimer::timeout, this, [this] { TimerjeurezoTimer(); });
 
-    for (QWidget* w : client->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : client->findChildren<QWidget*>())
+        w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -205,8 +210,12 @@ void Tpal::FormCreate() {
     move(222, 121);
 }
 
-bool Tpal::monoposte() const { return menmonoposte->isChecked(); }
-bool Tpal::reseau() const { return menreseau->isChecked(); }
+bool Tpal::monoposte() const {
+    return menmonoposte->isChecked();
+}
+bool Tpal::reseau() const {
+    return menreseau->isChecked();
+}
 
 void Tpal::setCaption(QLabel* label, const QString& text) {
     label->setText(text);
@@ -219,13 +228,17 @@ void Tpal::initgrille() {
     affichernbjetons(*this);
 }
 
-void Tpal::pauseJeu() { pause(options_.pauseMs); }
+void Tpal::pauseJeu() {
+    pause(options_.pauseMs);
+}
 
 QString Tpal::cheminConnectes() const {
     return QString::fromStdString(state.repertoire) + QStringLiteral("Alignoconnectes.txt");
 }
 
-QString Tpal::cheminJeu() const { return QString::fromStdString(state.repertoire) + QStringLiteral("AlignoJeu.txt"); }
+QString Tpal::cheminJeu() const {
+    return QString::fromStdString(state.repertoire) + QStringLiteral("AlignoJeu.txt");
+}
 
 Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal) {
     if (pal_.chutes_++ == 0) pal_.MainMenu1->setEnabled(false);
@@ -280,7 +293,8 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         if (!offert) break;
         ImrougeClick();
         return;
-    default: break;
+    default:
+        break;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -320,18 +334,26 @@ void Tpal::mengoClick() {
         initgrille();
         affichercontexte(*this, state.etat);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void Tpal::menbyeClick() { close(); }
+void Tpal::menbyeClick() {
+    close();
+}
 
 void Tpal::menvertsdabClick(QAction* Sender) {
     Sender->setChecked(true);
     switch (Sender->data().toInt()) {
-    case 0: state.joueur = 1; break;
-    case 1: state.joueur = 2; break;
-    default: break;
+    case 0:
+        state.joueur = 1;
+        break;
+    case 1:
+        state.joueur = 2;
+        break;
+    default:
+        break;
     }
     affichercontexte(*this, 0);
 }
@@ -356,21 +378,26 @@ void Tpal::menmonoposteClick(QAction* Sender) {
     state.listejeu.clear();
     initgrille();
     switch (Sender->data().toInt()) {
-    case 0: menreseau->setEnabled(true); break;
+    case 0:
+        menreseau->setEnabled(true);
+        break;
     case 1:
         menoptions->menuAction()->setEnabled(false);
         connecter(*this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Tpal::menpseudosClick() {
-    const QString verts = dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                                             QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
+    const QString verts =
+        dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
+                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
     setCaption(pseudoV, verts.left(10));
-    const QString rouges = dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                                              QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
+    const QString rouges =
+        dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
+                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
     setCaption(pseudoR, rouges.left(10));
     affichercontexte(*this, state.etat);
 }
@@ -392,7 +419,8 @@ void Tpal::btncoupprecClick(int tag) {
 
 void Tpal::PaneljetonMouseMove(int X) {
     if (X < Paneljeton->width() - 2) {
-        const int L = (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
+        const int L =
+            (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
         Imrouge->move(L, Imrouge->y());
         imverte->move(L, imverte->y());
     }
@@ -419,8 +447,12 @@ void Tpal::ImrougeClick() {
     majboutons(*this);
 }
 
-void Tpal::TimerRezoTimer() { aligno::TimerRezoTimer(*this); }
+void Tpal::TimerRezoTimer() {
+    aligno::TimerRezoTimer(*this);
+}
 
-void Tpal::TimerjeurezoTimer() { aligno::TimerjeurezoTimer(*this); }
+void Tpal::TimerjeurezoTimer() {
+    aligno::TimerjeurezoTimer(*this);
+}
 
 } // namespace aligno

@@ -28,7 +28,7 @@ class PictureBox;
 // The main window. Its controls are public, as the game's routines read and set them directly.
 class Tpal : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs = nullptr);
     ~Tpal() override;
 
@@ -101,22 +101,22 @@ public:
     // While a token falls and its move is recorded, the menus are out of reach and a close
     // request waits for the end of the fall.
     class FallHold {
-    public:
+      public:
         explicit FallHold(Tpal& pal);
         ~FallHold();
         FallHold(const FallHold&) = delete;
         FallHold& operator=(const FallHold&) = delete;
 
-    private:
+      private:
         Tpal& pal_;
     };
     bool chuteEnCours() const { return chutes_ > 0; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void buildLayout();
     void buildMenu();
     void FormCreate();

@@ -5,7 +5,9 @@
 
 namespace aligno {
 
-PanelJeton::PanelJeton(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+PanelJeton::PanelJeton(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void PanelJeton::setCaption(const QString& text) {
     if (text == caption_) return;

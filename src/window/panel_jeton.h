@@ -8,19 +8,19 @@ namespace aligno {
 // pointer's moves reported for the droppable tokens.
 class PanelJeton : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PanelJeton(QWidget* parent);
     QString caption() const { return caption_; }
     void setCaption(const QString& text);
 
-signals:
+  signals:
     void pointerMoved(int x);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QString caption_;
 };
 

@@ -23,12 +23,15 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click) emit clicked();
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 } // namespace aligno

@@ -10,20 +10,20 @@ namespace aligno {
 // A picture control: draws its picture unscaled at its top-left corner, and reports clicks.
 class PictureBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     PictureBox(Pictures& pictures, Picture picture, QWidget* parent);
     Picture picture() const { return picture_; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Pictures& pictures_;
     Picture picture_;
     bool pressed_ = false;

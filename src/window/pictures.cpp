@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-static void initAlignoResources() { Q_INIT_RESOURCE(aligno); }
+static void initAlignoResources() {
+    Q_INIT_RESOURCE(aligno);
+}
 
 namespace aligno {
 
@@ -19,14 +21,22 @@ struct Description {
 
 Description describe(Picture picture) {
     switch (picture) {
-    case Picture::imvide: return {":/pictures/imvide.svg", {47, 47}, false};
-    case Picture::imjetonV: return {":/pictures/imjetonv.svg", {47, 47}, false};
-    case Picture::imjetonR: return {":/pictures/imjetonr.svg", {47, 47}, false};
-    case Picture::ImVertGagn: return {":/pictures/imvertgagn.svg", {47, 47}, false};
-    case Picture::ImRougeGagn: return {":/pictures/imrougegagn.svg", {47, 47}, false};
-    case Picture::imverte: return {":/pictures/imverte.svg", {46, 73}, true};
-    case Picture::Imrouge: return {":/pictures/imrouge.svg", {46, 73}, true};
-    case Picture::iminiat1: return {":/pictures/iminiat1.svg", {16, 35}, true};
+    case Picture::imvide:
+        return {":/pictures/imvide.svg", {47, 47}, false};
+    case Picture::imjetonV:
+        return {":/pictures/imjetonv.svg", {47, 47}, false};
+    case Picture::imjetonR:
+        return {":/pictures/imjetonr.svg", {47, 47}, false};
+    case Picture::ImVertGagn:
+        return {":/pictures/imvertgagn.svg", {47, 47}, false};
+    case Picture::ImRougeGagn:
+        return {":/pictures/imrougegagn.svg", {47, 47}, false};
+    case Picture::imverte:
+        return {":/pictures/imverte.svg", {46, 73}, true};
+    case Picture::Imrouge:
+        return {":/pictures/imrouge.svg", {46, 73}, true};
+    case Picture::iminiat1:
+        return {":/pictures/iminiat1.svg", {16, 35}, true};
     }
     return {"", {0, 0}, false};
 }
@@ -71,7 +81,9 @@ const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio) {
     return found->second;
 }
 
-QSize Pictures::size(Picture picture) { return describe(picture).size; }
+QSize Pictures::size(Picture picture) {
+    return describe(picture).size;
+}
 
 QIcon Pictures::applicationIcon() {
     ensureResources();

@@ -12,12 +12,12 @@ enum class Picture { imvide, imjetonV, imjetonR, ImVertGagn, ImRougeGagn, imvert
 // The window's pictures, drawn from vector files at the screen's pixel ratio; the three
 // pictures on white have their white made transparent.
 class Pictures {
-public:
+  public:
     const QPixmap& pixmap(Picture picture, qreal devicePixelRatio);
     static QSize size(Picture picture);
     static QIcon applicationIcon();
 
-private:
+  private:
     std::map<std::pair<Picture, qreal>, QPixmap> cache_;
 };
 

@@ -50,13 +50,15 @@ TEST_F(Files, LinesEndAtCrLfCrOrLfAndTheLastNeedsNoBreak) {
     };
     for (const Case& c : cases) {
         write("f.txt", c.bytes);
-        EXPECT_EQ(StringList::loadFromFile(path("f.txt")), c.lines) << c.bytes.toPercentEncoding().toStdString();
+        EXPECT_EQ(StringList::loadFromFile(path("f.txt")), c.lines)
+            << c.bytes.toPercentEncoding().toStdString();
     }
 }
 
 TEST_F(Files, TextIsWindows1252BothWays) {
     write("f.txt", "Ren\xE9\r\n\x80uro\r\n");
-    EXPECT_EQ(StringList::loadFromFile(path("f.txt")), (QStringList{QStringLiteral("René"), QStringLiteral("€uro")}));
+    EXPECT_EQ(StringList::loadFromFile(path("f.txt")),
+              (QStringList{QStringLiteral("René"), QStringLiteral("€uro")}));
     StringList::saveToFile(path("g.txt"), {QStringLiteral("René"), QStringLiteral("Zoë")});
     EXPECT_EQ(read("g.txt"), QByteArray("Ren\xE9\r\nZo\xEB\r\n"));
     EXPECT_TRUE(StringList::encodable(QStringLiteral("Éloïse €")));

@@ -16,7 +16,8 @@ struct Board {
         initchaines(s, true);
     }
     void pose(std::initializer_list<std::pair<int, int>> cells, const char* code) {
-        for (auto [c, r] : cells) g.setCell(c, r, code);
+        for (auto [c, r] : cells)
+            g.setCell(c, r, code);
     }
     std::uint8_t outcome() {
         majchaines(s, g);
@@ -26,7 +27,8 @@ struct Board {
 
 std::string expectedEmptySnapshot() {
     std::string s = std::string(9, '-');
-    for (int r = 0; r < 6; ++r) s += "-       -";
+    for (int r = 0; r < 6; ++r)
+        s += "-       -";
     return s + std::string(9, '-');
 }
 
@@ -37,9 +39,9 @@ TEST(LineStrings, TellingCellsSitAtTheirPositions) {
         int c, r, lignes, colonnes, diag1, diag2;
     };
     const Row table[] = {
-        {0, 0, 1, 1, 106, 72}, {8, 0, 9, 65, 50, 8},  {0, 7, 64, 8, 64, 135}, {8, 7, 72, 72, 8, 71},
-        {1, 1, 11, 10, 93, 73}, {7, 1, 17, 58, 51, 25}, {1, 6, 56, 15, 63, 118}, {7, 6, 62, 63, 21, 70},
-        {4, 3, 32, 36, 60, 67},
+        {0, 0, 1, 1, 106, 72},   {8, 0, 9, 65, 50, 8},   {0, 7, 64, 8, 64, 135},
+        {8, 7, 72, 72, 8, 71},   {1, 1, 11, 10, 93, 73}, {7, 1, 17, 58, 51, 25},
+        {1, 6, 56, 15, 63, 118}, {7, 6, 62, 63, 21, 70}, {4, 3, 32, 36, 60, 67},
     };
     for (const Row& row : table) {
         EXPECT_EQ(positionLignes(row.c, row.r), row.lignes) << row.c << "," << row.r;
@@ -55,7 +57,8 @@ TEST(LineStrings, MajchainesLaysOutTheFourWorkedRuns) {
     row.pose({{1, 6}, {2, 6}, {3, 6}, {4, 6}}, "V");
     d1.pose({{5, 1}, {4, 2}, {3, 3}, {2, 4}}, "V");
     d2.pose({{1, 3}, {2, 4}, {3, 5}, {4, 6}}, "V");
-    for (Board* x : {&col, &row, &d1, &d2}) majchaines(x->s, x->g);
+    for (Board* x : {&col, &row, &d1, &d2})
+        majchaines(x->s, x->g);
     EXPECT_EQ(col.s.colonnes.substr(27, 4), "VVVV");
     EXPECT_EQ(row.s.lignes.substr(55, 4), "VVVV");
     EXPECT_EQ(d1.s.diagonale1.substr(64, 4), "VVVV");
@@ -157,7 +160,8 @@ namespace {
 void fillDrawn(Board& b) {
     const char* rows[] = {"VVRRVVR", "VVRRVVR", "VVRRVVR", "RRVVRRV", "VVRRVVR", "VVRRVVR"};
     for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 7; ++c) b.g.setCell(c, r, std::string(1, rows[r - 1][c - 1]));
+        for (int c = 1; c <= 7; ++c)
+            b.g.setCell(c, r, std::string(1, rows[r - 1][c - 1]));
 }
 
 } // namespace

@@ -72,13 +72,16 @@ void Window::clickNext() {
 std::string Window::board() const {
     std::string out;
     for (int r = 1; r <= 6; ++r) {
-        for (int c = 1; c <= 7; ++c) out += pal->grille.cell(c, r);
+        for (int c = 1; c <= 7; ++c)
+            out += pal->grille.cell(c, r);
         out += '\n';
     }
     return out;
 }
 
-int Window::column() const { return pal->imverte->x() / 47 + 1; }
+int Window::column() const {
+    return pal->imverte->x() / 47 + 1;
+}
 
 void play(Window& w, const std::string& columns) {
     for (char c : columns) {

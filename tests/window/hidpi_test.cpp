@@ -17,7 +17,8 @@ int blurredEdge(const QImage& image, int y, int from, int to) {
     for (int x = from; x < to; ++x) {
         const QColor c = image.pixelColor(x, y);
         const bool board = c == QColor("#002AE0");
-        const bool ring = std::abs(c.red() - 0x4F) < 12 && std::abs(c.green() - 0x7B) < 12 && std::abs(c.blue() - 0xFF) < 12;
+        const bool ring = std::abs(c.red() - 0x4F) < 12 && std::abs(c.green() - 0x7B) < 12 &&
+                          std::abs(c.blue() - 0xFF) < 12;
         const bool hole = c.red() > 240 && c.green() > 240;
         if (!board && !ring && !hole) ++blurred;
     }
@@ -38,6 +39,7 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
     const int y = 47;
     EXPECT_LE(blurredEdge(image, y, 0, 47), 2);
     // The scaled-up picture, for comparison.
-    const QImage low = w.pal->grilleVue->grab().toImage().scaled(329, 282).scaled(658, 564, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage low = w.pal->grilleVue->grab().toImage().scaled(329, 282).scaled(
+        658, 564, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(blurredEdge(low, y, 0, 47), blurredEdge(image, y, 0, 47));
 }

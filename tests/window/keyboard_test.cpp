@@ -22,8 +22,10 @@ struct Keyboard : ::testing::Test {
     void key(Qt::Key k) { QTest::keyClick(&p, k); }
     // Moves the offered token to a column with the arrows, then drops it.
     void dropWithKeys(int column, Qt::Key drop = Qt::Key_Return) {
-        while (w.column() < column) key(Qt::Key_Right);
-        while (w.column() > column) key(Qt::Key_Left);
+        while (w.column() < column)
+            key(Qt::Key_Right);
+        while (w.column() > column)
+            key(Qt::Key_Left);
         key(drop);
     }
 };
@@ -57,7 +59,8 @@ TEST_F(Keyboard, KeysDoNothingWhileNoTokenIsOffered) {
 TEST_F(Keyboard, EnterReturnAndSpaceDropLikeAClick) {
     w.clickMenu(p.mengo);
     const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
-    for (int i = 0; i < 3; ++i) dropWithKeys(3, keys[i]);
+    for (int i = 0; i < 3; ++i)
+        dropWithKeys(3, keys[i]);
     EXPECT_EQ(p.grille.cell(3, 6), "V");
     EXPECT_EQ(p.grille.cell(3, 5), "R");
     EXPECT_EQ(p.grille.cell(3, 4), "V");
@@ -66,7 +69,8 @@ TEST_F(Keyboard, EnterReturnAndSpaceDropLikeAClick) {
 
 TEST_F(Keyboard, FullColumnChangesNothingFromTheKeyboardEither) {
     w.clickMenu(p.mengo);
-    for (int i = 0; i < 6; ++i) dropWithKeys(5);
+    for (int i = 0; i < 6; ++i)
+        dropWithKeys(5);
     const std::string board = w.board();
     const auto joueur = p.state.joueur;
     dropWithKeys(5, Qt::Key_Space);
@@ -77,7 +81,8 @@ TEST_F(Keyboard, FullColumnChangesNothingFromTheKeyboardEither) {
 
 TEST_F(Keyboard, AWholeGameIsWonWithTheKeyboardAlone) {
     w.clickMenu(p.mengo);
-    for (char c : std::string("2132334444")) dropWithKeys(c - '0');
+    for (char c : std::string("2132334444"))
+        dropWithKeys(c - '0');
     EXPECT_EQ(p.state.etat, 2);
     EXPECT_EQ(p.scoreR->text(), "1");
     EXPECT_EQ(p.grille.cell(4, 3), "H");

@@ -54,17 +54,14 @@ struct Network : ::testing::Test {
         f.write(content);
     }
 
-    void wait(Window& w, const QString& pseudo) {
-        w.dialogs->typeText(pseudo);
-        w.clickMenu(w.pal->menreseau);
-    }
-    void join(Window& w, const QString& pseudo) {
+    // Chooses RESEAU and gives a pseudo: the first copy waits, the second joins.
+    void reseau(Window& w, const QString& pseudo) {
         w.dialogs->typeText(pseudo);
         w.clickMenu(w.pal->menreseau);
     }
     void pair() {
-        wait(green, "Alice");
-        join(red, "Bob");
+        reseau(green, "Alice");
+        reseau(red, "Bob");
         green.dialogs->acknowledge();
         ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == 1; }));
     }
@@ -73,11 +70,14 @@ struct Network : ::testing::Test {
         Window* mover = first;
         Window* other = second;
         for (char c : columns) {
-            ASSERT_TRUE(waitUntil([&] { return mover->pal->imverte->isVisible() || mover->pal->Imrouge->isVisible(); }))
-                << "no token offered for column " << c;
+            ASSERT_TRUE(waitUntil([&] {
+                return mover->pal->imverte->isVisible() || mover->pal->Imrouge->isVisible();
+            })) << "no token offered for column "
+                << c;
             const auto before = nbcoups(other->pal->state);
             ASSERT_TRUE(mover->dropIn(c - '0'));
-            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->pal->state) == before + 1; })) << "move " << c << " not received";
+            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->pal->state) == before + 1; }))
+                << "move " << c << " not received";
             EXPECT_EQ(green.board(), red.board());
             EXPECT_EQ(std::vector<std::string>(green.pal->state.listejeu.begin(),
                                                green.pal->state.listejeu.begin() + nbcoups(green.pal->state)),
@@ -91,7 +91,7 @@ struct Network : ::testing::Test {
 } // namespace
 
 TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
-    wait(green, "Alice");
+    reseau(green, "Alice");
     const auto& shown = green.dialogs->shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Connection");
@@ -124,7 +124,7 @@ TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
     EXPECT_TRUE(green.pal->menmonoposte->isChecked());
     EXPECT_FALSE(green.pal->TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("<missing>"));
-    wait(green, "Alice");
+    reseau(green, "Alice");
     red.dialogs->cancelInput();
     red.clickMenu(red.pal->menreseau);
     EXPECT_TRUE(red.pal->menmonoposte->isChecked());
@@ -133,7 +133,7 @@ TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
 }
 
 TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
-    wait(green, "Alice");
+    reseau(green, "Alice");
     red.dialogs->typeText("Alice");
     red.dialogs->typeText("alice");
     red.clickMenu(red.pal->menreseau);
@@ -237,7 +237,8 @@ TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     green.dialogs->acknowledge();
     ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
-    EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
+    EXPECT_EQ(green.dialogs->messages().back(),
+              QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
     EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
     EXPECT_EQ(green.pal->state.etat, 0);
@@ -245,7 +246,7 @@ TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
 }
 
 TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
-    wait(green, "Alice");
+    reseau(green, "Alice");
     EXPECT_TRUE(green.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
 }
@@ -258,7 +259,7 @@ TEST_F(Network, ClosingAfterAGameKeepsOnlyTheOpponentsLine) {
 }
 
 TEST_F(Network, LeavingThroughTheMenuTakesTheLineOutAndStopsThePoll) {
-    wait(green, "Alice");
+    reseau(green, "Alice");
     green.clickMenu(green.pal->menmonoposte);
     EXPECT_FALSE(green.pal->TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
@@ -267,7 +268,7 @@ TEST_F(Network, LeavingThroughTheMenuTakesTheLineOutAndStopsThePoll) {
 }
 
 TEST_F(Network, PlayersFileRemovedWhileWaitingEndsNetworkPlay) {
-    wait(green, "Alice");
+    reseau(green, "Alice");
     ASSERT_TRUE(QFile::remove(file("Alignoconnectes.txt")));
     green.dialogs->acknowledge();
     ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
@@ -281,7 +282,8 @@ TEST_F(Network, ThirdCopyFindingTwoPlayersStaysOutOfTheirGame) {
     writeFile("AlignoJeu.txt", "x\r\n");
     green.dialogs->acknowledge();
     green.clickMenu(green.pal->menreseau);
-    EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("Une partie réseau est déjà en cours\r\nMode monoposte activé"));
+    EXPECT_EQ(green.dialogs->messages().back(),
+              QStringLiteral("Une partie réseau est déjà en cours\r\nMode monoposte activé"));
     EXPECT_TRUE(green.pal->menmonoposte->isChecked());
     EXPECT_FALSE(green.pal->TimerRezo->isActive());
     EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
@@ -319,7 +321,8 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     EXPECT_EQ(g.labelnbjetonsV->text(), "0");
     EXPECT_FALSE(g.Timerjeurezo->isActive());
     ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
-    EXPECT_EQ(red.dialogs->messages().back(), QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
+    EXPECT_EQ(red.dialogs->messages().back(),
+              QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
     ASSERT_TRUE(QDir(dir.path()).rmdir("AlignoJeu.txt"));
     ASSERT_TRUE(green.dropIn(4));
     EXPECT_EQ(g.grille.cell(4, 6), "V");

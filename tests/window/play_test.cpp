@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
 
 #include "rules/gestion_jeu.h"
 #include "window/board_view.h"
@@ -86,7 +86,8 @@ TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {
     start();
     play(w, "1212121");
     EXPECT_EQ(p.state.etat, 2);
-    for (int r = 3; r <= 6; ++r) EXPECT_EQ(p.grille.cell(1, r), "G") << r;
+    for (int r = 3; r <= 6; ++r)
+        EXPECT_EQ(p.grille.cell(1, r), "G") << r;
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
     EXPECT_TRUE(p.imjetonV->isVisible());
     EXPECT_EQ(p.scoreV->text(), "1");
@@ -111,7 +112,8 @@ TEST_F(SingleStation, RedDiagonalWinShowsTheRedPseudo) {
     play(w, "2132334444");
     EXPECT_EQ(p.state.etat, 2);
     EXPECT_EQ(p.state.gagnant, Gagnant::diagonale1);
-    for (auto [c, r] : {std::pair{1, 6}, {2, 5}, {3, 4}, {4, 3}}) EXPECT_EQ(p.grille.cell(c, r), "H");
+    for (auto [c, r] : {std::pair{1, 6}, {2, 5}, {3, 4}, {4, 3}})
+        EXPECT_EQ(p.grille.cell(c, r), "H");
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "Bob  GAGNE");
     EXPECT_TRUE(p.imjetonR->isVisible());
     EXPECT_FALSE(p.imjetonV->isVisible());
@@ -178,7 +180,8 @@ TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
     w.clickPrev();
     EXPECT_EQ(p.state.poscoup, 1);
     EXPECT_FALSE(p.btncoupprec->isEnabled());
-    for (int i = 0; i < 4; ++i) w.clickNext();
+    for (int i = 0; i < 4; ++i)
+        w.clickNext();
     EXPECT_EQ(p.state.poscoup, 5);
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
     EXPECT_EQ(p.state.joueur, 2);
@@ -195,7 +198,8 @@ TEST_F(SingleStation, DropFromAnEarlierPositionDropsTheFollowingEntries) {
     EXPECT_EQ(p.state.listejeu.size(), 9u);
     EXPECT_EQ(p.state.poscoup, 9);
     EXPECT_EQ(nbcoups(p.state), 9);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(p.state.listejeu[i], history[i]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(p.state.listejeu[i], history[i]) << i;
     EXPECT_EQ(p.state.listejeu[8], p.state.lignes);
     EXPECT_EQ(p.grille.cell(7, 5), "V");
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
@@ -363,7 +367,8 @@ TEST(Fall, MenusAreOutOfReachAndACloseWaitsUntilTheFallIsOver) {
     ASSERT_TRUE(w.dropIn(3));
     probe.stop();
     ASSERT_GT(ticks, 0);
-    for (bool r : reachable) EXPECT_FALSE(r);
+    for (bool r : reachable)
+        EXPECT_FALSE(r);
     EXPECT_TRUE(closedDuringFall);
     // The fall ended whole; the close request asks once it is over.
     EXPECT_EQ(p.state.listejeu.size(), 3u);

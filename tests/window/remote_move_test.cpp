@@ -23,14 +23,17 @@ namespace {
 std::string snapshot(std::initializer_list<std::tuple<int, int, char>> tokens) {
     std::string s(72, '-');
     for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 7; ++c) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
-    for (auto [c, r, code] : tokens) s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = code;
+        for (int c = 1; c <= 7; ++c)
+            s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
+    for (auto [c, r, code] : tokens)
+        s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = code;
     return s;
 }
 
 QByteArray lines(const std::vector<std::string>& entries) {
     QByteArray out;
-    for (const std::string& e : entries) out += QByteArray::fromStdString(e) + "\r\n";
+    for (const std::string& e : entries)
+        out += QByteArray::fromStdString(e) + "\r\n";
     return out;
 }
 
@@ -135,9 +138,11 @@ TEST_F(RemoteMove, MoveIntoAColumnOfFiveStaysInTheTopRow) {
     writeFile("AlignoJeu.txt", lines(history));
     poll();
     ASSERT_TRUE(w.dropIn(3));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}}));
+    history.push_back(
+        snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}}));
     ASSERT_EQ(bytes("AlignoJeu.txt"), lines(history));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}, {2, 1, 'V'}}));
+    history.push_back(snapshot(
+        {{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}, {2, 1, 'V'}}));
     writeFile("AlignoJeu.txt", lines(history));
     std::vector<int> rows;
     auto repaint = p.grille.onCellChanged;
@@ -171,7 +176,8 @@ TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
     poll();
     ASSERT_TRUE(w.dropIn(2));
     h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}}));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}, {1, 3, 'V'}}));
+    h.push_back(snapshot(
+        {{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}, {1, 3, 'V'}}));
     writeFile("AlignoJeu.txt", lines(h));
     poll();
     EXPECT_EQ(p.state.etat, 2);
@@ -196,7 +202,9 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
             case 0:
                 if (at < s.size()) s[at] = ch;
                 break;
-            case 1: s.insert(at, 1, ch); break;
+            case 1:
+                s.insert(at, 1, ch);
+                break;
             default:
                 if (at < s.size()) s.erase(at, 1);
                 break;
@@ -206,7 +214,8 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
     };
     const auto randomBytes = [&](int length) {
         QByteArray b(length, '\0');
-        for (char& c : b) c = static_cast<char>(rng.bounded(256));
+        for (char& c : b)
+            c = static_cast<char>(rng.bounded(256));
         return b;
     };
     const char* validSet = "- VR";
@@ -215,11 +224,21 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
     for (int i = 0; i < 3000; ++i) {
         QByteArray content;
         switch (i % 6) {
-        case 0: content = randomBytes(static_cast<int>(rng.bounded(200))); break;
-        case 1: content = QByteArray::fromStdString(mutate(valid)) + "\r\n"; break;
-        case 2: content = lines({mutate(valid), mutate(valid)}); break;
-        case 3: content = lines({valid, mutate(valid), mutate(valid)}); break;
-        case 4: content = QByteArray::fromStdString(valid).left(static_cast<int>(rng.bounded(72))); break;
+        case 0:
+            content = randomBytes(static_cast<int>(rng.bounded(200)));
+            break;
+        case 1:
+            content = QByteArray::fromStdString(mutate(valid)) + "\r\n";
+            break;
+        case 2:
+            content = lines({mutate(valid), mutate(valid)});
+            break;
+        case 3:
+            content = lines({valid, mutate(valid), mutate(valid)});
+            break;
+        case 4:
+            content = QByteArray::fromStdString(valid).left(static_cast<int>(rng.bounded(72)));
+            break;
         default:
             content = i % 600 == 5 ? QByteArray(StringList::maxFileSize + 10, 'V')
                                    : QByteArray::fromStdString(mutate(mutate(valid))) + randomBytes(3);
@@ -241,7 +260,8 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
             for (int r = 0; r < 8; ++r) {
                 const std::string& code = p.grille.cell(c, r);
                 const bool bord = c == 0 || c == 8 || r == 0 || r == 7;
-                ASSERT_TRUE(bord ? code == "-" : code.size() == 1 && std::strchr(validSet, code[0]) != nullptr)
+                ASSERT_TRUE(bord ? code == "-"
+                                 : code.size() == 1 && std::strchr(validSet, code[0]) != nullptr)
                     << i << " cell " << c << "," << r << " holds " << code;
             }
         if (w.dialogs->messages().size() > messagesBefore) {

@@ -11,7 +11,7 @@ namespace aligno::test {
 
 // Answers the program's boxes in order, as a person would, and records every box shown.
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     enum class Kind { input, message, confirmation };
     struct Shown {
         Kind kind;
@@ -21,8 +21,8 @@ public:
     };
     struct Answer {
         Kind kind;
-        QString text;        // typed text for an input box
-        bool accept = true;  // "OK" / "Oui"; false for "Annuler" / "Non"
+        QString text;       // typed text for an input box
+        bool accept = true; // "OK" / "Oui"; false for "Annuler" / "Non"
     };
 
     void typeText(const QString& text) { answers_.push_back({Kind::input, text, true}); }
@@ -44,7 +44,7 @@ public:
     void clearShown() { shown_.clear(); }
     void clearAnswers() { answers_.clear(); }
 
-private:
+  private:
     Answer next(Kind kind);
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;

@@ -20,7 +20,9 @@ using namespace aligno::test;
 
 namespace {
 
-QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor pixelAt(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     Tpal& p = *w.pal;
     EXPECT_EQ(p.windowTitle(), QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
     QStringList bar;
-    for (QAction* a : p.MainMenu1->actions()) bar << a->text();
+    for (QAction* a : p.MainMenu1->actions())
+        bar << a->text();
     EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "QUITTER"}));
     EXPECT_TRUE(p.menmonoposte->isChecked());
     EXPECT_FALSE(p.menreseau->isChecked());
@@ -43,7 +46,8 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     EXPECT_FALSE(p.Imrouge->isVisible());
     EXPECT_FALSE(p.btncoupprec->isEnabled());
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
-    for (QLabel* l : {p.labelnbjetonsV, p.labelnbjetonsR, p.scoreV, p.scoreR}) EXPECT_EQ(l->text(), "0");
+    for (QLabel* l : {p.labelnbjetonsV, p.labelnbjetonsR, p.scoreV, p.scoreR})
+        EXPECT_EQ(l->text(), "0");
     EXPECT_EQ(p.pseudoV->text(), "");
     EXPECT_EQ(p.pseudoR->text(), "");
     EXPECT_EQ(p.state.etat, 0);
@@ -64,11 +68,14 @@ TEST(Start, ControlsStandAtTheirPlaces) {
         QRect rect;
     };
     const Place places[] = {
-        {p.Paneljeton, {17, 9, 329, 77}},   {p.grilleVue, {17, 91, 329, 282}},  {p.btncoupprec, {273, 385, 33, 33}},
-        {p.btncoupsuiv, {313, 385, 33, 33}}, {p.iminiat1, {118, 417, 17, 36}},  {p.imverte, {0, 4, 47, 74}},
-        {p.Imrouge, {0, 4, 47, 74}},        {p.imjetonV, {0, 15, 47, 47}},     {p.imjetonR, {0, 15, 47, 47}},
+        {p.Paneljeton, {17, 9, 329, 77}},    {p.grilleVue, {17, 91, 329, 282}},
+        {p.btncoupprec, {273, 385, 33, 33}}, {p.btncoupsuiv, {313, 385, 33, 33}},
+        {p.iminiat1, {118, 417, 17, 36}},    {p.imverte, {0, 4, 47, 74}},
+        {p.Imrouge, {0, 4, 47, 74}},         {p.imjetonV, {0, 15, 47, 47}},
+        {p.imjetonR, {0, 15, 47, 47}},
     };
-    for (const Place& place : places) EXPECT_EQ(place.widget->geometry(), place.rect) << place.widget->metaObject()->className();
+    for (const Place& place : places)
+        EXPECT_EQ(place.widget->geometry(), place.rect) << place.widget->metaObject()->className();
     EXPECT_EQ(p.centralWidget()->size(), QSize(365, 476));
     EXPECT_EQ(p.StatusBar->height(), 19);
     EXPECT_EQ(p.Label1->text(), QStringLiteral("Jetons      Score"));
@@ -83,10 +90,12 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     EXPECT_TRUE(p.Paneljeton->font().bold());
     EXPECT_EQ(p.btncoupprec->font().pixelSize(), 24);
     QStringList options;
-    for (QAction* a : p.menoptions->actions()) options << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : p.menoptions->actions())
+        options << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
                                     "Choisir les pseudos (mode monoposte)"}));
-    for (QAction* a : p.findChildren<QAction*>()) EXPECT_TRUE(a->shortcut().isEmpty());
+    for (QAction* a : p.findChildren<QAction*>())
+        EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());
 }
 
