@@ -76,6 +76,24 @@ Lecture lire(Tpal& pal, const QString& chemin, QStringList& lignes) {
     return Lecture::echec;
 }
 
+// The polls' read: a file that cannot be opened ends network play as well.
+bool lireOuQuitter(Tpal& pal, const QString& chemin, QStringList& lignes) {
+    switch (lire(pal, chemin, lignes)) {
+    case Lecture::faite:
+        return true;
+    case Lecture::introuvable:
+        donneesintrouvables(pal);
+        break;
+    case Lecture::echec:
+        break;
+    }
+    return false;
+}
+
+void signaler(Tpal& pal, const FileError& e) {
+    pal.dialogs().showMessage(QString::fromStdString(e.what()));
+}
+
 bool snapshotValide(const std::string& s) {
     if (s.size() != largeurLignes) return false;
     for (int r = 0; r < Grille::RowCount; ++r)
@@ -153,7 +171,7 @@ void connecter(Tpal& pal) {
         StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu));
     } catch (const FileError& e) {
         // Leaving through single-station mode takes back the line if it was written.
-        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        signaler(pal, e);
         pal.menmonoposteClick(pal.menmonoposte);
         return;
     }
@@ -208,15 +226,7 @@ void modeattente(Tpal& pal) {
 }
 
 void TimerRezoTimer(Tpal& pal) {
-    switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
-    case Lecture::introuvable:
-        donneesintrouvables(pal);
-        return;
-    case Lecture::echec:
-        return;
-    case Lecture::faite:
-        break;
-    }
+    if (!lireOuQuitter(pal, pal.cheminConnectes(), pal.listeconnectes)) return;
     if (pal.listeconnectes.size() == 2) {
         pal.TimerRezo->stop();
         pal.dialogs().showMessage(
@@ -239,7 +249,7 @@ void deconnecter(Tpal& pal) {
         donneesintrouvables(pal);
         return;
     } catch (const FileError& e) {
-        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        signaler(pal, e);
         return;
     }
     if (pal.listeconnectes.size() == 2)
@@ -249,7 +259,7 @@ void deconnecter(Tpal& pal) {
     try {
         StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
     } catch (const FileError& e) {
-        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        signaler(pal, e);
     }
 }
 
@@ -293,18 +303,9 @@ void TimerjeurezoTimer(Tpal& pal) {
     if (pal.chuteEnCours()) return;
     GameState& s = pal.state;
     QStringList jeu;
-    for (auto [chemin, lignes] :
-         {std::pair{pal.cheminJeu(), &jeu}, std::pair{pal.cheminConnectes(), &pal.listeconnectes}}) {
-        switch (lire(pal, chemin, *lignes)) {
-        case Lecture::introuvable:
-            donneesintrouvables(pal);
-            return;
-        case Lecture::echec:
-            return;
-        case Lecture::faite:
-            break;
-        }
-    }
+    if (!lireOuQuitter(pal, pal.cheminJeu(), jeu) ||
+        !lireOuQuitter(pal, pal.cheminConnectes(), pal.listeconnectes))
+        return;
     if (pal.listeconnectes.size() == 1) {
         pal.Timerjeurezo->stop();
         QLabel* adversaire = s.macouleur == 1 ? pal.pseudoR : pal.pseudoV;
@@ -316,7 +317,7 @@ void TimerjeurezoTimer(Tpal& pal) {
         try {
             StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
         } catch (const FileError& e) {
-            pal.dialogs().showMessage(QString::fromStdString(e.what()));
+            signaler(pal, e);
         }
         return;
     }
@@ -381,7 +382,7 @@ void coupadverse(Tpal& pal) {
         try {
             enregistrerJeu(pal);
         } catch (const FileError& e) {
-            pal.dialogs().showMessage(QString::fromStdString(e.what()));
+            signaler(pal, e);
         }
     }
 }
@@ -391,7 +392,7 @@ void effacerjeu(Tpal& pal) {
     try {
         enregistrerJeu(pal);
     } catch (const FileError& e) {
-        pal.dialogs().showMessage(QString::fromStdString(e.what()));
+        signaler(pal, e);
     }
 }
 
