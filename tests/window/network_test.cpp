@@ -245,6 +245,21 @@ TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
     EXPECT_EQ(green.pal->scoreV->text(), "0");
 }
 
+TEST_F(Network, GreenLeavingDuringAGameIsAnnouncedToRed) {
+    pair();
+    playBoth(&green, &red, "12");
+    // Green is to move and red polls; green's window closes.
+    green.dialogs->answerYes();
+    EXPECT_TRUE(green.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
+    red.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
+    EXPECT_EQ(red.dialogs->messages().back(),
+              QStringLiteral("Alice vient de se déconnecter\r\nMode monoposte activé"));
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
+    EXPECT_FALSE(red.pal->Timerjeurezo->isActive());
+}
+
 TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
     reseau(green, "Alice");
     EXPECT_TRUE(green.pal->close());
