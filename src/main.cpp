@@ -1,19 +1,12 @@
 #include <QApplication>
 
+#include "window/application.h"
 #include "window/pal1.h"
-#include "window/pictures.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("aligno"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aligno"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.aligno.Aligno"));
-    QApplication::setWindowIcon(aligno::Pictures::applicationIcon());
-
-    aligno::WindowOptions options;
-    // Network play shares the folder that holds the executable.
-    options.dossier = QApplication::applicationDirPath();
-    aligno::Tpal pal(options);
+    aligno::identifyApplication();
+    aligno::Tpal pal(aligno::programOptions());
     pal.show();
     return QApplication::exec();
 }

@@ -147,8 +147,8 @@ void connecter(Tpal& pal) {
     }
     const QString premiere = pal.listeconnectes.at(0);
     const QString pseudoattente = premiere.left(10);
-    const QString invite = premiere.left(10) + QStringLiteral(" est connecté en attente d'un adversaire") +
-                           crlf + QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
+    const QString invite = pseudoattente + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
+                           QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
                            QStringLiteral("différent de 10 caractères maxi") + crlf +
                            QStringLiteral("Vous avez les rouges") + crlf +
                            QStringLiteral("Les verts commencent");
@@ -264,11 +264,7 @@ void deconnecter(Tpal& pal) {
 }
 
 void donneesintrouvables(Tpal& pal) {
-    pal.TimerRezo->stop();
-    pal.Timerjeurezo->stop();
-    pal.ligneInscrite = 0;
-    pal.dialogs().showMessage(QStringLiteral("Les données réseau sont introuvables"));
-    pal.menmonoposteClick(pal.menmonoposte);
+    retourMonoposte(pal, QStringLiteral("Les données réseau sont introuvables"));
 }
 
 bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vector<std::string>& recu,

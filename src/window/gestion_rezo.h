@@ -32,7 +32,7 @@ void enregistrerJeu(Tpal& pal);
 
 // Whether `fichier`, read from the game file, records exactly one move of the opponent (code
 // "V" or "R") after the moves this copy has recorded (`recu`, of which the first `nbcoups`
-// count), and that move can be played on the board `lignesActuelles` shows.
+// count), into a column that was open in the position before it.
 bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vector<std::string>& recu,
                        std::uint8_t nbcoups, char codeAdverse);
 

@@ -86,7 +86,6 @@ class Tpal : public QMainWindow {
 
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
-    const WindowOptions& options() const { return options_; }
     bool monoposte() const;
     bool reseau() const;
     void setCaption(QLabel* label, const QString& text);

@@ -20,8 +20,7 @@ void PanelJeton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     // Blanks are significant: they put the text to the right of the marker.
-    QString shown = caption_;
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
 void PanelJeton::mouseMoveEvent(QMouseEvent* event) {

@@ -81,10 +81,6 @@ const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio) {
     return found->second;
 }
 
-QSize Pictures::size(Picture picture) {
-    return describe(picture).size;
-}
-
 QIcon Pictures::applicationIcon() {
     ensureResources();
     return QIcon(QStringLiteral(":/pictures/aligno.svg"));

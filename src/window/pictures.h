@@ -14,7 +14,6 @@ enum class Picture { imvide, imjetonV, imjetonR, ImVertGagn, ImRougeGagn, imvert
 class Pictures {
   public:
     const QPixmap& pixmap(Picture picture, qreal devicePixelRatio);
-    static QSize size(Picture picture);
     static QIcon applicationIcon();
 
   private:

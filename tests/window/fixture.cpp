@@ -83,6 +83,31 @@ int Window::column() const {
     return pal->imverte->x() / 47 + 1;
 }
 
+ColumnLog::ColumnLog(Tpal& pal, int column) : pal_(pal), repaint_(pal.grille.onCellChanged) {
+    pal_.grille.onCellChanged = [this, column](int c, int r) {
+        if (c == column) changes_.emplace_back(r, pal_.grille.cell(c, r));
+        repaint_(c, r);
+    };
+}
+
+ColumnLog::~ColumnLog() {
+    pal_.grille.onCellChanged = repaint_;
+}
+
+std::vector<int> ColumnLog::rows() const {
+    std::vector<int> out;
+    for (const auto& change : changes_)
+        out.push_back(change.first);
+    return out;
+}
+
+std::vector<int> ColumnLog::rowsOf(const std::string& code) const {
+    std::vector<int> out;
+    for (const auto& [row, written] : changes_)
+        if (written == code) out.push_back(row);
+    return out;
+}
+
 void play(Window& w, const std::string& columns) {
     for (char c : columns) {
         ASSERT_TRUE(w.dropIn(c - '0')) << "no token offered before column " << c;

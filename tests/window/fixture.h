@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "window/pal1.h"
 #include "window/scripted_dialogs.h"
@@ -31,6 +33,23 @@ struct Window {
     // The board as seven-character rows, top to bottom.
     std::string board() const;
     int column() const;
+};
+
+// Records the changes of one column's cells while it lives; the board still repaints them.
+class ColumnLog {
+  public:
+    ColumnLog(Tpal& pal, int column);
+    ~ColumnLog();
+    ColumnLog(const ColumnLog&) = delete;
+    ColumnLog& operator=(const ColumnLog&) = delete;
+    // The rows written, in order, and those that received `code`.
+    std::vector<int> rows() const;
+    std::vector<int> rowsOf(const std::string& code) const;
+
+  private:
+    Tpal& pal_;
+    std::function<void(int, int)> repaint_;
+    std::vector<std::pair<int, std::string>> changes_;
 };
 
 // Plays the given columns (1 to 7) in order on one window; fails the test if a token is not offered.

@@ -63,14 +63,9 @@ TEST_F(SingleStation, TokensFollowThePointerColumnByColumn) {
 
 TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
     start();
-    std::vector<int> rowsOfV;
-    auto repaint = p.grille.onCellChanged;
-    p.grille.onCellChanged = [&](int c, int r) {
-        if (c == 3 && p.grille.cell(c, r) == "V") rowsOfV.push_back(r);
-        repaint(c, r);
-    };
+    ColumnLog column(p, 3);
     ASSERT_TRUE(w.dropIn(3));
-    EXPECT_EQ(rowsOfV, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(column.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(p.grille.cell(3, 6), "V");
     EXPECT_EQ(p.state.poscoup, 1);
     EXPECT_EQ(p.state.nbcoupsV, 1);

@@ -70,19 +70,11 @@ struct RemoteMove : ::testing::Test {
 } // namespace
 
 TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
-    std::vector<std::pair<int, std::string>> steps;
-    auto repaint = p.grille.onCellChanged;
-    p.grille.onCellChanged = [&](int c, int r) {
-        if (c == 4) steps.emplace_back(r, p.grille.cell(c, r));
-        repaint(c, r);
-    };
+    ColumnLog column(p, 4);
     writeFile("AlignoJeu.txt", lines({snapshot({{4, 6, 'V'}})}));
     ASSERT_EQ(lines({snapshot({{4, 6, 'V'}})}).indexOf('V'), 58);
     poll();
-    std::vector<int> rowsOfV;
-    for (auto& [r, code] : steps)
-        if (code == "V") rowsOfV.push_back(r);
-    EXPECT_EQ(rowsOfV, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(column.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(p.grille.cell(4, 6), "V");
     EXPECT_EQ(p.state.poscoup, 1);
     EXPECT_EQ(p.state.nbcoupsV, 1);
@@ -145,13 +137,11 @@ TEST_F(RemoteMove, MoveIntoAColumnOfFiveStaysInTheTopRow) {
         {{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}, {2, 1, 'V'}}));
     writeFile("AlignoJeu.txt", lines(history));
     std::vector<int> rows;
-    auto repaint = p.grille.onCellChanged;
-    p.grille.onCellChanged = [&](int c, int r) {
-        if (c == 2) rows.push_back(r);
-        repaint(c, r);
-    };
-    poll();
-    p.grille.onCellChanged = repaint;
+    {
+        ColumnLog column(p, 2);
+        poll();
+        rows = column.rows();
+    }
     EXPECT_EQ(p.grille.cell(2, 1), "V");
     EXPECT_EQ(nbcoups(p.state), 7);
     EXPECT_EQ(p.state.listejeu, history);

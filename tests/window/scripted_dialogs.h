@@ -41,7 +41,6 @@ class ScriptedDialogs final : public Dialogs {
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<QString> messages() const;
     bool pending() const { return !answers_.empty(); }
-    void clearShown() { shown_.clear(); }
     void clearAnswers() { answers_.clear(); }
 
   private:
