@@ -74,7 +74,7 @@ TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.labelnbjetonsV->text(), "1");
     ASSERT_EQ(p.state.listejeu.size(), 1u);
-    EXPECT_EQ(p.state.listejeu[0][positionLignes(3, 6) - 1], 'V');
+    EXPECT_EQ(p.state.listejeu[0][static_cast<std::size_t>(positionLignes(3, 6) - 1)], 'V');
 }
 
 TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {
@@ -193,7 +193,7 @@ TEST_F(SingleStation, DropFromAnEarlierPositionDropsTheFollowingEntries) {
     EXPECT_EQ(p.state.listejeu.size(), 9u);
     EXPECT_EQ(p.state.poscoup, 9);
     EXPECT_EQ(nbcoups(p.state), 9);
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(p.state.listejeu[i], history[i]) << i;
     EXPECT_EQ(p.state.listejeu[8], p.state.lignes);
     EXPECT_EQ(p.grille.cell(7, 5), "V");
