@@ -7,6 +7,7 @@
 
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
+#include "rules/history.h"
 #include "window/board_view.h"
 #include "window/gestion_rezo.h"
 #include "window/pal1.h"
@@ -115,14 +116,7 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
             enregistrerJeu(pal);
         } catch (const FileError& e) {
             // The move cannot reach the other copy: take it back, and the same player may drop again.
-            s.listejeu.pop_back();
-            for (int row = 1; row <= Grille::RowCount - 2; ++row) {
-                const std::string& code = pal.grille.cell(column, row);
-                if (code == "V" || code == "R") {
-                    pal.grille.setCell(column, row, " ");
-                    break;
-                }
-            }
+            takeBackMove(s.listejeu, pal.grille, column);
             majchaines(s, pal.grille);
             pal.dialogs().showMessage(QString::fromStdString(e.what()));
             majboutons(pal);
@@ -153,8 +147,8 @@ void affichercoup(Tpal& pal, std::uint8_t n) {
     const std::string entree = pal.state.listejeu[n];
     for (int c = 0; c < Grille::ColCount; ++c)
         for (int r = 0; r < Grille::RowCount; ++r) {
-            const auto index = static_cast<std::size_t>(r * Grille::ColCount + c + 1);
-            pal.grille.setCell(c, r, index <= entree.size() ? entree.substr(index - 1, 1) : std::string());
+            const std::size_t i = cellIndex(c, r);
+            pal.grille.setCell(c, r, i < entree.size() ? entree.substr(i, 1) : std::string());
         }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
+#include "rules/history.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/pal1.h"
@@ -92,17 +93,6 @@ bool lireOuQuitter(Tpal& pal, const QString& chemin, QStringList& lignes) {
 
 void signaler(Tpal& pal, const FileError& e) {
     pal.dialogs().showMessage(QString::fromStdString(e.what()));
-}
-
-bool snapshotValide(const std::string& s) {
-    if (s.size() != largeurLignes) return false;
-    for (int r = 0; r < Grille::RowCount; ++r)
-        for (int c = 0; c < Grille::ColCount; ++c) {
-            const char code = s[static_cast<std::size_t>(positionLignes(c, r) - 1)];
-            const bool bord = c == 0 || r == 0 || c == Grille::ColCount - 1 || r == Grille::RowCount - 1;
-            if (bord ? code != '-' : (code != ' ' && code != 'V' && code != 'R')) return false;
-        }
-    return true;
 }
 
 } // namespace
@@ -267,33 +257,6 @@ void donneesintrouvables(Tpal& pal) {
     retourMonoposte(pal, QStringLiteral("Les données réseau sont introuvables"));
 }
 
-bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vector<std::string>& recu,
-                       std::uint8_t nbcoups, char codeAdverse) {
-    if (fichier.size() != static_cast<std::size_t>(nbcoups) + 1 || recu.size() < nbcoups) return false;
-    for (std::size_t i = 0; i < nbcoups; ++i)
-        if (fichier[i] != recu[i]) return false;
-    const std::string& dernier = fichier.back();
-    const std::string vide = [] {
-        std::string s(largeurLignes, '-');
-        for (int r = 1; r <= Grille::RowCount - 2; ++r)
-            for (int c = 1; c <= Grille::ColCount - 2; ++c)
-                s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
-        return s;
-    }();
-    const std::string& avant = fichier.size() >= 2 ? fichier[fichier.size() - 2] : vide;
-    if (!snapshotValide(dernier) || !snapshotValide(avant)) return false;
-    int differences = 0;
-    std::size_t ou = 0;
-    for (std::size_t i = 0; i < largeurLignes; ++i)
-        if (dernier[i] != avant[i]) {
-            ++differences;
-            ou = i;
-        }
-    if (differences != 1 || avant[ou] != ' ' || dernier[ou] != codeAdverse) return false;
-    const int colonne = static_cast<int>(ou % Grille::ColCount);
-    return avant[static_cast<std::size_t>(positionLignes(colonne, 1) - 1)] == ' ';
-}
-
 void TimerjeurezoTimer(Tpal& pal) {
     // A tick that comes during the opponent's fall waits for the next one.
     if (pal.chuteEnCours()) return;
@@ -320,13 +283,13 @@ void TimerjeurezoTimer(Tpal& pal) {
     const auto L = static_cast<std::size_t>(jeu.size());
     if (L >= 1 && jeu.last() != QStringLiteral("fini")) {
         const std::uint8_t starter = pal.menvertsdab->isChecked() ? 1 : 2;
-        const bool adversaireDernier = (starter == s.macouleur) ? (L % 2 == 0) : (L % 2 == 1);
+        const bool adversaireDernier = moverOf(L, starter) != s.macouleur;
         // Only the move that follows the ones recorded here is taken: a file still holding an
         // earlier game waits until its starter empties it.
         if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
             const std::vector<std::string> fichier = depuisQt(jeu);
             const char codeAdverse = s.macouleur == 1 ? 'R' : 'V';
-            if (!coupAdverseValide(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
+            if (!isValidRemoteMove(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
                 donneesinvalides(pal);
                 return;
             }
@@ -349,19 +312,12 @@ void coupadverse(Tpal& pal) {
     pal.btncoupsuiv->setEnabled(false);
     const std::size_t N = s.listejeu.size();
     if (N >= 2) affichercoup(pal, static_cast<std::uint8_t>(N - 2));
-    const std::string& dernier = s.listejeu.back();
-    std::size_t p = 0;
-    if (N == 1) {
-        const std::size_t r = dernier.find('R');
-        const std::size_t v = dernier.find('V');
-        p = (r == std::string::npos ? 0 : r + 1) + (v == std::string::npos ? 0 : v + 1);
-    } else {
-        const std::string& avant = s.listejeu[N - 2];
-        for (std::size_t i = 1; i <= largeurLignes; ++i)
-            if (dernier[i - 1] != avant[i - 1]) p = i;
-    }
-    const int c = static_cast<int>(p % Grille::ColCount) - 1;
-    pal.grille.setCell(c, 1, dernier.substr(p - 1, 1));
+    // The poll has checked the file: the last line adds exactly one token to the one before.
+    const std::optional<NewToken> jeton =
+        newToken(N >= 2 ? s.listejeu[N - 2] : emptySnapshot(), s.listejeu.back());
+    if (!jeton) return;
+    const int c = jeton->column;
+    pal.grille.setCell(c, 1, std::string(1, jeton->code));
     pal.pauseJeu();
     fairetomber(pal, c);
     if (s.joueur == 1 && s.macouleur == 2) ++s.nbcoupsV;

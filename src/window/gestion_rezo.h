@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace aligno {
 
@@ -29,11 +27,5 @@ void effacerjeu(Tpal& pal);
 
 // Saves the history as the game file; throws FileError.
 void enregistrerJeu(Tpal& pal);
-
-// Whether `fichier`, read from the game file, records exactly one move of the opponent (code
-// "V" or "R") after the moves this copy has recorded (`recu`, of which the first `nbcoups`
-// count), into a column that was open in the position before it.
-bool coupAdverseValide(const std::vector<std::string>& fichier, const std::vector<std::string>& recu,
-                       std::uint8_t nbcoups, char codeAdverse);
 
 } // namespace aligno

@@ -14,6 +14,7 @@
 
 #include "platform/pause.h"
 #include "rules/gestion_jeu.h"
+#include "rules/history.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/gestion_rezo.h"
@@ -439,10 +440,7 @@ void Tpal::ImrougeClick() {
         Imrouge->hide();
         pauseJeu();
         const bool enregistre = chutejeton(*this, state.colonnejouee);
-        if (enregistre && monoposte() && state.listejeu.size() > state.poscoup) {
-            for (int i = static_cast<int>(state.listejeu.size()) - 2; i >= state.poscoup - 1; --i)
-                state.listejeu.erase(state.listejeu.begin() + i);
-        }
+        if (enregistre && monoposte()) dropFollowingEntries(state.listejeu, state.poscoup);
     }
     majboutons(*this);
 }

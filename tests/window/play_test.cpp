@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
+#include "rules/history.h"
 #include "window/board_view.h"
 #include "window/fixture.h"
 #include "window/panel_jeton.h"
@@ -74,7 +75,7 @@ TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.labelnbjetonsV->text(), "1");
     ASSERT_EQ(p.state.listejeu.size(), 1u);
-    EXPECT_EQ(p.state.listejeu[0][static_cast<std::size_t>(positionLignes(3, 6) - 1)], 'V');
+    EXPECT_EQ(p.state.listejeu[0][cellIndex(3, 6)], 'V');
 }
 
 TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {

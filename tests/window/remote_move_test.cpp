@@ -10,6 +10,7 @@
 
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
+#include "rules/history.h"
 #include "window/fixture.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
@@ -21,12 +22,9 @@ namespace {
 
 // A row snapshot with the given tokens, written as the other copy writes it.
 std::string snapshot(std::initializer_list<std::tuple<int, int, char>> tokens) {
-    std::string s(72, '-');
-    for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 7; ++c)
-            s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = ' ';
+    std::string s = emptySnapshot();
     for (auto [c, r, code] : tokens)
-        s[static_cast<std::size_t>(positionLignes(c, r) - 1)] = code;
+        s[cellIndex(c, r)] = code;
     return s;
 }
 
@@ -86,6 +84,17 @@ TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
     EXPECT_EQ(p.Paneljeton->caption(), "");
     EXPECT_FALSE(p.Timerjeurezo->isActive());
     EXPECT_EQ(p.labelnbjetonsV->text(), "1");
+}
+
+TEST_F(RemoteMove, TokenFloatingAboveEmptyCellsIsInvalidAndNeverReachesTheBoard) {
+    writeFile("AlignoJeu.txt", lines({snapshot({{4, 3, 'V'}})}));
+    w.dialogs->acknowledge();
+    poll();
+    EXPECT_EQ(w.dialogs->messages().back(),
+              QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
+    EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
+    EXPECT_TRUE(p.state.listejeu.empty());
+    EXPECT_TRUE(p.menmonoposte->isChecked());
 }
 
 TEST_F(RemoteMove, FilesThatHoldNoNewMoveOfTheOpponentAreLeftAlone) {
