@@ -42,11 +42,12 @@ void initgrille(Grille& grille) {
     }
 }
 
-std::uint8_t compterjetons(const Grille& grille, std::uint8_t colour) {
+std::uint8_t compterjetons(const Grille& grille, Colour colour) {
     std::uint8_t count = 0;
     for (int c = 1; c <= Grille::ColCount - 2; ++c)
         for (int r = 1; r <= Grille::RowCount - 2; ++r)
-            if ((colour == 1 && grille.cell(c, r) == "V") || (colour == 2 && grille.cell(c, r) == "R"))
+            if ((colour == Colour::green && grille.cell(c, r) == "V") ||
+                (colour == Colour::red && grille.cell(c, r) == "R"))
                 ++count;
     return count;
 }
@@ -56,7 +57,7 @@ std::uint8_t nbcoups(const GameState& s) {
 }
 
 void changerjoueur(GameState& s) {
-    s.joueur = s.joueur == 1 ? 2 : 1;
+    s.joueur = other(s.joueur);
 }
 
 int positionLignes(int c, int r) {
@@ -72,17 +73,17 @@ int positionDiagonale2(int c, int r) {
     return (C - c + r) * R + r;
 }
 
-int positionDans(Gagnant chaine, int c, int r) {
+int positionIn(LineString chaine, int c, int r) {
     switch (chaine) {
-    case Gagnant::lignes:
+    case LineString::lignes:
         return positionLignes(c, r);
-    case Gagnant::colonnes:
+    case LineString::colonnes:
         return positionColonnes(c, r);
-    case Gagnant::diagonale1:
+    case LineString::diagonale1:
         return positionDiagonale1(c, r);
-    case Gagnant::diagonale2:
+    case LineString::diagonale2:
         return positionDiagonale2(c, r);
-    case Gagnant::aucun:
+    case LineString::none:
         break;
     }
     return 0;
@@ -90,18 +91,18 @@ int positionDans(Gagnant chaine, int c, int r) {
 
 namespace {
 
-template <typename State> auto* chaineDe(State& s, Gagnant g) {
+template <typename State> auto* lineStringOf(State& s, LineString g) {
     using Chaine = std::conditional_t<std::is_const_v<State>, const std::string, std::string>;
     switch (g) {
-    case Gagnant::lignes:
+    case LineString::lignes:
         return static_cast<Chaine*>(&s.lignes);
-    case Gagnant::colonnes:
+    case LineString::colonnes:
         return static_cast<Chaine*>(&s.colonnes);
-    case Gagnant::diagonale1:
+    case LineString::diagonale1:
         return static_cast<Chaine*>(&s.diagonale1);
-    case Gagnant::diagonale2:
+    case LineString::diagonale2:
         return static_cast<Chaine*>(&s.diagonale2);
-    case Gagnant::aucun:
+    case LineString::none:
         break;
     }
     return static_cast<Chaine*>(nullptr);
@@ -109,11 +110,11 @@ template <typename State> auto* chaineDe(State& s, Gagnant g) {
 
 } // namespace
 
-std::string* chaine(GameState& s, Gagnant g) {
-    return chaineDe(s, g);
+std::string* lineString(GameState& s, LineString g) {
+    return lineStringOf(s, g);
 }
-const std::string* chaine(const GameState& s, Gagnant g) {
-    return chaineDe(s, g);
+const std::string* lineString(const GameState& s, LineString g) {
+    return lineStringOf(s, g);
 }
 
 void initchaines(GameState& s, bool monoposte) {
@@ -139,34 +140,34 @@ void majchaines(GameState& s, const Grille& grille) {
     }
 }
 
-std::uint8_t testgagnant(GameState& s) {
-    std::uint8_t code = 0;
+Outcome testgagnant(GameState& s) {
+    Outcome code = Outcome::noOutcome;
     struct Recherche {
-        Gagnant chaine;
+        LineString chaine;
         const char* motif;
     };
     static constexpr Recherche ordre[] = {
-        {Gagnant::lignes, "VVVV"},     {Gagnant::lignes, "RRRR"},     {Gagnant::colonnes, "VVVV"},
-        {Gagnant::colonnes, "RRRR"},   {Gagnant::diagonale1, "VVVV"}, {Gagnant::diagonale1, "RRRR"},
-        {Gagnant::diagonale2, "VVVV"}, {Gagnant::diagonale2, "RRRR"},
+        {LineString::lignes, "VVVV"},     {LineString::lignes, "RRRR"},     {LineString::colonnes, "VVVV"},
+        {LineString::colonnes, "RRRR"},   {LineString::diagonale1, "VVVV"}, {LineString::diagonale1, "RRRR"},
+        {LineString::diagonale2, "VVVV"}, {LineString::diagonale2, "RRRR"},
     };
     for (const auto& rech : ordre) {
-        if (contient(*chaine(s, rech.chaine), rech.motif)) {
+        if (contient(*lineString(s, rech.chaine), rech.motif)) {
             s.gagnant = rech.chaine;
             break;
         }
     }
-    if (std::string* gagnante = chaine(s, s.gagnant)) {
+    if (std::string* gagnante = lineString(s, s.gagnant)) {
         if (contient(*gagnante, "VVVV")) {
             remplacerTout(*gagnante, "VVVV", "GGGG");
-            code = 2;
+            code = Outcome::greenWon;
         }
         if (contient(*gagnante, "RRRR")) {
             remplacerTout(*gagnante, "RRRR", "HHHH");
-            code = 4;
+            code = Outcome::redWon;
         }
     }
-    if (code == 0 && !contient(s.lignes, " ")) code = 1;
+    if (code == Outcome::noOutcome && !contient(s.lignes, " ")) code = Outcome::draw;
     return code;
 }
 

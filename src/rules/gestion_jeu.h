@@ -10,7 +10,7 @@ namespace aligno {
 
 // Board routines.
 void initgrille(Grille& grille);
-std::uint8_t compterjetons(const Grille& grille, std::uint8_t colour);
+std::uint8_t compterjetons(const Grille& grille, Colour colour);
 std::uint8_t nbcoups(const GameState& s);
 void changerjoueur(GameState& s);
 
@@ -19,14 +19,15 @@ int positionLignes(int c, int r);
 int positionColonnes(int c, int r);
 int positionDiagonale1(int c, int r);
 int positionDiagonale2(int c, int r);
-int positionDans(Gagnant chaine, int c, int r);
+int positionIn(LineString chaine, int c, int r);
 
-std::string* chaine(GameState& s, Gagnant g);
-const std::string* chaine(const GameState& s, Gagnant g);
+// The string that `g` names; none for LineString::none.
+std::string* lineString(GameState& s, LineString g);
+const std::string* lineString(const GameState& s, LineString g);
 
-// Line strings and outcome: 0 none, 1 draw, 2 green has won, 4 red has won.
+// Line strings and outcome.
 void initchaines(GameState& s, bool monoposte);
 void majchaines(GameState& s, const Grille& grille);
-std::uint8_t testgagnant(GameState& s);
+Outcome testgagnant(GameState& s);
 
 } // namespace aligno

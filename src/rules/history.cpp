@@ -67,9 +67,8 @@ bool isValidRemoteMove(const std::vector<std::string>& file, const std::vector<s
     return below == '-' || below == 'V' || below == 'R';
 }
 
-std::uint8_t moverOf(std::size_t move, std::uint8_t starter) {
-    const std::uint8_t other = starter == 1 ? 2 : 1;
-    return move % 2 == 1 ? starter : other;
+Colour moverOf(std::size_t move, Colour starter) {
+    return move % 2 == 1 ? starter : other(starter);
 }
 
 void dropFollowingEntries(std::vector<std::string>& listejeu, std::uint8_t poscoup) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/game_state.h"
 #include "rules/grille.h"
 
 namespace aligno {
@@ -38,8 +39,8 @@ std::optional<NewToken> newToken(const std::string& before, const std::string& a
 bool isValidRemoteMove(const std::vector<std::string>& file, const std::vector<std::string>& recorded,
                        std::uint8_t moves, char opponentCode);
 
-// The colour (1 green, 2 red) that made move number `move` (from 1) of a game that `starter` began.
-std::uint8_t moverOf(std::size_t move, std::uint8_t starter);
+// The colour that made move number `move` (from 1) of a game that `starter` began.
+Colour moverOf(std::size_t move, Colour starter);
 
 // After a move played from position `poscoup` - 1 was appended, forgets the entries that had
 // followed that position; the new entry, the last, stays.

@@ -26,19 +26,19 @@ QString ligne(const QStringList& liste, qsizetype i) {
 
 } // namespace
 
-void affichercontexte(Tpal& pal, std::uint8_t phase) {
+void affichercontexte(Tpal& pal, Phase phase) {
     pal.imjetonV->hide();
     pal.imjetonR->hide();
     switch (phase) {
-    case 0:
+    case Phase::noGame:
         pal.mencontexte->menuAction()->setEnabled(true);
         pal.mengo->setText(QStringLiteral("COMMENCER"));
         pal.mengo->setEnabled(true);
         pal.menoptions->menuAction()->setEnabled(true);
-        if (pal.state.joueur == 1) {
+        if (pal.state.joueur == Colour::green) {
             pal.imjetonV->show();
             pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoV->text() + QStringLiteral("  COMMENCE"));
-        } else if (pal.state.joueur == 2) {
+        } else if (pal.state.joueur == Colour::red) {
             pal.imjetonR->show();
             pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoR->text() + QStringLiteral("  COMMENCE"));
         }
@@ -46,7 +46,7 @@ void affichercontexte(Tpal& pal, std::uint8_t phase) {
         pal.btncoupsuiv->setEnabled(false);
         pal.grilleVue->update();
         break;
-    case 1:
+    case Phase::inPlay:
         pal.mencontexte->menuAction()->setEnabled(false);
         pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
         if (pal.monoposte()) {
@@ -61,7 +61,7 @@ void affichercontexte(Tpal& pal, std::uint8_t phase) {
         }
         pal.menoptions->menuAction()->setEnabled(false);
         break;
-    case 2:
+    case Phase::gameOver:
         pal.mengo->setEnabled(true);
         pal.mencontexte->menuAction()->setEnabled(true);
         pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
@@ -75,12 +75,12 @@ void affichercontexte(Tpal& pal, std::uint8_t phase) {
 void afficherjetons(Tpal& pal) {
     const GameState& s = pal.state;
     const bool aJour = nbcoups(s) == s.poscoup;
-    const auto offert = [&](std::uint8_t couleur) {
-        return s.etat == 1 && s.joueur == couleur &&
+    const auto offert = [&](Colour couleur) {
+        return s.etat == Phase::inPlay && s.joueur == couleur &&
                (pal.monoposte() || (pal.reseau() && s.macouleur == couleur && aJour));
     };
-    pal.imverte->setVisible(offert(1));
-    pal.Imrouge->setVisible(offert(2));
+    pal.imverte->setVisible(offert(Colour::green));
+    pal.Imrouge->setVisible(offert(Colour::red));
 }
 
 void majboutons(Tpal& pal) {
@@ -89,8 +89,8 @@ void majboutons(Tpal& pal) {
 }
 
 void affichernbjetons(Tpal& pal) {
-    pal.setCaption(pal.labelnbjetonsV, QString::number(compterjetons(pal.grille, 1)));
-    pal.setCaption(pal.labelnbjetonsR, QString::number(compterjetons(pal.grille, 2)));
+    pal.setCaption(pal.labelnbjetonsV, QString::number(compterjetons(pal.grille, Colour::green)));
+    pal.setCaption(pal.labelnbjetonsR, QString::number(compterjetons(pal.grille, Colour::red)));
 }
 
 void fairetomber(Tpal& pal, int column) {
@@ -128,7 +128,7 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     const std::uint8_t P = s.poscoup;
     s.nbcoupsV = P / 2;
     s.nbcoupsR = P / 2;
-    if (s.joueur == 1)
+    if (s.joueur == Colour::green)
         s.nbcoupsV = static_cast<std::uint8_t>(s.nbcoupsV + P % 2);
     else
         s.nbcoupsR = static_cast<std::uint8_t>(s.nbcoupsR + P % 2);
@@ -153,23 +153,23 @@ void affichercoup(Tpal& pal, std::uint8_t n) {
 }
 
 void testfinpartie(Tpal& pal) {
-    const std::uint8_t outcome = testgagnant(pal.state);
-    if (outcome == 0) return;
-    pal.state.etat = 2;
-    affichercontexte(pal, 2);
+    const Outcome outcome = testgagnant(pal.state);
+    if (outcome == Outcome::noOutcome) return;
+    pal.state.etat = Phase::gameOver;
+    affichercontexte(pal, Phase::gameOver);
     majtimerjeu(pal);
     afficherresultat(pal, outcome);
     pal.state.comptescore = false;
 }
 
-void afficherresultat(Tpal& pal, std::uint8_t code) {
+void afficherresultat(Tpal& pal, Outcome code) {
     GameState& s = pal.state;
-    if (code == 1) {
+    if (code == Outcome::draw) {
         pal.Paneljeton->setCaption(QStringLiteral("EGALITE"));
-    } else if (const std::string* S = chaine(s, s.gagnant)) {
+    } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
-                const auto p = static_cast<std::size_t>(positionDans(s.gagnant, c, r));
+                const auto p = static_cast<std::size_t>(positionIn(s.gagnant, c, r));
                 pal.grille.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
         pal.grilleVue->update();

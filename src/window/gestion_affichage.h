@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "rules/game_state.h"
+
 namespace aligno {
 
 class Tpal;
 
 // Put the game state on screen after each change of it.
-void affichercontexte(Tpal& pal, std::uint8_t phase);
+void affichercontexte(Tpal& pal, Phase phase);
 void afficherjetons(Tpal& pal);
 void majboutons(Tpal& pal);
 void affichernbjetons(Tpal& pal);
@@ -22,6 +24,6 @@ void fairetomber(Tpal& pal, int column);
 
 // End of game.
 void testfinpartie(Tpal& pal);
-void afficherresultat(Tpal& pal, std::uint8_t code);
+void afficherresultat(Tpal& pal, Outcome code);
 
 } // namespace aligno

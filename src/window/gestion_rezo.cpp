@@ -99,7 +99,7 @@ void signaler(Tpal& pal, const FileError& e) {
 
 void majtimerjeu(Tpal& pal) {
     const GameState& s = pal.state;
-    const bool actif = pal.reseau() && s.joueur != s.macouleur && s.etat == 1;
+    const bool actif = pal.reseau() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
     if (actif && !pal.Timerjeurezo->isActive())
         pal.Timerjeurezo->start();
     else if (!actif)
@@ -165,7 +165,7 @@ void connecter(Tpal& pal) {
         pal.menmonoposteClick(pal.menmonoposte);
         return;
     }
-    pal.state.macouleur = 2;
+    pal.state.macouleur = Colour::red;
     QFont gras = pal.pseudoR->font();
     gras.setBold(true);
     pal.pseudoR->setFont(gras);
@@ -186,7 +186,7 @@ void attenteadversaire(Tpal& pal) {
     } while (!pseudoAcceptable(reponse));
     if (reponse.isEmpty()) {
         pal.menmonoposteClick(pal.menmonoposte);
-        pal.state.etat = 0;
+        pal.state.etat = Phase::noGame;
         pal.TimerRezo->stop();
         return;
     }
@@ -222,7 +222,7 @@ void TimerRezoTimer(Tpal& pal) {
         pal.dialogs().showMessage(
             pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
             QStringLiteral("Vous pouvez commencer la partie") + crlf + QStringLiteral("Vous avez les verts"));
-        pal.state.macouleur = 1;
+        pal.state.macouleur = Colour::green;
         pal.Paneljeton->setCaption(QString());
         pal.mengoClick();
     }
@@ -267,7 +267,7 @@ void TimerjeurezoTimer(Tpal& pal) {
         return;
     if (pal.listeconnectes.size() == 1) {
         pal.Timerjeurezo->stop();
-        QLabel* adversaire = s.macouleur == 1 ? pal.pseudoR : pal.pseudoV;
+        QLabel* adversaire = s.macouleur == Colour::green ? pal.pseudoR : pal.pseudoV;
         pal.ligneInscrite = 0;
         pal.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") +
                                   crlf + QStringLiteral("Mode monoposte activé"));
@@ -282,20 +282,19 @@ void TimerjeurezoTimer(Tpal& pal) {
     }
     const auto L = static_cast<std::size_t>(jeu.size());
     if (L >= 1 && jeu.last() != QStringLiteral("fini")) {
-        const std::uint8_t starter = pal.menvertsdab->isChecked() ? 1 : 2;
-        const bool adversaireDernier = moverOf(L, starter) != s.macouleur;
+        const bool adversaireDernier = moverOf(L, pal.starter()) != s.macouleur;
         // Only the move that follows the ones recorded here is taken: a file still holding an
         // earlier game waits until its starter empties it.
         if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
             const std::vector<std::string> fichier = depuisQt(jeu);
-            const char codeAdverse = s.macouleur == 1 ? 'R' : 'V';
+            const char codeAdverse = tokenCode(other(s.macouleur));
             if (!isValidRemoteMove(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
                 donneesinvalides(pal);
                 return;
             }
             s.listejeu = fichier;
             coupadverse(pal);
-            if (s.etat != 2) {
+            if (s.etat != Phase::gameOver) {
                 changerjoueur(s);
                 majpatientez(pal);
                 afficherjetons(pal);
@@ -320,8 +319,8 @@ void coupadverse(Tpal& pal) {
     pal.grille.setCell(c, 1, std::string(1, jeton->code));
     pal.pauseJeu();
     fairetomber(pal, c);
-    if (s.joueur == 1 && s.macouleur == 2) ++s.nbcoupsV;
-    if (s.joueur == 2 && s.macouleur == 1) ++s.nbcoupsR;
+    if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
+    if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
     majchaines(s, pal.grille);
     pal.grilleVue->update();
     affichernbjetons(pal);
@@ -329,7 +328,7 @@ void coupadverse(Tpal& pal) {
     majboutons(pal);
     afficherjetons(pal);
     testfinpartie(pal);
-    if (s.etat == 2) {
+    if (s.etat == Phase::gameOver) {
         s.listejeu.push_back("fini");
         try {
             enregistrerJeu(pal);

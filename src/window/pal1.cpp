@@ -89,7 +89,7 @@ void Tpal::buildLayout() {
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
-    const auto button = [&](const QString& caption, const QString& tip, int left, int tag) {
+    const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
         auto* b = new QPushButton(caption, client);
         b->setGeometry(left, 385, 33, 33);
         b->setFont(police(msSansSerif, 24));
@@ -99,8 +99,8 @@ void Tpal::buildLayout() {
         connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
         return b;
     };
-    btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, 0);
-    btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, 1);
+    btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, Tag::previousMove);
+    btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, Tag::nextMove);
 
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, client);
@@ -162,8 +162,8 @@ void Tpal::buildMenu() {
     auto* modes = new QActionGroup(this);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
-    menmonoposte->setData(0);
-    menreseau->setData(1);
+    menmonoposte->setData(Tag::singleStation);
+    menreseau->setData(Tag::network);
     for (QAction* item : {menmonoposte, menreseau}) {
         item->setCheckable(true);
         modes->addAction(item);
@@ -176,8 +176,8 @@ void Tpal::buildMenu() {
     auto* starters = new QActionGroup(this);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
-    menvertsdab->setData(0);
-    menrougesdab->setData(1);
+    menvertsdab->setData(Tag::greenStarts);
+    menrougesdab->setData(Tag::redStarts);
     for (QAction* item : {menvertsdab, menrougesdab}) {
         item->setCheckable(true);
         starters->addAction(item);
@@ -203,9 +203,9 @@ void Tpal::FormCreate() {
     listeconnectes.clear();
     state.listejeu.clear();
     menmonoposte->setChecked(true);
-    state.etat = 0;
-    state.joueur = 1;
-    affichercontexte(*this, 0);
+    state.etat = Phase::noGame;
+    state.joueur = Colour::green;
+    affichercontexte(*this, Phase::noGame);
     initgrille();
     grilleVue->update();
     move(222, 121);
@@ -216,6 +216,9 @@ bool Tpal::monoposte() const {
 }
 bool Tpal::reseau() const {
     return menreseau->isChecked();
+}
+Colour Tpal::starter() const {
+    return menvertsdab->isChecked() ? Colour::green : Colour::red;
 }
 
 void Tpal::setCaption(QLabel* label, const QString& text) {
@@ -256,7 +259,8 @@ Tpal::FallHold::~FallHold() {
 
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
-    if (state.etat == 1) CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
+    if (state.etat == Phase::inPlay)
+        CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
     if (CanClose && reseau()) deconnecter(*this);
     return CanClose;
 }
@@ -301,36 +305,36 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tpal::mengoClick() {
-    state.gagnant = Gagnant::aucun;
+    state.gagnant = LineString::none;
     switch (state.etat) {
-    case 0:
-        state.etat = 1;
+    case Phase::noGame:
+        state.etat = Phase::inPlay;
         initchaines(state, monoposte());
         initgrille();
-        affichercontexte(*this, 1);
+        affichercontexte(*this, Phase::inPlay);
         state.comptescore = true;
         break;
-    case 1:
+    case Phase::inPlay:
         if (!dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"))) return;
-        state.etat = 0;
+        state.etat = Phase::noGame;
         initgrille();
-        affichercontexte(*this, 0);
+        affichercontexte(*this, Phase::noGame);
         grilleVue->update();
         break;
-    case 2:
+    case Phase::gameOver:
         menvertsdab->setChecked(!menvertsdab->isChecked());
         menrougesdab->setChecked(!menvertsdab->isChecked());
-        state.joueur = menvertsdab->isChecked() ? 1 : 2;
+        state.joueur = starter();
         if (reseau()) {
-            affichercontexte(*this, 0);
-            state.etat = 1;
+            affichercontexte(*this, Phase::noGame);
+            state.etat = Phase::inPlay;
             initchaines(state, monoposte());
             if (state.macouleur == state.joueur) effacerjeu(*this);
             majtimerjeu(*this);
             state.comptescore = true;
             majpatientez(*this);
         } else {
-            state.etat = 0;
+            state.etat = Phase::noGame;
         }
         initgrille();
         affichercontexte(*this, state.etat);
@@ -347,16 +351,16 @@ void Tpal::menbyeClick() {
 void Tpal::menvertsdabClick(QAction* Sender) {
     Sender->setChecked(true);
     switch (Sender->data().toInt()) {
-    case 0:
-        state.joueur = 1;
+    case Tag::greenStarts:
+        state.joueur = Colour::green;
         break;
-    case 1:
-        state.joueur = 2;
+    case Tag::redStarts:
+        state.joueur = Colour::red;
         break;
     default:
         break;
     }
-    affichercontexte(*this, 0);
+    affichercontexte(*this, Phase::noGame);
 }
 
 void Tpal::menmonoposteClick(QAction* Sender) {
@@ -370,19 +374,19 @@ void Tpal::menmonoposteClick(QAction* Sender) {
     setCaption(pseudoR, QString());
     setCaption(scoreV, QStringLiteral("0"));
     setCaption(scoreR, QStringLiteral("0"));
-    if (Sender->data().toInt() == 1) menvertsdab->setChecked(true);
-    state.joueur = menvertsdab->isChecked() ? 1 : 2;
+    if (Sender->data().toInt() == Tag::network) menvertsdab->setChecked(true);
+    state.joueur = starter();
     Sender->setChecked(true);
-    state.etat = 0;
-    affichercontexte(*this, 0);
+    state.etat = Phase::noGame;
+    affichercontexte(*this, Phase::noGame);
     initchaines(state, monoposte());
     state.listejeu.clear();
     initgrille();
     switch (Sender->data().toInt()) {
-    case 0:
+    case Tag::singleStation:
         menreseau->setEnabled(true);
         break;
-    case 1:
+    case Tag::network:
         menoptions->menuAction()->setEnabled(false);
         connecter(*this);
         break;
@@ -403,11 +407,11 @@ void Tpal::menpseudosClick() {
     affichercontexte(*this, state.etat);
 }
 
-void Tpal::btncoupprecClick(int tag) {
+void Tpal::btncoupprecClick(Tag tag) {
     if (chuteEnCours()) return;
-    if (tag == 0) {
+    if (tag == Tag::previousMove) {
         if (state.poscoup > 0) --state.poscoup;
-    } else if (tag == 1) {
+    } else if (tag == Tag::nextMove) {
         if (state.poscoup < nbcoups(state)) ++state.poscoup;
     }
     affichercoup(*this, static_cast<std::uint8_t>(state.poscoup - 1));
@@ -435,7 +439,7 @@ void Tpal::ImrougeClick() {
     const int colonne = state.colonnejouee;
     if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille.cell(colonne, 1) == " ") {
         FallHold hold(*this);
-        grille.setCell(colonne, 1, state.joueur == 1 ? "V" : "R");
+        grille.setCell(colonne, 1, std::string(1, tokenCode(state.joueur)));
         imverte->hide();
         Imrouge->hide();
         pauseJeu();

@@ -78,7 +78,7 @@ class Tpal : public QMainWindow {
     void menvertsdabClick(QAction* Sender);
     void menmonoposteClick(QAction* Sender);
     void menpseudosClick();
-    void btncoupprecClick(int tag);
+    void btncoupprecClick(Tag tag);
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
     void TimerRezoTimer();
@@ -88,6 +88,8 @@ class Tpal : public QMainWindow {
     Dialogs& dialogs() { return *dialogs_; }
     bool monoposte() const;
     bool reseau() const;
+    // The colour the checked starter item names.
+    Colour starter() const;
     void setCaption(QLabel* label, const QString& text);
     void initgrille();
     void pauseJeu();

@@ -27,14 +27,17 @@ TEST(Board, CountsOnlyPlainTokensOfTheAskedColour) {
     g.setCell(2, 5, "R");
     g.setCell(4, 6, "G");
     g.setCell(5, 6, "H");
-    EXPECT_EQ(compterjetons(g, 1), 3);
-    EXPECT_EQ(compterjetons(g, 2), 2);
-    EXPECT_EQ(compterjetons(g, 0), 0);
-    EXPECT_EQ(compterjetons(g, 3), 0);
+    EXPECT_EQ(compterjetons(g, Colour::green), 3);
+    EXPECT_EQ(compterjetons(g, Colour::red), 2);
+    EXPECT_EQ(compterjetons(g, Colour::noColour), 0);
+    EXPECT_EQ(compterjetons(g, Colour{3}), 0);
 }
 
 TEST(Board, ChangerjoueurAlternatesAndTurnsAnythingElseIntoGreen) {
-    const std::pair<std::uint8_t, std::uint8_t> cases[] = {{1, 2}, {2, 1}, {0, 1}, {7, 1}};
+    const std::pair<Colour, Colour> cases[] = {{Colour::green, Colour::red},
+                                               {Colour::red, Colour::green},
+                                               {Colour{0}, Colour::green},
+                                               {Colour{7}, Colour::green}};
     for (auto [avant, apres] : cases) {
         GameState s;
         s.joueur = avant;

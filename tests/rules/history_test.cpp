@@ -124,10 +124,11 @@ TEST(RemoteMove, OnlyOneNewOpponentTokenResting) {
 }
 
 TEST(Parity, OddMovesAreTheStartersAndEvenOnesTheOthers) {
+    constexpr Colour V = Colour::green, R = Colour::red;
     const struct {
         std::size_t move;
-        std::uint8_t starter, mover;
-    } cases[] = {{1, 1, 1}, {2, 1, 2}, {3, 1, 1}, {42, 1, 2}, {1, 2, 2}, {2, 2, 1}, {41, 2, 2}, {42, 2, 1}};
+        Colour starter, mover;
+    } cases[] = {{1, V, V}, {2, V, R}, {3, V, V}, {42, V, R}, {1, R, R}, {2, R, V}, {41, R, R}, {42, R, V}};
     for (const auto& c : cases)
         EXPECT_EQ(moverOf(c.move, c.starter), c.mover) << c.move << " " << int(c.starter);
 }

@@ -102,15 +102,15 @@ TEST(LineStrings, BottomLeftCornerNeverChangesDiagonale2) {
 TEST(Outcome, FreshStringsGiveNoOutcome) {
     GameState s;
     initchaines(s, true);
-    EXPECT_EQ(testgagnant(s), 0);
-    EXPECT_EQ(s.gagnant, Gagnant::aucun);
+    EXPECT_EQ(testgagnant(s), Outcome::noOutcome);
+    EXPECT_EQ(s.gagnant, LineString::none);
 }
 
 TEST(Outcome, GreenRowWinMarksOnlyTheLineStringNotTheTable) {
     Board b;
     b.pose({{1, 6}, {2, 6}, {3, 6}, {4, 6}}, "V");
-    EXPECT_EQ(b.outcome(), 2);
-    EXPECT_EQ(b.s.gagnant, Gagnant::lignes);
+    EXPECT_EQ(b.outcome(), Outcome::greenWon);
+    EXPECT_EQ(b.s.gagnant, LineString::lignes);
     EXPECT_EQ(b.s.lignes.substr(55, 4), "GGGG");
     EXPECT_EQ(b.g.cell(1, 6), "V");
 }
@@ -120,8 +120,8 @@ TEST(Outcome, RedColumnWinIsMarkedWithH) {
     b.pose({{7, 3}, {7, 4}, {7, 5}, {7, 6}}, "R");
     majchaines(b.s, b.g);
     EXPECT_EQ(b.s.colonnes.substr(59, 4), "RRRR");
-    EXPECT_EQ(testgagnant(b.s), 4);
-    EXPECT_EQ(b.s.gagnant, Gagnant::colonnes);
+    EXPECT_EQ(testgagnant(b.s), Outcome::redWon);
+    EXPECT_EQ(b.s.gagnant, LineString::colonnes);
     EXPECT_EQ(b.s.colonnes.substr(59, 4), "HHHH");
 }
 
@@ -129,11 +129,11 @@ TEST(Outcome, DiagonalWinsAreFoundInBothDirections) {
     Board d1, d2;
     d1.pose({{5, 1}, {4, 2}, {3, 3}, {2, 4}}, "R");
     d2.pose({{1, 3}, {2, 4}, {3, 5}, {4, 6}}, "V");
-    EXPECT_EQ(d1.outcome(), 4);
-    EXPECT_EQ(d1.s.gagnant, Gagnant::diagonale1);
+    EXPECT_EQ(d1.outcome(), Outcome::redWon);
+    EXPECT_EQ(d1.s.gagnant, LineString::diagonale1);
     EXPECT_EQ(d1.s.diagonale1.substr(64, 4), "HHHH");
-    EXPECT_EQ(d2.outcome(), 2);
-    EXPECT_EQ(d2.s.gagnant, Gagnant::diagonale2);
+    EXPECT_EQ(d2.outcome(), Outcome::greenWon);
+    EXPECT_EQ(d2.s.gagnant, LineString::diagonale2);
     EXPECT_EQ(d2.s.diagonale2.substr(90, 4), "GGGG");
 }
 
@@ -141,8 +141,8 @@ TEST(Outcome, MoveCompletingRowAndColumnMarksOnlyLignes) {
     Board b;
     b.pose({{1, 6}, {2, 6}, {3, 6}, {4, 6}}, "V");
     b.pose({{4, 3}, {4, 4}, {4, 5}}, "V");
-    EXPECT_EQ(b.outcome(), 2);
-    EXPECT_EQ(b.s.gagnant, Gagnant::lignes);
+    EXPECT_EQ(b.outcome(), Outcome::greenWon);
+    EXPECT_EQ(b.s.gagnant, LineString::lignes);
     EXPECT_NE(b.s.colonnes.find("VVVV"), std::string::npos);
     EXPECT_EQ(b.s.colonnes.find("GGGG"), std::string::npos);
 }
@@ -150,7 +150,7 @@ TEST(Outcome, MoveCompletingRowAndColumnMarksOnlyLignes) {
 TEST(Outcome, RowOfSevenMarksTheFirstFourAndLeavesThree) {
     Board b;
     b.pose({{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}}, "V");
-    EXPECT_EQ(b.outcome(), 2);
+    EXPECT_EQ(b.outcome(), Outcome::greenWon);
     EXPECT_EQ(b.s.lignes.substr(55, 7), "GGGGVVV");
 }
 
@@ -169,12 +169,12 @@ void fillDrawn(Board& b) {
 TEST(Outcome, FullBoardWithoutFourIsADrawAndKeepsGagnant) {
     Board b;
     fillDrawn(b);
-    b.s.gagnant = Gagnant::colonnes;
+    b.s.gagnant = LineString::colonnes;
     b.s.colonnes.assign(72, ' ');
     majchaines(b.s, b.g);
-    b.s.gagnant = Gagnant::aucun;
-    EXPECT_EQ(testgagnant(b.s), 1);
-    EXPECT_EQ(b.s.gagnant, Gagnant::aucun);
+    b.s.gagnant = LineString::none;
+    EXPECT_EQ(testgagnant(b.s), Outcome::draw);
+    EXPECT_EQ(b.s.gagnant, LineString::none);
 }
 
 TEST(Outcome, WinOnTheMoveThatFillsTheBoardIsAWin) {
@@ -182,17 +182,17 @@ TEST(Outcome, WinOnTheMoveThatFillsTheBoardIsAWin) {
     fillDrawn(b);
     // Turn the drawn board's top row into a green four by flipping its red cells there.
     b.pose({{1, 1}, {2, 1}, {3, 1}, {4, 1}}, "V");
-    EXPECT_EQ(b.outcome(), 2);
+    EXPECT_EQ(b.outcome(), Outcome::greenWon);
     EXPECT_EQ(b.s.lignes.find(' '), std::string::npos);
 }
 
 TEST(Outcome, EarlierPositionAfterAWinFindsNothingInTheOldString) {
     Board b;
     b.pose({{1, 6}, {2, 6}, {3, 6}, {4, 6}}, "V");
-    ASSERT_EQ(b.outcome(), 2);
+    ASSERT_EQ(b.outcome(), Outcome::greenWon);
     b.g.setCell(4, 6, " ");
-    EXPECT_EQ(b.outcome(), 0);
-    EXPECT_EQ(b.s.gagnant, Gagnant::lignes);
+    EXPECT_EQ(b.outcome(), Outcome::noOutcome);
+    EXPECT_EQ(b.s.gagnant, LineString::lignes);
 }
 
 TEST(Outcome, InitchainesEmptiesTheHistoryOnlyInSingleStation) {

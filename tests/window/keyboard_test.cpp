@@ -52,7 +52,7 @@ TEST_F(Keyboard, KeysDoNothingWhileNoTokenIsOffered) {
     key(Qt::Key_Right);
     key(Qt::Key_Return);
     EXPECT_EQ(w.column(), 1);
-    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(p.state.etat, Phase::noGame);
     EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
 }
 
@@ -83,7 +83,7 @@ TEST_F(Keyboard, AWholeGameIsWonWithTheKeyboardAlone) {
     w.clickMenu(p.mengo);
     for (char c : std::string("2132334444"))
         dropWithKeys(c - '0');
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.scoreR->text(), "1");
     EXPECT_EQ(p.grille.cell(4, 3), "H");
 }

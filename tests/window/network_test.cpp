@@ -106,7 +106,7 @@ TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
     EXPECT_FALSE(p.menreseau->isEnabled());
     EXPECT_TRUE(green.reachable(p.menmonoposte));
     EXPECT_FALSE(p.imjetonV->isVisible());
-    EXPECT_EQ(p.state.macouleur, 0);
+    EXPECT_EQ(p.state.macouleur, Colour::noColour);
 }
 
 TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
@@ -144,9 +144,9 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nalice\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
     Tpal& r = *red.pal;
-    EXPECT_EQ(r.state.macouleur, 2);
-    EXPECT_EQ(r.state.etat, 1);
-    EXPECT_EQ(r.state.joueur, 1);
+    EXPECT_EQ(r.state.macouleur, Colour::red);
+    EXPECT_EQ(r.state.etat, Phase::inPlay);
+    EXPECT_EQ(r.state.joueur, Colour::green);
     EXPECT_EQ(r.pseudoV->text(), "Alice");
     EXPECT_EQ(r.pseudoR->text(), "alice");
     EXPECT_TRUE(r.pseudoR->font().bold());
@@ -162,7 +162,7 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
                                                                "Vous pouvez commencer la partie\r\n"
                                                                "Vous avez les verts"));
     Tpal& g = *green.pal;
-    EXPECT_EQ(g.state.macouleur, 1);
+    EXPECT_EQ(g.state.macouleur, Colour::green);
     EXPECT_FALSE(g.TimerRezo->isActive());
     EXPECT_FALSE(g.Timerjeurezo->isActive());
     EXPECT_TRUE(g.imverte->isVisible());
@@ -174,8 +174,8 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     pair();
     // Game 1: green starts and wins in column 1.
     playBoth(&green, &red, "1212121");
-    EXPECT_EQ(green.pal->state.etat, 2);
-    EXPECT_EQ(red.pal->state.etat, 2);
+    EXPECT_EQ(green.pal->state.etat, Phase::gameOver);
+    EXPECT_EQ(red.pal->state.etat, Phase::gameOver);
     EXPECT_EQ(green.pal->scoreV->text(), "1");
     EXPECT_EQ(red.pal->scoreV->text(), "1");
     EXPECT_EQ(red.pal->grille.cell(1, 3), "G");
@@ -184,12 +184,12 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 8);
     EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
     EXPECT_FALSE(red.pal->Timerjeurezo->isActive());
-    EXPECT_EQ(red.pal->state.joueur, 1);
+    EXPECT_EQ(red.pal->state.joueur, Colour::green);
 
     // Game 2: red starts; only the red copy empties the game file.
     green.clickMenu(green.pal->mengo);
     EXPECT_TRUE(green.pal->menrougesdab->isChecked());
-    EXPECT_EQ(green.pal->state.etat, 1);
+    EXPECT_EQ(green.pal->state.etat, Phase::inPlay);
     EXPECT_TRUE(bytes("AlignoJeu.txt").endsWith("fini\r\n"));
     EXPECT_TRUE(green.pal->Timerjeurezo->isActive());
     EXPECT_EQ(green.pal->Paneljeton->caption(), "PATIENTEZ...");
@@ -221,7 +221,7 @@ TEST_F(Network, HistoryStepsBackWithdrawTheLocalToken) {
     ASSERT_TRUE(r.Imrouge->isVisible());
     red.clickPrev();
     EXPECT_FALSE(r.Imrouge->isVisible());
-    EXPECT_EQ(r.state.joueur, 2);
+    EXPECT_EQ(r.state.joueur, Colour::red);
     red.clickNext();
     EXPECT_TRUE(r.Imrouge->isVisible());
 }
@@ -241,7 +241,7 @@ TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
               QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
     EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
-    EXPECT_EQ(green.pal->state.etat, 0);
+    EXPECT_EQ(green.pal->state.etat, Phase::noGame);
     EXPECT_EQ(green.pal->scoreV->text(), "0");
 }
 
@@ -331,7 +331,7 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     EXPECT_TRUE(g.state.listejeu.empty());
     EXPECT_EQ(g.state.poscoup, 0);
     EXPECT_EQ(nbcoups(g.state), 0);
-    EXPECT_EQ(g.state.joueur, 1);
+    EXPECT_EQ(g.state.joueur, Colour::green);
     EXPECT_TRUE(g.imverte->isVisible());
     EXPECT_EQ(g.labelnbjetonsV->text(), "0");
     EXPECT_FALSE(g.Timerjeurezo->isActive());

@@ -37,7 +37,7 @@ struct SingleStation : ::testing::Test {
 
 TEST_F(SingleStation, CommencerStartsTheGameWithTheShownStarterToMove) {
     start();
-    EXPECT_EQ(p.state.etat, 1);
+    EXPECT_EQ(p.state.etat, Phase::inPlay);
     EXPECT_EQ(p.mengo->text(), "NOUVELLE PARTIE");
     EXPECT_TRUE(p.mengo->isEnabled());
     EXPECT_FALSE(p.mencontexte->menuAction()->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
     EXPECT_EQ(p.state.poscoup, 1);
     EXPECT_EQ(p.state.nbcoupsV, 1);
     EXPECT_EQ(p.state.nbcoupsR, 0);
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.labelnbjetonsV->text(), "1");
     ASSERT_EQ(p.state.listejeu.size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
 TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {
     start();
     play(w, "1212121");
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     for (int r = 3; r <= 6; ++r)
         EXPECT_EQ(p.grille.cell(1, r), "G") << r;
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
@@ -106,8 +106,8 @@ TEST_F(SingleStation, RedDiagonalWinShowsTheRedPseudo) {
     w.clickMenu(p.menpseudos);
     start();
     play(w, "2132334444");
-    EXPECT_EQ(p.state.etat, 2);
-    EXPECT_EQ(p.state.gagnant, Gagnant::diagonale1);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
+    EXPECT_EQ(p.state.gagnant, LineString::diagonale1);
     for (auto [c, r] : {std::pair{1, 6}, {2, 5}, {3, 4}, {4, 3}})
         EXPECT_EQ(p.grille.cell(c, r), "H");
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "Bob  GAGNE");
@@ -120,7 +120,7 @@ TEST_F(SingleStation, FullBoardWithoutFourIsADraw) {
     start();
     play(w, drawnGame);
     const std::string before = w.board();
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.Paneljeton->caption(), "EGALITE");
     EXPECT_EQ(w.board(), before);
     EXPECT_EQ(before.find(' '), std::string::npos);
@@ -135,7 +135,7 @@ TEST_F(SingleStation, FullBoardWithoutFourIsADraw) {
 TEST_F(SingleStation, BoardFilledByAWinningMoveIsAWin) {
     start();
     play(w, fillingWin);
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "  GAGNE");
     EXPECT_EQ(p.scoreR->text(), "1");
 }
@@ -166,7 +166,7 @@ TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
     w.clickPrev();
     EXPECT_EQ(p.state.poscoup, 3);
     EXPECT_EQ(nbcoups(p.state), 5);
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.grille.cell(4, 6), " ");
     EXPECT_EQ(p.grille.cell(3, 6), "V");
@@ -180,7 +180,7 @@ TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
         w.clickNext();
     EXPECT_EQ(p.state.poscoup, 5);
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
 }
 
 TEST_F(SingleStation, DropFromAnEarlierPositionDropsTheFollowingEntries) {
@@ -206,7 +206,7 @@ TEST_F(SingleStation, SteppingBackFromAFinishedGameAndForwardAddsNoPoint) {
     play(w, "1212121");
     ASSERT_EQ(p.scoreV->text(), "1");
     w.clickPrev();
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.grille.cell(1, 3), " ");
     EXPECT_EQ(p.grille.cell(1, 4), "V");
     EXPECT_FALSE(p.imverte->isVisible());
@@ -226,18 +226,18 @@ TEST_F(SingleStation, AbandonAskedAndAnsweredNoChangesNothing) {
     w.clickMenu(p.mengo);
     EXPECT_EQ(w.dialogs->shown().back().text, "ABANDONNER LA PARTIE EN COURS ?");
     EXPECT_EQ(w.dialogs->shown().back().caption, "Confirmation");
-    EXPECT_EQ(p.state.etat, 1);
+    EXPECT_EQ(p.state.etat, Phase::inPlay);
     EXPECT_EQ(w.board(), board);
 }
 
 TEST_F(SingleStation, AbandonKeepsTheColourToMoveAsStarter) {
     start();
     play(w, "123");
-    ASSERT_EQ(p.state.joueur, 2);
+    ASSERT_EQ(p.state.joueur, Colour::red);
     w.dialogs->answerYes();
     w.clickMenu(p.mengo);
-    EXPECT_EQ(p.state.etat, 0);
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.etat, Phase::noGame);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_TRUE(p.menvertsdab->isChecked());
     EXPECT_TRUE(p.imjetonR->isVisible());
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "  COMMENCE");
@@ -245,7 +245,7 @@ TEST_F(SingleStation, AbandonKeepsTheColourToMoveAsStarter) {
     EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
     // A starter item sets the starter from it again.
     w.clickMenu(p.menvertsdab);
-    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_EQ(p.state.joueur, Colour::green);
     EXPECT_TRUE(p.imjetonV->isVisible());
 }
 
@@ -253,9 +253,9 @@ TEST_F(SingleStation, NextGamesAlternateTheirStarterAndKeepScores) {
     start();
     play(w, "1212121"); // green starts and wins
     w.clickMenu(p.mengo);
-    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(p.state.etat, Phase::noGame);
     EXPECT_TRUE(p.menrougesdab->isChecked());
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_TRUE(p.imjetonR->isVisible());
     start();
     EXPECT_TRUE(p.Imrouge->isVisible());
@@ -264,27 +264,27 @@ TEST_F(SingleStation, NextGamesAlternateTheirStarterAndKeepScores) {
     w.clickMenu(p.mengo);
     EXPECT_TRUE(p.menvertsdab->isChecked());
     start();
-    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_EQ(p.state.joueur, Colour::green);
     play(w, drawnGame);
     EXPECT_EQ(p.Paneljeton->caption(), "EGALITE");
     w.clickMenu(p.mengo);
     EXPECT_TRUE(p.menrougesdab->isChecked());
     EXPECT_EQ(p.scoreV->text(), "1");
     EXPECT_EQ(p.scoreR->text(), "1");
-    EXPECT_EQ(p.state.gagnant, Gagnant::aucun);
+    EXPECT_EQ(p.state.gagnant, LineString::none);
 }
 
 TEST_F(SingleStation, StarterItemsSetTheStarterShownInPhaseZero) {
     w.clickMenu(p.menrougesdab);
     EXPECT_TRUE(p.menrougesdab->isChecked());
     EXPECT_FALSE(p.menvertsdab->isChecked());
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_TRUE(p.imjetonR->isVisible());
     EXPECT_FALSE(p.imjetonV->isVisible());
     // Clicking the checked item again keeps it checked.
     w.clickMenu(p.menrougesdab);
     EXPECT_TRUE(p.menrougesdab->isChecked());
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
 }
 
 TEST_F(SingleStation, PseudosAreCutToTenCharactersAndCancelKeepsThem) {
@@ -318,7 +318,7 @@ TEST_F(SingleStation, MonoposteResetsScoresPseudosBoardAndHistory) {
     EXPECT_EQ(p.pseudoV->text(), "");
     EXPECT_EQ(p.scoreV->text(), "0");
     EXPECT_TRUE(p.state.listejeu.empty());
-    EXPECT_EQ(p.state.etat, 0);
+    EXPECT_EQ(p.state.etat, Phase::noGame);
     EXPECT_EQ(w.board().find_first_not_of(" \n"), std::string::npos);
     EXPECT_TRUE(p.menoptions->menuAction()->isEnabled());
 }
@@ -331,7 +331,7 @@ TEST_F(SingleStation, ClosingAsksOnlyWhileAGameRuns) {
     w.dialogs->answerNo();
     EXPECT_FALSE(p.close());
     EXPECT_EQ(w.dialogs->shown().back().text, "Abandonner la partie en cours ?");
-    EXPECT_EQ(p.state.etat, 1);
+    EXPECT_EQ(p.state.etat, Phase::inPlay);
     w.dialogs->answerYes();
     w.clickMenu(p.menbye);
     EXPECT_FALSE(p.isVisible());

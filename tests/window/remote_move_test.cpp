@@ -57,8 +57,8 @@ struct RemoteMove : ::testing::Test {
         writeFile("Alignoconnectes.txt", "Alice\r\n");
         w.dialogs->typeText("Bob");
         w.clickMenu(p.menreseau);
-        ASSERT_EQ(p.state.etat, 1);
-        ASSERT_EQ(p.state.macouleur, 2);
+        ASSERT_EQ(p.state.etat, Phase::inPlay);
+        ASSERT_EQ(p.state.macouleur, Colour::red);
         ASSERT_TRUE(p.Timerjeurezo->isActive());
     }
     void SetUp() override { join(); }
@@ -77,7 +77,7 @@ TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
     EXPECT_EQ(p.state.poscoup, 1);
     EXPECT_EQ(p.state.nbcoupsV, 1);
     EXPECT_EQ(p.state.nbcoupsR, 0);
-    EXPECT_EQ(p.state.joueur, 2);
+    EXPECT_EQ(p.state.joueur, Colour::red);
     EXPECT_FALSE(p.btncoupprec->isEnabled());
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
     EXPECT_TRUE(p.Imrouge->isVisible());
@@ -179,9 +179,9 @@ TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
         {{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}, {1, 3, 'V'}}));
     writeFile("AlignoJeu.txt", lines(h));
     poll();
-    EXPECT_EQ(p.state.etat, 2);
+    EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.scoreV->text(), "1");
-    EXPECT_EQ(p.state.joueur, 1);
+    EXPECT_EQ(p.state.joueur, Colour::green);
     EXPECT_FALSE(p.Timerjeurezo->isActive());
     h.push_back("fini");
     EXPECT_EQ(bytes("AlignoJeu.txt"), lines(h));

@@ -50,9 +50,9 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
         EXPECT_EQ(l->text(), "0");
     EXPECT_EQ(p.pseudoV->text(), "");
     EXPECT_EQ(p.pseudoR->text(), "");
-    EXPECT_EQ(p.state.etat, 0);
-    EXPECT_EQ(p.state.joueur, 1);
-    EXPECT_EQ(p.state.macouleur, 0);
+    EXPECT_EQ(p.state.etat, Phase::noGame);
+    EXPECT_EQ(p.state.joueur, Colour::green);
+    EXPECT_EQ(p.state.macouleur, Colour::noColour);
     EXPECT_FALSE(p.TimerRezo->isActive());
     EXPECT_FALSE(p.Timerjeurezo->isActive());
     EXPECT_EQ(p.TimerRezo->interval(), 10);
