@@ -33,10 +33,7 @@ struct Copy {
         pal->move(at);
         pal->show();
     }
-    ~Copy() {
-        pal->TimerRezo->stop();
-        pal->Timerjeurezo->stop();
-    }
+    ~Copy() { pal->network.stopPolls(); }
     bool offers() const { return pal->imverte->isVisible() || pal->Imrouge->isVisible(); }
 
     std::unique_ptr<Tpal> pal;
@@ -74,11 +71,9 @@ int main(int argc, char* argv[]) {
 
     for (Copy* copy : {&a, &b}) {
         const Tpal* pal = copy->pal.get();
-        copy->pal->grille.onCellChanged = [repaint = copy->pal->grille.onCellChanged, pal, &watched,
-                                           &takenAt](int c, int r) {
-            repaint(c, r);
+        QObject::connect(pal, &Tpal::cellChanged, [pal, &watched, &takenAt] {
             if (watched == pal && takenAt == 0) takenAt = monotonicNs();
-        };
+        });
     }
 
     a.dialogs->typeText(QStringLiteral("Alice"));

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 #include "window/board_view.h"
@@ -56,8 +55,8 @@ void affichercontexte(Tpal& pal, Phase phase) {
             pal.mengo->setEnabled(false);
             // A players file changed from outside may hold fewer than two lines: the missing
             // pseudo is shown empty.
-            pal.setCaption(pal.pseudoV, ligne(pal.listeconnectes, 0));
-            pal.setCaption(pal.pseudoR, ligne(pal.listeconnectes, 1));
+            pal.setCaption(pal.pseudoV, ligne(pal.network.listeconnectes, 0));
+            pal.setCaption(pal.pseudoR, ligne(pal.network.listeconnectes, 1));
         }
         pal.menoptions->menuAction()->setEnabled(false);
         break;
@@ -111,18 +110,14 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     fairetomber(pal, column);
     majchaines(s, pal.grille);
     s.listejeu.push_back(s.lignes);
-    if (pal.reseau()) {
-        try {
-            enregistrerJeu(pal);
-        } catch (const FileError& e) {
-            // The move cannot reach the other copy: take it back, and the same player may drop again.
+    // A move that cannot reach the other copy is taken back, and the same player may drop again.
+    if (pal.reseau() && !pal.network.enregistrerJeu([&] {
             takeBackMove(s.listejeu, pal.grille, column);
             majchaines(s, pal.grille);
-            pal.dialogs().showMessage(QString::fromStdString(e.what()));
-            majboutons(pal);
-            afficherjetons(pal);
-            return false;
-        }
+        })) {
+        majboutons(pal);
+        afficherjetons(pal);
+        return false;
     }
     ++s.poscoup;
     const std::uint8_t P = s.poscoup;
@@ -135,8 +130,8 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     affichernbjetons(pal);
     majboutons(pal);
     changerjoueur(s);
-    if (pal.reseau()) majpatientez(pal);
-    majtimerjeu(pal);
+    if (pal.reseau()) pal.network.majpatientez();
+    pal.network.majtimerjeu();
     testfinpartie(pal);
     afficherjetons(pal);
     return true;
@@ -157,7 +152,7 @@ void testfinpartie(Tpal& pal) {
     if (outcome == Outcome::noOutcome) return;
     pal.state.etat = Phase::gameOver;
     affichercontexte(pal, Phase::gameOver);
-    majtimerjeu(pal);
+    pal.network.majtimerjeu();
     afficherresultat(pal, outcome);
     pal.state.comptescore = false;
 }

@@ -41,49 +41,101 @@ bool pseudoAcceptable(const QString& pseudo) {
     return pseudo.size() <= 10 && StringList::encodable(pseudo);
 }
 
+void setBold(QLabel* label) {
+    QFont gras = label->font();
+    gras.setBold(true);
+    label->setFont(gras);
+}
+
+QTimer* poll(QObject* parent, int intervalMs) {
+    // Precise, so that a move reaches the other copy within the interval plus its fall.
+    auto* timer = new QTimer(parent);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+} // namespace
+
+NetworkPlay::NetworkPlay(Tpal& pal, int timerIntervalMs)
+    : TimerRezo(poll(&pal, timerIntervalMs)), Timerjeurezo(poll(&pal, timerIntervalMs)), pal_(pal) {
+    QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
+    QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
+}
+
+QString NetworkPlay::cheminConnectes() const {
+    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
+}
+
+QString NetworkPlay::cheminJeu() const {
+    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
+}
+
+void NetworkPlay::stopPolls() {
+    TimerRezo->stop();
+    Timerjeurezo->stop();
+}
+
+void NetworkPlay::montrer(const FileError& e) {
+    pal_.dialogs().showMessage(QString::fromStdString(e.what()));
+}
+
+bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
+                              const std::function<void()>& undo) {
+    try {
+        StringList::saveToFile(path, lines);
+        return true;
+    } catch (const FileError& e) {
+        if (undo) undo();
+        montrer(e);
+        return false;
+    }
+}
+
+bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo) {
+    return enregistrer(cheminJeu(), versQt(pal_.state.listejeu), undo);
+}
+
 // Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
-void retourMonoposte(Tpal& pal, const QString& message) {
-    pal.TimerRezo->stop();
-    pal.Timerjeurezo->stop();
-    pal.ligneInscrite = 0;
-    pal.dialogs().showMessage(message);
-    pal.menmonoposteClick(pal.menmonoposte);
+void NetworkPlay::retourMonoposte(const QString& message) {
+    stopPolls();
+    ligneInscrite = 0;
+    if (!message.isEmpty()) pal_.dialogs().showMessage(message);
+    pal_.menmonoposteClick(pal_.menmonoposte);
 }
 
-void donneesinvalides(Tpal& pal) {
-    retourMonoposte(pal, QStringLiteral("Les données réseau sont invalides") + crlf +
-                             QStringLiteral("Mode monoposte activé"));
+void NetworkPlay::donneesinvalides() {
+    retourMonoposte(QStringLiteral("Les données réseau sont invalides") + crlf +
+                    QStringLiteral("Mode monoposte activé"));
 }
 
-void erreurFichier(Tpal& pal, const FileError& e) {
-    retourMonoposte(pal, QString::fromStdString(e.what()));
+void NetworkPlay::donneesintrouvables() {
+    retourMonoposte(QStringLiteral("Les données réseau sont introuvables"));
 }
-
-enum class Lecture { faite, introuvable, echec };
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
 // failure has already ended network play when this returns echec.
-Lecture lire(Tpal& pal, const QString& chemin, QStringList& lignes) {
+NetworkPlay::Lecture NetworkPlay::lire(const QString& chemin, QStringList& lignes) {
     try {
         lignes = StringList::loadFromFile(chemin);
         return Lecture::faite;
     } catch (const FileOpenError&) {
         return Lecture::introuvable;
     } catch (const FileDataError&) {
-        donneesinvalides(pal);
+        donneesinvalides();
     } catch (const FileError& e) {
-        erreurFichier(pal, e);
+        retourMonoposte(QString::fromStdString(e.what()));
     }
     return Lecture::echec;
 }
 
 // The polls' read: a file that cannot be opened ends network play as well.
-bool lireOuQuitter(Tpal& pal, const QString& chemin, QStringList& lignes) {
-    switch (lire(pal, chemin, lignes)) {
+bool NetworkPlay::lireOuQuitter(const QString& chemin, QStringList& lignes) {
+    switch (lire(chemin, lignes)) {
     case Lecture::faite:
         return true;
     case Lecture::introuvable:
-        donneesintrouvables(pal);
+        donneesintrouvables();
         break;
     case Lecture::echec:
         break;
@@ -91,51 +143,41 @@ bool lireOuQuitter(Tpal& pal, const QString& chemin, QStringList& lignes) {
     return false;
 }
 
-void signaler(Tpal& pal, const FileError& e) {
-    pal.dialogs().showMessage(QString::fromStdString(e.what()));
-}
-
-} // namespace
-
-void majtimerjeu(Tpal& pal) {
-    const GameState& s = pal.state;
-    const bool actif = pal.reseau() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
-    if (actif && !pal.Timerjeurezo->isActive())
-        pal.Timerjeurezo->start();
+void NetworkPlay::majtimerjeu() {
+    const GameState& s = pal_.state;
+    const bool actif = pal_.reseau() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
+    if (actif && !Timerjeurezo->isActive())
+        Timerjeurezo->start();
     else if (!actif)
-        pal.Timerjeurezo->stop();
+        Timerjeurezo->stop();
 }
 
-void majpatientez(Tpal& pal) {
-    pal.Paneljeton->setCaption(pal.state.joueur == pal.state.macouleur ? QString()
-                                                                       : QStringLiteral("PATIENTEZ..."));
+void NetworkPlay::majpatientez() {
+    pal_.Paneljeton->setCaption(pal_.state.joueur == pal_.state.macouleur ? QString()
+                                                                          : QStringLiteral("PATIENTEZ..."));
 }
 
-void enregistrerJeu(Tpal& pal) {
-    StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu));
-}
-
-void connecter(Tpal& pal) {
-    switch (lire(pal, pal.cheminConnectes(), pal.listeconnectes)) {
+void NetworkPlay::connecter() {
+    switch (lire(cheminConnectes(), listeconnectes)) {
     case Lecture::introuvable:
-        attenteadversaire(pal);
+        attenteadversaire();
         return;
     case Lecture::echec:
         return;
     case Lecture::faite:
         break;
     }
-    if (pal.listeconnectes.isEmpty()) {
-        attenteadversaire(pal);
+    if (listeconnectes.isEmpty()) {
+        attenteadversaire();
         return;
     }
-    if (pal.listeconnectes.size() >= 2) {
+    if (listeconnectes.size() >= 2) {
         // Two players are already paired: this copy has no place in their game.
-        retourMonoposte(pal, QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                                 QStringLiteral("Mode monoposte activé"));
+        retourMonoposte(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                        QStringLiteral("Mode monoposte activé"));
         return;
     }
-    const QString premiere = pal.listeconnectes.at(0);
+    const QString premiere = listeconnectes.at(0);
     const QString pseudoattente = premiere.left(10);
     const QString invite = pseudoattente + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
                            QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
@@ -144,207 +186,179 @@ void connecter(Tpal& pal) {
                            QStringLiteral("Les verts commencent");
     QString monpseudo;
     for (;;) {
-        const QString reponse = pal.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+        const QString reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) {
-            pal.menmonoposteClick(pal.menmonoposte);
+            pal_.menmonoposteClick(pal_.menmonoposte);
             return;
         }
         if (reponse == pseudoattente || !pseudoAcceptable(reponse)) continue;
         monpseudo = reponse;
         break;
     }
-    pal.listeconnectes = QStringList{premiere, monpseudo};
-    try {
-        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
-        pal.ligneInscrite = 2;
-        StringList::saveToFile(pal.cheminJeu(), versQt(pal.state.listejeu));
-    } catch (const FileError& e) {
-        // Leaving through single-station mode takes back the line if it was written.
-        signaler(pal, e);
-        pal.menmonoposteClick(pal.menmonoposte);
+    listeconnectes = QStringList{premiere, monpseudo};
+    // Leaving through single-station mode takes back the line if it was written.
+    if (!enregistrer(cheminConnectes(), listeconnectes)) {
+        pal_.menmonoposteClick(pal_.menmonoposte);
         return;
     }
-    pal.state.macouleur = Colour::red;
-    QFont gras = pal.pseudoR->font();
-    gras.setBold(true);
-    pal.pseudoR->setFont(gras);
-    pal.setCaption(pal.pseudoR, monpseudo);
-    pal.mengoClick();
-    majtimerjeu(pal);
-    majpatientez(pal);
+    ligneInscrite = 2;
+    if (!enregistrerJeu()) {
+        pal_.menmonoposteClick(pal_.menmonoposte);
+        return;
+    }
+    pal_.state.macouleur = Colour::red;
+    setBold(pal_.pseudoR);
+    pal_.setCaption(pal_.pseudoR, monpseudo);
+    pal_.mengoClick();
+    majtimerjeu();
+    majpatientez();
 }
 
-void attenteadversaire(Tpal& pal) {
+void NetworkPlay::attenteadversaire() {
     const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
                            QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
                            QStringLiteral("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        pal.listeconnectes.clear();
-        reponse = pal.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+        listeconnectes.clear();
+        reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
     } while (!pseudoAcceptable(reponse));
     if (reponse.isEmpty()) {
-        pal.menmonoposteClick(pal.menmonoposte);
-        pal.state.etat = Phase::noGame;
-        pal.TimerRezo->stop();
+        pal_.menmonoposteClick(pal_.menmonoposte);
+        pal_.state.etat = Phase::noGame;
+        TimerRezo->stop();
         return;
     }
-    pal.listeconnectes.append(reponse);
-    QFont gras = pal.pseudoV->font();
-    gras.setBold(true);
-    pal.pseudoV->setFont(gras);
-    pal.setCaption(pal.pseudoV, reponse);
-    try {
-        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
-    } catch (const FileError& e) {
-        erreurFichier(pal, e);
+    listeconnectes.append(reponse);
+    setBold(pal_.pseudoV);
+    pal_.setCaption(pal_.pseudoV, reponse);
+    if (!enregistrer(cheminConnectes(), listeconnectes)) {
+        retourMonoposte(QString());
         return;
     }
-    pal.ligneInscrite = 1;
-    modeattente(pal);
+    ligneInscrite = 1;
+    modeattente();
 }
 
-void modeattente(Tpal& pal) {
-    afficherjetons(pal);
-    pal.TimerRezo->start();
-    pal.imjetonV->hide();
-    pal.imjetonR->hide();
-    pal.mengo->setEnabled(false);
-    pal.menreseau->setEnabled(false);
-    pal.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+void NetworkPlay::modeattente() {
+    afficherjetons(pal_);
+    TimerRezo->start();
+    pal_.imjetonV->hide();
+    pal_.imjetonR->hide();
+    pal_.mengo->setEnabled(false);
+    pal_.menreseau->setEnabled(false);
+    pal_.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
 }
 
-void TimerRezoTimer(Tpal& pal) {
-    if (!lireOuQuitter(pal, pal.cheminConnectes(), pal.listeconnectes)) return;
-    if (pal.listeconnectes.size() == 2) {
-        pal.TimerRezo->stop();
-        pal.dialogs().showMessage(
-            pal.listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-            QStringLiteral("Vous pouvez commencer la partie") + crlf + QStringLiteral("Vous avez les verts"));
-        pal.state.macouleur = Colour::green;
-        pal.Paneljeton->setCaption(QString());
-        pal.mengoClick();
+void NetworkPlay::TimerRezoTimer() {
+    if (!lireOuQuitter(cheminConnectes(), listeconnectes)) return;
+    if (listeconnectes.size() == 2) {
+        TimerRezo->stop();
+        pal_.dialogs().showMessage(listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") +
+                                   crlf + QStringLiteral("Vous pouvez commencer la partie") + crlf +
+                                   QStringLiteral("Vous avez les verts"));
+        pal_.state.macouleur = Colour::green;
+        pal_.Paneljeton->setCaption(QString());
+        pal_.mengoClick();
     }
 }
 
-void deconnecter(Tpal& pal) {
+void NetworkPlay::deconnecter() {
     // Only a copy that holds a line of its own in the players file takes it out.
-    if (pal.ligneInscrite == 0) return;
-    const std::uint8_t maligne = pal.ligneInscrite;
-    pal.ligneInscrite = 0;
+    if (ligneInscrite == 0) return;
+    const std::uint8_t maligne = ligneInscrite;
+    ligneInscrite = 0;
     try {
-        pal.listeconnectes = StringList::loadFromFile(pal.cheminConnectes());
+        listeconnectes = StringList::loadFromFile(cheminConnectes());
     } catch (const FileOpenError&) {
-        donneesintrouvables(pal);
+        donneesintrouvables();
         return;
     } catch (const FileError& e) {
-        signaler(pal, e);
+        montrer(e);
         return;
     }
-    if (pal.listeconnectes.size() == 2)
-        pal.listeconnectes.removeAt(maligne - 1);
+    if (listeconnectes.size() == 2)
+        listeconnectes.removeAt(maligne - 1);
     else
-        pal.listeconnectes.clear();
-    try {
-        StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
-    } catch (const FileError& e) {
-        signaler(pal, e);
-    }
+        listeconnectes.clear();
+    enregistrer(cheminConnectes(), listeconnectes);
 }
 
-void donneesintrouvables(Tpal& pal) {
-    retourMonoposte(pal, QStringLiteral("Les données réseau sont introuvables"));
-}
-
-void TimerjeurezoTimer(Tpal& pal) {
+void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during the opponent's fall waits for the next one.
-    if (pal.chuteEnCours()) return;
-    GameState& s = pal.state;
+    if (pal_.chuteEnCours()) return;
+    GameState& s = pal_.state;
     QStringList jeu;
-    if (!lireOuQuitter(pal, pal.cheminJeu(), jeu) ||
-        !lireOuQuitter(pal, pal.cheminConnectes(), pal.listeconnectes))
-        return;
-    if (pal.listeconnectes.size() == 1) {
-        pal.Timerjeurezo->stop();
-        QLabel* adversaire = s.macouleur == Colour::green ? pal.pseudoR : pal.pseudoV;
-        pal.ligneInscrite = 0;
-        pal.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") +
-                                  crlf + QStringLiteral("Mode monoposte activé"));
-        pal.menmonoposteClick(pal.menmonoposte);
-        pal.listeconnectes.clear();
-        try {
-            StringList::saveToFile(pal.cheminConnectes(), pal.listeconnectes);
-        } catch (const FileError& e) {
-            signaler(pal, e);
-        }
+    if (!lireOuQuitter(cheminJeu(), jeu) || !lireOuQuitter(cheminConnectes(), listeconnectes)) return;
+    if (listeconnectes.size() == 1) {
+        Timerjeurezo->stop();
+        QLabel* adversaire = s.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
+        ligneInscrite = 0;
+        pal_.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") +
+                                   crlf + QStringLiteral("Mode monoposte activé"));
+        pal_.menmonoposteClick(pal_.menmonoposte);
+        listeconnectes.clear();
+        enregistrer(cheminConnectes(), listeconnectes);
         return;
     }
     const auto L = static_cast<std::size_t>(jeu.size());
     if (L >= 1 && jeu.last() != QStringLiteral("fini")) {
-        const bool adversaireDernier = moverOf(L, pal.starter()) != s.macouleur;
+        const bool adversaireDernier = moverOf(L, pal_.starter()) != s.macouleur;
         // Only the move that follows the ones recorded here is taken: a file still holding an
         // earlier game waits until its starter empties it.
         if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
             const std::vector<std::string> fichier = depuisQt(jeu);
             const char codeAdverse = tokenCode(other(s.macouleur));
             if (!isValidRemoteMove(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
-                donneesinvalides(pal);
+                donneesinvalides();
                 return;
             }
             s.listejeu = fichier;
-            coupadverse(pal);
+            coupadverse();
             if (s.etat != Phase::gameOver) {
                 changerjoueur(s);
-                majpatientez(pal);
-                afficherjetons(pal);
+                majpatientez();
+                afficherjetons(pal_);
             }
         }
     }
-    majtimerjeu(pal);
+    majtimerjeu();
 }
 
-void coupadverse(Tpal& pal) {
-    GameState& s = pal.state;
-    Tpal::FallHold hold(pal);
-    pal.btncoupprec->setEnabled(false);
-    pal.btncoupsuiv->setEnabled(false);
+void NetworkPlay::coupadverse() {
+    GameState& s = pal_.state;
+    Tpal::FallHold hold(pal_);
+    pal_.btncoupprec->setEnabled(false);
+    pal_.btncoupsuiv->setEnabled(false);
     const std::size_t N = s.listejeu.size();
-    if (N >= 2) affichercoup(pal, static_cast<std::uint8_t>(N - 2));
+    if (N >= 2) affichercoup(pal_, static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton =
         newToken(N >= 2 ? s.listejeu[N - 2] : emptySnapshot(), s.listejeu.back());
     if (!jeton) return;
     const int c = jeton->column;
-    pal.grille.setCell(c, 1, std::string(1, jeton->code));
-    pal.pauseJeu();
-    fairetomber(pal, c);
+    pal_.grille.setCell(c, 1, std::string(1, jeton->code));
+    pal_.pauseJeu();
+    fairetomber(pal_, c);
     if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
     if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
-    majchaines(s, pal.grille);
-    pal.grilleVue->update();
-    affichernbjetons(pal);
+    majchaines(s, pal_.grille);
+    pal_.grilleVue->update();
+    affichernbjetons(pal_);
     s.poscoup = nbcoups(s);
-    majboutons(pal);
-    afficherjetons(pal);
-    testfinpartie(pal);
+    majboutons(pal_);
+    afficherjetons(pal_);
+    testfinpartie(pal_);
     if (s.etat == Phase::gameOver) {
         s.listejeu.push_back("fini");
-        try {
-            enregistrerJeu(pal);
-        } catch (const FileError& e) {
-            signaler(pal, e);
-        }
+        enregistrerJeu();
     }
 }
 
-void effacerjeu(Tpal& pal) {
-    pal.state.listejeu.clear();
-    try {
-        enregistrerJeu(pal);
-    } catch (const FileError& e) {
-        signaler(pal, e);
-    }
+void NetworkPlay::effacerjeu() {
+    pal_.state.listejeu.clear();
+    enregistrerJeu();
 }
 
 } // namespace aligno

@@ -3,29 +3,69 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+
+class QTimer;
 
 namespace aligno {
 
+class FileError;
 class Tpal;
 
-// Turn gating of network play.
-void majtimerjeu(Tpal& pal);
-void majpatientez(Tpal& pal);
+// Network play through the two shared files: the handshake, the polls of the opponent's moves,
+// and leaving. Owned by the window, whose game state and controls it drives.
+class NetworkPlay {
+  public:
+    NetworkPlay(Tpal& pal, int timerIntervalMs);
+    NetworkPlay(const NetworkPlay&) = delete;
+    NetworkPlay& operator=(const NetworkPlay&) = delete;
 
-// Handshake.
-void connecter(Tpal& pal);
-void attenteadversaire(Tpal& pal);
-void modeattente(Tpal& pal);
-void TimerRezoTimer(Tpal& pal);
-void deconnecter(Tpal& pal);
-void donneesintrouvables(Tpal& pal);
+    // The two polls, parented to the window: the players file while waiting, the game file while
+    // the opponent is to move.
+    QTimer* TimerRezo = nullptr;
+    QTimer* Timerjeurezo = nullptr;
 
-// Remote moves.
-void TimerjeurezoTimer(Tpal& pal);
-void coupadverse(Tpal& pal);
-void effacerjeu(Tpal& pal);
+    QStringList listeconnectes;
+    // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
+    std::uint8_t ligneInscrite = 0;
 
-// Saves the history as the game file; throws FileError.
-void enregistrerJeu(Tpal& pal);
+    QString cheminConnectes() const;
+    QString cheminJeu() const;
+
+    // Turn gating.
+    void majtimerjeu();
+    void majpatientez();
+
+    // Handshake.
+    void connecter();
+    void attenteadversaire();
+    void modeattente();
+    void TimerRezoTimer();
+    void deconnecter();
+    void donneesintrouvables();
+
+    // Remote moves.
+    void TimerjeurezoTimer();
+    void coupadverse();
+    void effacerjeu();
+
+    // Saves a shared file whole. On failure runs `undo` (what the failed save takes back), shows
+    // the error's text and returns false.
+    bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {});
+    // Saves the history as the game file, as enregistrer does.
+    bool enregistrerJeu(const std::function<void()>& undo = {});
+
+    void stopPolls();
+
+  private:
+    enum class Lecture { faite, introuvable, echec };
+    Lecture lire(const QString& chemin, QStringList& lignes);
+    bool lireOuQuitter(const QString& chemin, QStringList& lignes);
+    void retourMonoposte(const QString& message);
+    void donneesinvalides();
+    void montrer(const FileError& e);
+
+    Tpal& pal_;
+};
 
 } // namespace aligno

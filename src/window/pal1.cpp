@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "platform/pause.h"
 #include "rules/gestion_jeu.h"
@@ -43,11 +42,14 @@ const QStringList tahoma{"Tahoma", "DejaVu Sans", "Liberation Sans"};
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      options_(std::move(options)), dialogs_(std::move(dialogs)) {
+      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_.timerIntervalMs) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
-    grille.onCellChanged = [this](int c, int r) { grilleVue->repaintCell(c, r); };
+    grille.onCellChanged = [this](int c, int r) {
+        grilleVue->repaintCell(c, r);
+        emit cellChanged(c, r, QString::fromStdString(grille.cell(c, r)));
+    };
     FormCreate();
 }
 
@@ -132,16 +134,6 @@ void Tpal::buildLayout() {
         new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
     StatusBar->addWidget(status, 1);
 
-    // Precise, so that a move reaches the other copy within the interval plus its fall.
-    TimerRezo = new QTimer(this);
-    TimerRezo->setTimerType(Qt::PreciseTimer);
-    TimerRezo->setInterval(options_.timerIntervalMs);
-    connect(TimerRezo, &QTimer::timeout, this, [this] { TimerRezoTimer(); });
-    Timerjeurezo = new QTimer(this);
-    Timerjeurezo->setTimerType(Qt::PreciseTimer);
-    Timerjeurezo->setInterval(options_.timerIntervalMs);
-    connect(Timerjeurezo, &QTimer::timeout, this, [this] { TimerjeurezoTimer(); });
-
     for (QWidget* w : client->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
@@ -200,7 +192,7 @@ void Tpal::FormCreate() {
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
     grilleVue->setRowHeight(Grille::RowCount - 1, 0);
-    listeconnectes.clear();
+    network.listeconnectes.clear();
     state.listejeu.clear();
     menmonoposte->setChecked(true);
     state.etat = Phase::noGame;
@@ -236,14 +228,6 @@ void Tpal::pauseJeu() {
     pause(options_.pauseMs);
 }
 
-QString Tpal::cheminConnectes() const {
-    return QString::fromStdString(state.repertoire) + QStringLiteral("Alignoconnectes.txt");
-}
-
-QString Tpal::cheminJeu() const {
-    return QString::fromStdString(state.repertoire) + QStringLiteral("AlignoJeu.txt");
-}
-
 Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal) {
     if (pal_.chutes_++ == 0) pal_.MainMenu1->setEnabled(false);
 }
@@ -261,7 +245,7 @@ bool Tpal::FormCloseQuery() {
     bool CanClose = true;
     if (state.etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && reseau()) deconnecter(*this);
+    if (CanClose && reseau()) network.deconnecter();
     return CanClose;
 }
 
@@ -272,8 +256,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     if (FormCloseQuery()) {
-        TimerRezo->stop();
-        Timerjeurezo->stop();
+        network.stopPolls();
         event->accept();
     } else {
         event->ignore();
@@ -329,10 +312,10 @@ void Tpal::mengoClick() {
             affichercontexte(*this, Phase::noGame);
             state.etat = Phase::inPlay;
             initchaines(state, monoposte());
-            if (state.macouleur == state.joueur) effacerjeu(*this);
-            majtimerjeu(*this);
+            if (state.macouleur == state.joueur) network.effacerjeu();
+            network.majtimerjeu();
             state.comptescore = true;
-            majpatientez(*this);
+            network.majpatientez();
         } else {
             state.etat = Phase::noGame;
         }
@@ -365,10 +348,9 @@ void Tpal::menvertsdabClick(QAction* Sender) {
 
 void Tpal::menmonoposteClick(QAction* Sender) {
     // Leaving network play through the menu takes this copy out of the players file.
-    if (ligneInscrite != 0) {
-        TimerRezo->stop();
-        Timerjeurezo->stop();
-        deconnecter(*this);
+    if (network.ligneInscrite != 0) {
+        network.stopPolls();
+        network.deconnecter();
     }
     setCaption(pseudoV, QString());
     setCaption(pseudoR, QString());
@@ -388,7 +370,7 @@ void Tpal::menmonoposteClick(QAction* Sender) {
         break;
     case Tag::network:
         menoptions->menuAction()->setEnabled(false);
-        connecter(*this);
+        network.connecter();
         break;
     default:
         break;
@@ -447,14 +429,6 @@ void Tpal::ImrougeClick() {
         if (enregistre && monoposte()) dropFollowingEntries(state.listejeu, state.poscoup);
     }
     majboutons(*this);
-}
-
-void Tpal::TimerRezoTimer() {
-    aligno::TimerRezoTimer(*this);
-}
-
-void Tpal::TimerjeurezoTimer() {
-    aligno::TimerjeurezoTimer(*this);
 }
 
 } // namespace aligno

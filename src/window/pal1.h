@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "rules/game_state.h"
 #include "rules/grille.h"
+#include "window/gestion_rezo.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -35,7 +36,6 @@ class Tpal : public QMainWindow {
     // Game state and cell table.
     GameState state;
     Grille grille;
-    QStringList listeconnectes;
 
     // Controls.
     BoardView* grilleVue = nullptr;
@@ -59,8 +59,6 @@ class Tpal : public QMainWindow {
     QAction* menmonoposte = nullptr;
     QAction* menreseau = nullptr;
     QMenu* mencontexte = nullptr;
-    QTimer* TimerRezo = nullptr;
-    QTimer* Timerjeurezo = nullptr;
     QAction* mengo = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* pseudoV = nullptr;
@@ -81,8 +79,6 @@ class Tpal : public QMainWindow {
     void btncoupprecClick(Tag tag);
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
-    void TimerRezoTimer();
-    void TimerjeurezoTimer();
 
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
@@ -93,11 +89,6 @@ class Tpal : public QMainWindow {
     void setCaption(QLabel* label, const QString& text);
     void initgrille();
     void pauseJeu();
-    QString cheminConnectes() const;
-    QString cheminJeu() const;
-
-    // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
-    std::uint8_t ligneInscrite = 0;
 
     // While a token falls and its move is recorded, the menus are out of reach and a close
     // request waits for the end of the fall.
@@ -112,6 +103,10 @@ class Tpal : public QMainWindow {
         Tpal& pal_;
     };
     bool chuteEnCours() const { return chutes_ > 0; }
+
+  signals:
+    // A cell of the table took a new code; the board has been asked to repaint it.
+    void cellChanged(int c, int r, const QString& code);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +123,10 @@ class Tpal : public QMainWindow {
     Pictures pictures_;
     int chutes_ = 0;
     bool fermetureDemandee_ = false;
+
+  public:
+    // Network play and its polls; built last, from the options.
+    NetworkPlay network;
 };
 
 } // namespace aligno

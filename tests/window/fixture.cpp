@@ -28,8 +28,7 @@ Window::Window(const QString& dossier, int timerMs) {
 }
 
 Window::~Window() {
-    pal->TimerRezo->stop();
-    pal->Timerjeurezo->stop();
+    pal->network.stopPolls();
     pal->hide();
     QCoreApplication::processEvents();
 }
@@ -83,28 +82,17 @@ int Window::column() const {
     return pal->imverte->x() / 47 + 1;
 }
 
-ColumnLog::ColumnLog(Tpal& pal, int column) : pal_(pal), repaint_(pal.grille.onCellChanged) {
-    pal_.grille.onCellChanged = [this, column](int c, int r) {
-        if (c == column) changes_.emplace_back(r, pal_.grille.cell(c, r));
-        repaint_(c, r);
-    };
-}
-
-ColumnLog::~ColumnLog() {
-    pal_.grille.onCellChanged = repaint_;
-}
+ColumnLog::ColumnLog(Tpal& pal, int column) : column_(column), spy_(&pal, &Tpal::cellChanged) {}
 
 std::vector<int> ColumnLog::rows() const {
-    std::vector<int> out;
-    for (const auto& change : changes_)
-        out.push_back(change.first);
-    return out;
+    return rowsOf(nullptr);
 }
 
-std::vector<int> ColumnLog::rowsOf(const std::string& code) const {
+std::vector<int> ColumnLog::rowsOf(const char* code) const {
     std::vector<int> out;
-    for (const auto& [row, written] : changes_)
-        if (written == code) out.push_back(row);
+    for (const QList<QVariant>& change : spy_)
+        if (change.at(0).toInt() == column_ && (!code || change.at(2).toString() == QLatin1String(code)))
+            out.push_back(change.at(1).toInt());
     return out;
 }
 

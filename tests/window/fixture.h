@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -35,21 +36,17 @@ struct Window {
     int column() const;
 };
 
-// Records the changes of one column's cells while it lives; the board still repaints them.
+// Records the changes of one column's cells while it lives, from the window's cellChanged signal.
 class ColumnLog {
   public:
     ColumnLog(Tpal& pal, int column);
-    ~ColumnLog();
-    ColumnLog(const ColumnLog&) = delete;
-    ColumnLog& operator=(const ColumnLog&) = delete;
     // The rows written, in order, and those that received `code`.
     std::vector<int> rows() const;
-    std::vector<int> rowsOf(const std::string& code) const;
+    std::vector<int> rowsOf(const char* code) const;
 
   private:
-    Tpal& pal_;
-    std::function<void(int, int)> repaint_;
-    std::vector<std::pair<int, std::string>> changes_;
+    int column_;
+    QSignalSpy spy_;
 };
 
 // Plays the given columns (1 to 7) in order on one window; fails the test if a token is not offered.

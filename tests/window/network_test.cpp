@@ -101,7 +101,7 @@ TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
     EXPECT_EQ(p.Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
     EXPECT_EQ(p.pseudoV->text(), "Alice");
     EXPECT_TRUE(p.pseudoV->font().bold());
-    EXPECT_TRUE(p.TimerRezo->isActive());
+    EXPECT_TRUE(p.network.TimerRezo->isActive());
     EXPECT_FALSE(p.mengo->isEnabled());
     EXPECT_FALSE(p.menreseau->isEnabled());
     EXPECT_TRUE(green.reachable(p.menmonoposte));
@@ -122,7 +122,7 @@ TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
     green.dialogs->cancelInput();
     green.clickMenu(green.pal->menreseau);
     EXPECT_TRUE(green.pal->menmonoposte->isChecked());
-    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("<missing>"));
     reseau(green, "Alice");
     red.dialogs->cancelInput();
@@ -151,7 +151,7 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     EXPECT_EQ(r.pseudoR->text(), "alice");
     EXPECT_TRUE(r.pseudoR->font().bold());
     EXPECT_EQ(r.Paneljeton->caption(), "PATIENTEZ...");
-    EXPECT_TRUE(r.Timerjeurezo->isActive());
+    EXPECT_TRUE(r.network.Timerjeurezo->isActive());
     EXPECT_FALSE(r.imverte->isVisible());
     EXPECT_FALSE(r.Imrouge->isVisible());
     EXPECT_FALSE(r.mengo->isEnabled());
@@ -163,8 +163,8 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
                                                                "Vous avez les verts"));
     Tpal& g = *green.pal;
     EXPECT_EQ(g.state.macouleur, Colour::green);
-    EXPECT_FALSE(g.TimerRezo->isActive());
-    EXPECT_FALSE(g.Timerjeurezo->isActive());
+    EXPECT_FALSE(g.network.TimerRezo->isActive());
+    EXPECT_FALSE(g.network.Timerjeurezo->isActive());
     EXPECT_TRUE(g.imverte->isVisible());
     EXPECT_EQ(g.Paneljeton->caption(), "");
     EXPECT_EQ(g.pseudoR->text(), "alice");
@@ -182,8 +182,8 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     EXPECT_EQ(red.pal->Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
     ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
     EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 8);
-    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
-    EXPECT_FALSE(red.pal->Timerjeurezo->isActive());
+    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
+    EXPECT_FALSE(red.pal->network.Timerjeurezo->isActive());
     EXPECT_EQ(red.pal->state.joueur, Colour::green);
 
     // Game 2: red starts; only the red copy empties the game file.
@@ -191,7 +191,7 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     EXPECT_TRUE(green.pal->menrougesdab->isChecked());
     EXPECT_EQ(green.pal->state.etat, Phase::inPlay);
     EXPECT_TRUE(bytes("AlignoJeu.txt").endsWith("fini\r\n"));
-    EXPECT_TRUE(green.pal->Timerjeurezo->isActive());
+    EXPECT_TRUE(green.pal->network.Timerjeurezo->isActive());
     EXPECT_EQ(green.pal->Paneljeton->caption(), "PATIENTEZ...");
     red.clickMenu(red.pal->mengo);
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
@@ -240,7 +240,7 @@ TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
     EXPECT_EQ(green.dialogs->messages().back(),
               QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
+    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
     EXPECT_EQ(green.pal->state.etat, Phase::noGame);
     EXPECT_EQ(green.pal->scoreV->text(), "0");
 }
@@ -257,7 +257,7 @@ TEST_F(Network, GreenLeavingDuringAGameIsAnnouncedToRed) {
     EXPECT_EQ(red.dialogs->messages().back(),
               QStringLiteral("Alice vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(red.pal->Timerjeurezo->isActive());
+    EXPECT_FALSE(red.pal->network.Timerjeurezo->isActive());
 }
 
 TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
@@ -276,7 +276,7 @@ TEST_F(Network, ClosingAfterAGameKeepsOnlyTheOpponentsLine) {
 TEST_F(Network, LeavingThroughTheMenuTakesTheLineOutAndStopsThePoll) {
     reseau(green, "Alice");
     green.clickMenu(green.pal->menmonoposte);
-    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
     EXPECT_TRUE(green.pal->menreseau->isEnabled());
     EXPECT_TRUE(green.pal->menoptions->menuAction()->isEnabled());
@@ -288,7 +288,7 @@ TEST_F(Network, PlayersFileRemovedWhileWaitingEndsNetworkPlay) {
     green.dialogs->acknowledge();
     ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
     EXPECT_EQ(green.dialogs->messages().back(), "Les données réseau sont introuvables");
-    EXPECT_FALSE(green.pal->TimerRezo->isActive());
+    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
     EXPECT_FALSE(QFile::exists(file("Alignoconnectes.txt")));
 }
 
@@ -300,8 +300,8 @@ TEST_F(Network, ThirdCopyFindingTwoPlayersStaysOutOfTheirGame) {
     EXPECT_EQ(green.dialogs->messages().back(),
               QStringLiteral("Une partie réseau est déjà en cours\r\nMode monoposte activé"));
     EXPECT_TRUE(green.pal->menmonoposte->isChecked());
-    EXPECT_FALSE(green.pal->TimerRezo->isActive());
-    EXPECT_FALSE(green.pal->Timerjeurezo->isActive());
+    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
+    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray("x\r\n"));
     EXPECT_TRUE(green.pal->close());
@@ -334,7 +334,7 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     EXPECT_EQ(g.state.joueur, Colour::green);
     EXPECT_TRUE(g.imverte->isVisible());
     EXPECT_EQ(g.labelnbjetonsV->text(), "0");
-    EXPECT_FALSE(g.Timerjeurezo->isActive());
+    EXPECT_FALSE(g.network.Timerjeurezo->isActive());
     ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
     EXPECT_EQ(red.dialogs->messages().back(),
               QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));

@@ -59,10 +59,10 @@ struct RemoteMove : ::testing::Test {
         w.clickMenu(p.menreseau);
         ASSERT_EQ(p.state.etat, Phase::inPlay);
         ASSERT_EQ(p.state.macouleur, Colour::red);
-        ASSERT_TRUE(p.Timerjeurezo->isActive());
+        ASSERT_TRUE(p.network.Timerjeurezo->isActive());
     }
     void SetUp() override { join(); }
-    void poll() { p.TimerjeurezoTimer(); }
+    void poll() { p.network.TimerjeurezoTimer(); }
 };
 
 } // namespace
@@ -82,7 +82,7 @@ TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.Paneljeton->caption(), "");
-    EXPECT_FALSE(p.Timerjeurezo->isActive());
+    EXPECT_FALSE(p.network.Timerjeurezo->isActive());
     EXPECT_EQ(p.labelnbjetonsV->text(), "1");
 }
 
@@ -111,14 +111,14 @@ TEST_F(RemoteMove, FilesThatHoldNoNewMoveOfTheOpponentAreLeftAlone) {
         poll();
         EXPECT_EQ(w.board(), board);
         EXPECT_EQ(nbcoups(p.state), 2);
-        EXPECT_TRUE(p.Timerjeurezo->isActive());
+        EXPECT_TRUE(p.network.Timerjeurezo->isActive());
         EXPECT_EQ(bytes("AlignoJeu.txt"), content);
     }
     writeFile("AlignoJeu.txt", lines({first, second}));
     writeFile("Alignoconnectes.txt", "");
     poll();
     EXPECT_TRUE(p.menreseau->isChecked());
-    EXPECT_TRUE(p.Timerjeurezo->isActive());
+    EXPECT_TRUE(p.network.Timerjeurezo->isActive());
     EXPECT_TRUE(w.dialogs->messages().empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
     EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.scoreV->text(), "1");
     EXPECT_EQ(p.state.joueur, Colour::green);
-    EXPECT_FALSE(p.Timerjeurezo->isActive());
+    EXPECT_FALSE(p.network.Timerjeurezo->isActive());
     h.push_back("fini");
     EXPECT_EQ(bytes("AlignoJeu.txt"), lines(h));
     EXPECT_EQ(p.Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
@@ -268,7 +268,7 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
                       QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"))
                 << i;
             EXPECT_TRUE(p.menmonoposte->isChecked());
-            EXPECT_FALSE(p.Timerjeurezo->isActive());
+            EXPECT_FALSE(p.network.Timerjeurezo->isActive());
             EXPECT_EQ(bytes("AlignoJeu.txt"), content) << i;
             ++invalid;
             join();

@@ -53,9 +53,9 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     EXPECT_EQ(p.state.etat, Phase::noGame);
     EXPECT_EQ(p.state.joueur, Colour::green);
     EXPECT_EQ(p.state.macouleur, Colour::noColour);
-    EXPECT_FALSE(p.TimerRezo->isActive());
-    EXPECT_FALSE(p.Timerjeurezo->isActive());
-    EXPECT_EQ(p.TimerRezo->interval(), 10);
+    EXPECT_FALSE(p.network.TimerRezo->isActive());
+    EXPECT_FALSE(p.network.Timerjeurezo->isActive());
+    EXPECT_EQ(p.network.TimerRezo->interval(), 10);
     EXPECT_TRUE(p.state.repertoire.ends_with('/'));
 }
 
