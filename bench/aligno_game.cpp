@@ -6,27 +6,23 @@
 #include <QTest>
 #include <cstring>
 
-#include "play.h"
 #include "report.h"
 #include "rules/gestion_jeu.h"
-#include "scripted_dialogs.h"
-#include "window/pal1.h"
+#include "support/game_history.h"
+#include "support/window.h"
 
 using namespace aligno;
 using namespace aligno::bench;
+using aligno::test::drawnGame;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dossier;
     WindowOptions options;
     options.dossier = dossier.path();
-    auto dialogs = std::make_unique<ScriptedDialogs>(QStringLiteral("game"));
-    ScriptedDialogs& boxes = *dialogs;
-    Tpal pal(options, std::move(dialogs));
-    // The pointer is moved on the screen: the window must be where the moves are aimed.
-    pal.move(0, 0);
-    pal.show();
-    if (!QTest::qWaitForWindowExposed(&pal)) {
+    test::Window w(options);
+    Tpal& pal = *w.pal;
+    if (!w.exposed) {
         row("Scripted game", "not measured: the window was never exposed");
         return 1;
     }
@@ -37,7 +33,7 @@ int main(int argc, char* argv[]) {
     const std::int64_t wall0 = monotonicNs();
     const std::int64_t cpu0 = processCpuNs();
     for (; played < moves; ++played)
-        if (!dropIn(pal, drawnGame[played] - '0')) break;
+        if (!w.dropIn(drawnGame[played] - '0')) break;
     const std::int64_t cpu1 = processCpuNs();
     const std::int64_t wall1 = monotonicNs();
 
@@ -50,6 +46,6 @@ int main(int argc, char* argv[]) {
     row("Scripted game: processor time", format("%.3f s (user + system)", cpuS));
     row("Scripted game: wall time", format("%.2f s", wallS));
     row("Scripted game: processor / wall", format("%.1f %%", 100 * cpuS / wallS), "under 5 %");
-    if (boxes.unexpected() > 0) row("Note", format("%.0f unexpected boxes", boxes.unexpected()));
+    if (w.dialogs->unexpected() > 0) row("Note", format("%.0f unexpected boxes", w.dialogs->unexpected()));
     return 0;
 }

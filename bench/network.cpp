@@ -10,43 +10,21 @@
 #include <memory>
 #include <vector>
 
-#include "play.h"
 #include "report.h"
 #include "rules/gestion_jeu.h"
-#include "scripted_dialogs.h"
-#include "window/pal1.h"
-#include "window/picture_box.h"
+#include "support/game_history.h"
+#include "support/window.h"
 
 using namespace aligno;
 using namespace aligno::bench;
+using aligno::test::drawnGame;
+using aligno::test::waitUntil;
+using Copy = aligno::test::Window;
 
 namespace {
 
 // Generous, so that a slow machine still gives its figures.
 constexpr int moveTimeoutMs = 30'000;
-
-struct Copy {
-    Copy(const QString& nom, const WindowOptions& options, QPoint at) {
-        auto scripted = std::make_unique<ScriptedDialogs>(nom);
-        dialogs = scripted.get();
-        pal = std::make_unique<Tpal>(options, std::move(scripted));
-        pal->move(at);
-        pal->show();
-    }
-    ~Copy() { pal->network.stopPolls(); }
-    bool offers() const { return pal->imverte->isVisible() || pal->Imrouge->isVisible(); }
-
-    std::unique_ptr<Tpal> pal;
-    ScriptedDialogs* dialogs = nullptr;
-};
-
-std::string board(const Tpal& pal) {
-    std::string cells;
-    for (int r = 0; r < Grille::RowCount; ++r)
-        for (int c = 0; c < Grille::ColCount; ++c)
-            cells += pal.grille.cell(c, r) + '|';
-    return cells;
-}
 
 int notMeasured(const char* why) {
     row("Network move latency", std::string("not measured: ") + why);
@@ -64,10 +42,9 @@ int main(int argc, char* argv[]) {
     const Tpal* watched = nullptr;
     std::int64_t takenAt = 0;
     // Side by side, so that the pointer moved over one window reaches that window.
-    Copy a(QStringLiteral("Alice's copy"), options, {0, 0});
-    Copy b(QStringLiteral("Bob's copy"), options, {420, 0});
-    if (!QTest::qWaitForWindowExposed(a.pal.get()) || !QTest::qWaitForWindowExposed(b.pal.get()))
-        return notMeasured("a window was never exposed");
+    Copy a(options, {0, 0});
+    Copy b(options, {420, 0});
+    if (!a.exposed || !b.exposed) return notMeasured("a window was never exposed");
 
     for (Copy* copy : {&a, &b}) {
         const Tpal* pal = copy->pal.get();
@@ -81,7 +58,7 @@ int main(int argc, char* argv[]) {
     b.dialogs->typeText(QStringLiteral("Bob"));
     a.pal->menreseau->trigger();
     b.pal->menreseau->trigger();
-    if (!waitFor([&] { return a.pal->state.etat == 1 && a.offers(); }, moveTimeoutMs))
+    if (!waitUntil([&] { return a.pal->state.etat == Phase::inPlay && a.offers(); }, moveTimeoutMs))
         return notMeasured("the waiting copy never started the game");
 
     const std::size_t moves = std::strlen(drawnGame);
@@ -91,14 +68,14 @@ int main(int argc, char* argv[]) {
     Copy* mover = &a;
     Copy* other = &b;
     for (std::size_t i = 0; i < moves; ++i) {
-        if (!waitFor([&] { return mover->offers(); }, moveTimeoutMs)) break;
+        if (!waitUntil([&] { return mover->offers(); }, moveTimeoutMs)) break;
         const auto before = nbcoups(other->pal->state);
         // The click returns right after the fall and the save of the game file.
-        if (!dropIn(*mover->pal, drawnGame[i] - '0')) break;
+        if (!mover->dropIn(drawnGame[i] - '0')) break;
         const std::int64_t saved = monotonicNs();
         watched = other->pal.get();
         takenAt = 0;
-        if (!waitFor([&] { return nbcoups(other->pal->state) == before + 1; }, moveTimeoutMs)) break;
+        if (!waitUntil([&] { return nbcoups(other->pal->state) == before + 1; }, moveTimeoutMs)) break;
         const std::int64_t atRest = monotonicNs();
         if (takenAt == 0) takenAt = atRest;
         latencyMs.push_back(static_cast<double>(atRest - saved) / 1e6);
@@ -108,7 +85,7 @@ int main(int argc, char* argv[]) {
     }
 
     watched = nullptr;
-    const bool same = board(*a.pal) == board(*b.pal);
+    const bool same = a.board() == b.board();
     const double stepMs = options.pauseMs + 1.0;
     const double longestFallMs = 6 * stepMs;
     const double boundMs = options.timerIntervalMs + longestFallMs;

@@ -151,37 +151,35 @@ void Tpal::buildMenu() {
     // leaves their own enabled states alone.
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
     MainMenu1->addMenu(mencontexte);
-    auto* modes = new QActionGroup(this);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
-    menmonoposte->setData(Tag::singleStation);
-    menreseau->setData(Tag::network);
-    for (QAction* item : {menmonoposte, menreseau}) {
-        item->setCheckable(true);
-        modes->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { menmonoposteClick(item); });
-    }
-    menmonoposte->setChecked(true);
+    radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
 
     menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
-    auto* starters = new QActionGroup(this);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
-    menvertsdab->setData(Tag::greenStarts);
-    menrougesdab->setData(Tag::redStarts);
-    for (QAction* item : {menvertsdab, menrougesdab}) {
-        item->setCheckable(true);
-        starters->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { menvertsdabClick(item); });
-    }
-    menvertsdab->setChecked(true);
+    radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
     N61 = menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     connect(menpseudos, &QAction::triggered, this, [this] { menpseudosClick(); });
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     connect(menbye, &QAction::triggered, this, [this] { menbyeClick(); });
+}
+
+// Two radio items sharing one handler, told apart by their tags; the first starts checked.
+void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                     void (Tpal::*handler)(QAction*)) {
+    auto* group = new QActionGroup(this);
+    first->setData(firstTag);
+    second->setData(secondTag);
+    for (QAction* item : {first, second}) {
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+    }
+    first->setChecked(true);
 }
 
 void Tpal::FormCreate() {

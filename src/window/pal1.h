@@ -115,6 +115,8 @@ class Tpal : public QMainWindow {
   private:
     void buildLayout();
     void buildMenu();
+    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                   void (Tpal::*handler)(QAction*));
     void FormCreate();
     bool FormCloseQuery();
 

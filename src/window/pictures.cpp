@@ -19,26 +19,17 @@ struct Description {
     bool whiteIsTransparent;
 };
 
-Description describe(Picture picture) {
-    switch (picture) {
-    case Picture::imvide:
-        return {":/pictures/imvide.svg", {47, 47}, false};
-    case Picture::imjetonV:
-        return {":/pictures/imjetonv.svg", {47, 47}, false};
-    case Picture::imjetonR:
-        return {":/pictures/imjetonr.svg", {47, 47}, false};
-    case Picture::ImVertGagn:
-        return {":/pictures/imvertgagn.svg", {47, 47}, false};
-    case Picture::ImRougeGagn:
-        return {":/pictures/imrougegagn.svg", {47, 47}, false};
-    case Picture::imverte:
-        return {":/pictures/imverte.svg", {46, 73}, true};
-    case Picture::Imrouge:
-        return {":/pictures/imrouge.svg", {46, 73}, true};
-    case Picture::iminiat1:
-        return {":/pictures/iminiat1.svg", {16, 35}, true};
-    }
-    return {"", {0, 0}, false};
+// In the order of the Picture enumerators.
+const Description descriptions[] = {
+    {":/pictures/imvide.svg", {47, 47}, false},      {":/pictures/imjetonv.svg", {47, 47}, false},
+    {":/pictures/imjetonr.svg", {47, 47}, false},    {":/pictures/imvertgagn.svg", {47, 47}, false},
+    {":/pictures/imrougegagn.svg", {47, 47}, false}, {":/pictures/imverte.svg", {46, 73}, true},
+    {":/pictures/imrouge.svg", {46, 73}, true},      {":/pictures/iminiat1.svg", {16, 35}, true},
+};
+static_assert(std::size(descriptions) == static_cast<std::size_t>(Picture::iminiat1) + 1);
+
+const Description& describe(Picture picture) {
+    return descriptions[static_cast<std::size_t>(picture)];
 }
 
 void ensureResources() {

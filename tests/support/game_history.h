@@ -5,6 +5,9 @@
 
 namespace aligno::test {
 
+// A 42-move game, columns 1 to 7, that fills the board without four in a row.
+inline constexpr const char* drawnGame = "656173566152215676422337377473141445425321";
+
 // The row snapshots of a game played in the given columns, "4453" being columns 4, 4, 5 and 3,
 // each token falling to the lowest free cell; green moves first unless `first` is 'R'.
 std::vector<std::string> historyOf(const std::string& columns, char first = 'V');

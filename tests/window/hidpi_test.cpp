@@ -2,13 +2,16 @@
 
 #include <QTemporaryDir>
 
+#include "support/window.h"
 #include "window/board_view.h"
-#include "window/fixture.h"
 
 using namespace aligno;
 using namespace aligno::test;
 
 namespace {
+
+// Set before main creates the application: every window of this program is on a 200 % screen.
+const bool scaled = qputenv("QT_SCALE_FACTOR", "2");
 
 // Device pixels, along the row through a hole's centre, whose colour is neither the board's blue
 // nor close to the ring and hole colours: the width of the blurred edge.
@@ -30,6 +33,7 @@ int blurredEdge(const QImage& image, int y, int from, int to) {
 TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
     QTemporaryDir dir;
     Window w(dir.path());
+    ASSERT_TRUE(scaled);
     ASSERT_DOUBLE_EQ(w.pal->devicePixelRatioF(), 2.0);
     EXPECT_EQ(w.pal->grilleVue->geometry(), QRect(17, 91, 329, 282));
     const QImage image = w.pal->grilleVue->grab().toImage();

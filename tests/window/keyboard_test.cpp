@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "rules/gestion_jeu.h"
-#include "window/fixture.h"
+#include "support/window.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 

@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
-#include "window/fixture.h"
+#include "support/game_history.h"
+#include "support/shared_folder.h"
+#include "support/window.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 
@@ -32,26 +34,13 @@ QString joinPrompt(const QString& waiting) {
                                     "Les verts commencent");
 }
 
-struct Network : ::testing::Test {
-    QTemporaryDir dir;
+struct Network : ::testing::Test, SharedFolder {
     Window green{dir.path()};
     Window red{dir.path()};
     // Side by side: the test pointer reaches the window under it, as a real one does.
     Network() {
         green.pal->move(0, 0);
         red.pal->move(420, 0);
-    }
-
-    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QByteArray bytes(const char* name) const {
-        QFile f(file(name));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll();
-    }
-    void writeFile(const char* name, const QByteArray& content) const {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
     }
 
     // Chooses RESEAU and gives a pseudo: the first copy waits, the second joins.
@@ -204,7 +193,7 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     // Game 3: green starts again; a drawn game leaves the scores alone.
     red.clickMenu(red.pal->mengo);
     green.clickMenu(green.pal->mengo);
-    playBoth(&green, &red, "656173566152215676422337377473141445425321");
+    playBoth(&green, &red, drawnGame);
     for (Window* w : {&green, &red}) {
         EXPECT_EQ(w->pal->Paneljeton->caption(), "EGALITE");
         EXPECT_EQ(w->pal->scoreV->text(), "1");
@@ -226,39 +215,45 @@ TEST_F(Network, HistoryStepsBackWithdrawTheLocalToken) {
     EXPECT_TRUE(r.Imrouge->isVisible());
 }
 
-TEST_F(Network, OpponentLeavingDuringAGameIsAnnounced) {
+struct DepartureCase {
+    const char* name;
+    bool greenLeaves;
+    const char* leaver;
+    QByteArray linesLeft;
+};
+
+struct Departure : Network, ::testing::WithParamInterface<DepartureCase> {};
+
+// The copy that leaves closes its window while the other polls, waiting for its move.
+TEST_P(Departure, OpponentLeavingDuringAGameIsAnnouncedAndEndsNetworkPlay) {
+    const DepartureCase& c = GetParam();
     pair();
     playBoth(&green, &red, "12");
-    ASSERT_TRUE(green.pal->imverte->isVisible());
-    ASSERT_TRUE(green.dropIn(3));
-    // Red is to move; green polls. Red's window closes during the game.
-    red.dialogs->answerYes();
-    EXPECT_TRUE(red.pal->close());
-    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
-    green.dialogs->acknowledge();
-    ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
-    EXPECT_EQ(green.dialogs->messages().back(),
-              QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
+    if (!c.greenLeaves) {
+        ASSERT_TRUE(green.dropIn(3));
+    }
+    Window& leaver = c.greenLeaves ? green : red;
+    Window& stayer = c.greenLeaves ? red : green;
+    leaver.dialogs->answerYes();
+    EXPECT_TRUE(leaver.pal->close());
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), c.linesLeft);
+    stayer.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return stayer.pal->menmonoposte->isChecked(); }));
+    EXPECT_EQ(stayer.dialogs->messages().back(),
+              QString::fromUtf8(c.leaver) +
+                  QStringLiteral(" vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
-    EXPECT_EQ(green.pal->state.etat, Phase::noGame);
-    EXPECT_EQ(green.pal->scoreV->text(), "0");
+    EXPECT_FALSE(stayer.pal->network.Timerjeurezo->isActive());
+    EXPECT_EQ(stayer.pal->state.etat, Phase::noGame);
+    EXPECT_EQ(stayer.pal->scoreV->text(), "0");
 }
 
-TEST_F(Network, GreenLeavingDuringAGameIsAnnouncedToRed) {
-    pair();
-    playBoth(&green, &red, "12");
-    // Green is to move and red polls; green's window closes.
-    green.dialogs->answerYes();
-    EXPECT_TRUE(green.pal->close());
-    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
-    red.dialogs->acknowledge();
-    ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
-    EXPECT_EQ(red.dialogs->messages().back(),
-              QStringLiteral("Alice vient de se déconnecter\r\nMode monoposte activé"));
-    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(red.pal->network.Timerjeurezo->isActive());
-}
+INSTANTIATE_TEST_SUITE_P(Network, Departure,
+                         ::testing::Values(DepartureCase{"RedLeaves", false, "Bob", "Alice\r\n"},
+                                           DepartureCase{"GreenLeaves", true, "Alice", "Bob\r\n"}),
+                         [](const ::testing::TestParamInfo<DepartureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
     reseau(green, "Alice");

@@ -12,8 +12,9 @@
 
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
+#include "support/game_history.h"
+#include "support/window.h"
 #include "window/board_view.h"
-#include "window/fixture.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 
@@ -23,7 +24,6 @@ using namespace aligno::test;
 namespace {
 
 const QString blancs = QStringLiteral("              ");
-constexpr const char* drawnGame = "656173566152215676422337377473141445425321";
 constexpr const char* fillingWin = "571376236345225146673541242612413735415776";
 
 struct SingleStation : ::testing::Test {
@@ -66,16 +66,7 @@ TEST_F(SingleStation, ATokenFallsOneRowPerPauseToTheLowestFreeCell) {
     start();
     ColumnLog column(p, 3);
     ASSERT_TRUE(w.dropIn(3));
-    EXPECT_EQ(column.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(p.grille.cell(3, 6), "V");
-    EXPECT_EQ(p.state.poscoup, 1);
-    EXPECT_EQ(p.state.nbcoupsV, 1);
-    EXPECT_EQ(p.state.nbcoupsR, 0);
-    EXPECT_EQ(p.state.joueur, Colour::red);
-    EXPECT_TRUE(p.Imrouge->isVisible());
-    EXPECT_EQ(p.labelnbjetonsV->text(), "1");
-    ASSERT_EQ(p.state.listejeu.size(), 1u);
-    EXPECT_EQ(p.state.listejeu[0][cellIndex(3, 6)], 'V');
+    expectGreenOpeningIn(w, column, 3);
 }
 
 TEST_F(SingleStation, GreenVerticalWinIsShownOnceWithItsCross) {

@@ -11,48 +11,24 @@
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
-#include "window/fixture.h"
+#include "support/game_history.h"
+#include "support/shared_folder.h"
+#include "support/window.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 
 using namespace aligno;
 using namespace aligno::test;
+using aligno::test::lines;
 
 namespace {
 
-// A row snapshot with the given tokens, written as the other copy writes it.
-std::string snapshot(std::initializer_list<std::tuple<int, int, char>> tokens) {
-    std::string s = emptySnapshot();
-    for (auto [c, r, code] : tokens)
-        s[cellIndex(c, r)] = code;
-    return s;
-}
-
-QByteArray lines(const std::vector<std::string>& entries) {
-    QByteArray out;
-    for (const std::string& e : entries)
-        out += QByteArray::fromStdString(e) + "\r\n";
-    return out;
-}
-
 // One copy that joined a waiting "Alice" as red; green (the other copy, played by the test
 // through the files) is to move. The poll is run by calling the timer's handler.
-struct RemoteMove : ::testing::Test {
-    QTemporaryDir dir;
+struct RemoteMove : ::testing::Test, SharedFolder {
     Window w{dir.path(), 1000000};
     Tpal& p = *w.pal;
 
-    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void writeFile(const char* name, const QByteArray& content) const {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
-    QByteArray bytes(const char* name) const {
-        QFile f(file(name));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll();
-    }
     void join() {
         writeFile("Alignoconnectes.txt", "Alice\r\n");
         w.dialogs->typeText("Bob");
@@ -63,31 +39,38 @@ struct RemoteMove : ::testing::Test {
     }
     void SetUp() override { join(); }
     void poll() { p.network.TimerjeurezoTimer(); }
+    // Plays a game given by its columns: green's moves come through the game file and the poll,
+    // this copy's (red) through the pointer, each written to the file as it is played.
+    void playGame(const std::string& columns) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::vector<std::string> history = historyOf(columns.substr(0, i + 1));
+            if (i % 2 == 0) {
+                writeFile("AlignoJeu.txt", lines(history));
+                poll();
+            } else {
+                ASSERT_TRUE(w.dropIn(columns[i] - '0'));
+                ASSERT_EQ(bytes("AlignoJeu.txt"), lines(history));
+            }
+        }
+    }
 };
 
 } // namespace
 
 TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
     ColumnLog column(p, 4);
-    writeFile("AlignoJeu.txt", lines({snapshot({{4, 6, 'V'}})}));
-    ASSERT_EQ(lines({snapshot({{4, 6, 'V'}})}).indexOf('V'), 58);
+    writeFile("AlignoJeu.txt", lines(historyOf("4")));
+    ASSERT_EQ(lines(historyOf("4")).indexOf('V'), 58);
     poll();
-    EXPECT_EQ(column.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(p.grille.cell(4, 6), "V");
-    EXPECT_EQ(p.state.poscoup, 1);
-    EXPECT_EQ(p.state.nbcoupsV, 1);
-    EXPECT_EQ(p.state.nbcoupsR, 0);
-    EXPECT_EQ(p.state.joueur, Colour::red);
+    expectGreenOpeningIn(w, column, 4);
     EXPECT_FALSE(p.btncoupprec->isEnabled());
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
-    EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.Paneljeton->caption(), "");
     EXPECT_FALSE(p.network.Timerjeurezo->isActive());
-    EXPECT_EQ(p.labelnbjetonsV->text(), "1");
 }
 
 TEST_F(RemoteMove, TokenFloatingAboveEmptyCellsIsInvalidAndNeverReachesTheBoard) {
-    writeFile("AlignoJeu.txt", lines({snapshot({{4, 3, 'V'}})}));
+    writeFile("AlignoJeu.txt", lines({withCell(emptySnapshot(), 4, 3, 'V')}));
     w.dialogs->acknowledge();
     poll();
     EXPECT_EQ(w.dialogs->messages().back(),
@@ -98,8 +81,8 @@ TEST_F(RemoteMove, TokenFloatingAboveEmptyCellsIsInvalidAndNeverReachesTheBoard)
 }
 
 TEST_F(RemoteMove, FilesThatHoldNoNewMoveOfTheOpponentAreLeftAlone) {
-    const std::string first = snapshot({{4, 6, 'V'}});
-    const std::string second = snapshot({{4, 6, 'V'}, {4, 5, 'R'}});
+    const std::string first = snapshotOf("4");
+    const std::string second = snapshotOf("44");
     writeFile("AlignoJeu.txt", lines({first}));
     poll();
     ASSERT_TRUE(w.dropIn(4));
@@ -123,27 +106,9 @@ TEST_F(RemoteMove, FilesThatHoldNoNewMoveOfTheOpponentAreLeftAlone) {
 }
 
 TEST_F(RemoteMove, MoveIntoAColumnOfFiveStaysInTheTopRow) {
-    // Green and red fill column 2 up to row 2, then green plays it again.
-    std::vector<std::string> history;
-    history.push_back(snapshot({{2, 6, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(history));
-    poll();
-    ASSERT_TRUE(w.dropIn(2));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}}));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(history));
-    poll();
-    ASSERT_TRUE(w.dropIn(2));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}}));
-    history.push_back(snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(history));
-    poll();
-    ASSERT_TRUE(w.dropIn(3));
-    history.push_back(
-        snapshot({{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}}));
-    ASSERT_EQ(bytes("AlignoJeu.txt"), lines(history));
-    history.push_back(snapshot(
-        {{2, 6, 'V'}, {2, 5, 'R'}, {2, 4, 'V'}, {2, 3, 'R'}, {2, 2, 'V'}, {3, 6, 'R'}, {2, 1, 'V'}}));
+    // Green and red fill column 2 up to row 2, red plays beside it, then green plays column 2 again.
+    playGame("222223");
+    const std::vector<std::string> history = historyOf("2222232");
     writeFile("AlignoJeu.txt", lines(history));
     std::vector<int> rows;
     {
@@ -159,24 +124,8 @@ TEST_F(RemoteMove, MoveIntoAColumnOfFiveStaysInTheTopRow) {
 }
 
 TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
-    std::vector<std::string> h;
-    h.push_back(snapshot({{1, 6, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(h));
-    poll();
-    ASSERT_TRUE(w.dropIn(2));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}}));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(h));
-    poll();
-    ASSERT_TRUE(w.dropIn(2));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}}));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}}));
-    writeFile("AlignoJeu.txt", lines(h));
-    poll();
-    ASSERT_TRUE(w.dropIn(2));
-    h.push_back(snapshot({{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}}));
-    h.push_back(snapshot(
-        {{1, 6, 'V'}, {2, 6, 'R'}, {1, 5, 'V'}, {2, 5, 'R'}, {1, 4, 'V'}, {2, 4, 'R'}, {1, 3, 'V'}}));
+    playGame("121212");
+    std::vector<std::string> h = historyOf("1212121");
     writeFile("AlignoJeu.txt", lines(h));
     poll();
     EXPECT_EQ(p.state.etat, Phase::gameOver);
@@ -190,7 +139,7 @@ TEST_F(RemoteMove, WinningMoveOfTheOpponentEndsTheGameWithFini) {
 
 TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
     QRandomGenerator rng(20261221);
-    const std::string valid = snapshot({{4, 6, 'V'}});
+    const std::string valid = snapshotOf("4");
     const auto mutate = [&](std::string s) {
         const char alphabet[] = {'-', ' ', 'V', 'R', 'G', 'H', '\0', '\xE9', 'x', '\r', '\n'};
         const int edits = 1 + static_cast<int>(rng.bounded(3));

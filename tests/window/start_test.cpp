@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
+#include "support/window.h"
 #include "window/board_view.h"
-#include "window/fixture.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 
@@ -116,33 +116,39 @@ TEST(Start, BoardGrabShowsFortyTwoEmptyHolesAndNoBorder) {
 }
 
 TEST(Start, CellsArePaintedFromTheirCodes) {
-    QTemporaryDir dir;
-    Window w(dir.path());
-    Grille& g = w.pal->grille;
-    g.setCell(1, 6, "G");
-    g.setCell(2, 6, "V");
-    g.setCell(3, 6, "R");
-    g.setCell(4, 6, "H");
-    QImage image = w.pal->grilleVue->grab().toImage();
+    struct Pixel {
+        int x, y;
+        const char* colour;
+    };
     const int y = 5 * 47;
-    // The yellow cross passes through the middle of a winning token.
-    EXPECT_EQ(pixelAt(image, 23, y + 23), QColor("#FFFF00"));
-    EXPECT_EQ(pixelAt(image, 23 + 8, y + 23 - 8), QColor("#FFFF00"));
-    EXPECT_EQ(pixelAt(image, 47 + 23, y + 23 - 8), QColor("#1EC01B"));
-    EXPECT_EQ(pixelAt(image, 94 + 23, y + 23 - 8), QColor("#FF0000"));
-    EXPECT_EQ(pixelAt(image, 141 + 23, y + 23), QColor("#FFFF00"));
-    EXPECT_EQ(pixelAt(image, 141 + 23 + 3, y + 23 - 12), QColor("#FF0000"));
-}
-
-TEST(Start, UnknownCodeRepaintsWithThePictureUsedLast) {
-    QTemporaryDir dir;
-    Window w(dir.path());
-    Grille& g = w.pal->grille;
-    // Painting runs column by column; the cell after a red token shows red again.
-    g.setCell(3, 5, "R");
-    g.setCell(3, 6, "?");
-    const QImage image = w.pal->grilleVue->grab().toImage();
-    EXPECT_EQ(pixelAt(image, 2 * 47 + 23, 5 * 47 + 15), QColor("#FF0000"));
+    const struct {
+        const char* what;
+        std::vector<std::tuple<int, int, const char*>> cells;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        // The yellow cross passes through the middle of a winning token.
+        {"the five codes",
+         {{1, 6, "G"}, {2, 6, "V"}, {3, 6, "R"}, {4, 6, "H"}},
+         {{23, y + 23, "#FFFF00"},
+          {23 + 8, y + 23 - 8, "#FFFF00"},
+          {47 + 23, y + 23 - 8, "#1EC01B"},
+          {94 + 23, y + 23 - 8, "#FF0000"},
+          {141 + 23, y + 23, "#FFFF00"},
+          {141 + 23 + 3, y + 23 - 12, "#FF0000"}}},
+        // Painting runs column by column; the cell after a red token shows red again.
+        {"unknown code after a red token",
+         {{3, 5, "R"}, {3, 6, "?"}},
+         {{2 * 47 + 23, 5 * 47 + 15, "#FF0000"}}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        for (const auto& [col, row, code] : c.cells)
+            w.pal->grille.setCell(col, row, code);
+        const QImage image = w.pal->grilleVue->grab().toImage();
+        for (const Pixel& p : c.pixels)
+            EXPECT_EQ(pixelAt(image, p.x, p.y), QColor(p.colour)) << c.what << " at " << p.x << "," << p.y;
+    }
 }
 
 TEST(Start, DroppableTokensAreTransparentWhereTheirPictureIsWhite) {

@@ -9,7 +9,12 @@
 
 namespace aligno::test {
 
-// Answers the program's boxes in order, as a person would, and records every box shown.
+// Reports a problem of the test kit: a failure of the running test, or a line on standard error
+// outside a test (in the benchmarks).
+void reportProblem(const QString& what);
+
+// Answers the program's boxes in order, as a person would, and records every box shown. A box
+// the script did not expect is reported and answered as closed.
 class ScriptedDialogs final : public Dialogs {
   public:
     enum class Kind { input, message, confirmation };
@@ -41,12 +46,15 @@ class ScriptedDialogs final : public Dialogs {
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<QString> messages() const;
     bool pending() const { return !answers_.empty(); }
+    std::size_t unused() const { return answers_.size(); }
     void clearAnswers() { answers_.clear(); }
+    int unexpected() const { return unexpected_; }
 
   private:
     Answer next(Kind kind);
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
+    int unexpected_ = 0;
 };
 
 } // namespace aligno::test

@@ -1,3 +1,4 @@
+// The one main of the Qt tests: the application first, offscreen unless a platform is given.
 #include <QApplication>
 #include <gtest/gtest.h>
 

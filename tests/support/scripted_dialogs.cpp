@@ -1,13 +1,23 @@
-#include "window/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace aligno::test {
 
+void reportProblem(const QString& what) {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        ADD_FAILURE() << what.toStdString();
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(what));
+}
+
 ScriptedDialogs::Answer ScriptedDialogs::next(Kind kind) {
     if (whileOpen) whileOpen();
     if (answers_.empty() || answers_.front().kind != kind) {
-        ADD_FAILURE() << "a box was shown that the test did not expect: " << shown_.back().text.toStdString();
+        ++unexpected_;
+        reportProblem(QStringLiteral("a box was shown that the script did not expect: ") +
+                      shown_.back().text);
         return {kind, {}, false};
     }
     Answer a = answers_.front();

@@ -1,8 +1,9 @@
-#include "window/fixture.h"
+#include "support/window.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,27 +11,38 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "rules/history.h"
+#include "window/board_view.h"
 #include "window/panel_jeton.h"
 #include "window/picture_box.h"
 
 namespace aligno::test {
 
-Window::Window(const QString& dossier, int timerMs) {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
+WindowOptions testOptions(const QString& dossier, int timerMs) {
     WindowOptions options;
     options.pauseMs = 0;
     options.timerIntervalMs = timerMs;
     options.dossier = dossier;
+    return options;
+}
+
+Window::Window(const WindowOptions& options, QPoint at) {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs = scripted.get();
     pal = std::make_unique<Tpal>(options, std::move(scripted));
+    // The pointer is moved on the screen: the window must be where the moves are aimed.
+    pal->move(at);
     pal->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(pal.get()));
+    exposed = QTest::qWaitForWindowExposed(pal.get());
+    if (!exposed) reportProblem(QStringLiteral("the window was never exposed"));
 }
 
 Window::~Window() {
     pal->network.stopPolls();
     pal->hide();
     QCoreApplication::processEvents();
+    if (dialogs->pending())
+        reportProblem(QStringLiteral("%1 scripted answer(s) left unused").arg(dialogs->unused()));
 }
 
 bool Window::reachable(QAction* item) const {
@@ -46,14 +58,21 @@ void Window::clickMenu(QAction* item) {
 }
 
 void Window::pointAt(int column) {
-    QTest::mouseMove(pal->Paneljeton, QPoint((column - 1) * 47 + 20, 1));
+    QTest::mouseMove(pal->Paneljeton, QPoint((column - 1) * BoardView::DefaultColWidth + 20, 1));
     QCoreApplication::processEvents();
 }
 
+bool Window::offers() const {
+    return pal->imverte->isVisible() || pal->Imrouge->isVisible();
+}
+
 bool Window::dropIn(int column) {
-    pointAt(column);
     PictureBox* token = pal->imverte->isVisible() ? pal->imverte : pal->Imrouge;
     if (!token->isVisible()) return false;
+    const int left = (column - 1) * BoardView::DefaultColWidth;
+    pointAt(column);
+    // On X the pointer's move comes back from the server a moment later.
+    if (!waitUntil([&] { return token->x() == left; })) return false;
     QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(20, 30));
     return true;
 }
@@ -79,7 +98,7 @@ std::string Window::board() const {
 }
 
 int Window::column() const {
-    return pal->imverte->x() / 47 + 1;
+    return pal->imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
 ColumnLog::ColumnLog(Tpal& pal, int column) : column_(column), spy_(&pal, &Tpal::cellChanged) {}
@@ -96,6 +115,20 @@ std::vector<int> ColumnLog::rowsOf(const char* code) const {
     return out;
 }
 
+void expectGreenOpeningIn(const Window& w, const ColumnLog& log, int column) {
+    const Tpal& p = *w.pal;
+    EXPECT_EQ(log.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(p.grille.cell(column, 6), "V");
+    EXPECT_EQ(p.state.poscoup, 1);
+    EXPECT_EQ(p.state.nbcoupsV, 1);
+    EXPECT_EQ(p.state.nbcoupsR, 0);
+    EXPECT_EQ(p.state.joueur, Colour::red);
+    EXPECT_TRUE(p.Imrouge->isVisible());
+    EXPECT_EQ(p.labelnbjetonsV->text(), "1");
+    ASSERT_EQ(p.state.listejeu.size(), 1u);
+    EXPECT_EQ(p.state.listejeu[0][cellIndex(column, 6)], 'V');
+}
+
 void play(Window& w, const std::string& columns) {
     for (char c : columns) {
         ASSERT_TRUE(w.dropIn(c - '0')) << "no token offered before column " << c;
@@ -103,12 +136,14 @@ void play(Window& w, const std::string& columns) {
 }
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // The loop sleeps until an event comes; this tick bounds the sleep so that the deadline is seen.
+    QTimer tick;
+    tick.start(10);
     while (!predicate()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QTest::qWait(1);
+        if (elapsed.hasExpired(timeoutMs)) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -1,27 +1,32 @@
 #pragma once
 
+#include <QPoint>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "support/scripted_dialogs.h"
 #include "window/pal1.h"
-#include "window/scripted_dialogs.h"
 
 namespace aligno::test {
 
-// A real main window, shown offscreen, with scripted boxes, no pause and fast polls.
+// The options of a test window: no pause, fast polls, the given shared folder.
+WindowOptions testOptions(const QString& dossier, int timerMs = 10);
+
+// A real main window, shown offscreen (or on the benchmarks' screen), with scripted boxes. When
+// it closes, a scripted answer that no box took is reported as a problem of the test.
 struct Window {
-    explicit Window(const QString& dossier, int timerMs = 10);
+    explicit Window(const WindowOptions& options, QPoint at = {});
+    explicit Window(const QString& dossier, int timerMs = 10) : Window(testOptions(dossier, timerMs)) {}
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     std::unique_ptr<Tpal> pal;
     ScriptedDialogs* dialogs = nullptr;
+    bool exposed = false;
 
     // What a person can reach: an enabled item under an enabled menu of an enabled menu bar.
     bool reachable(QAction* item) const;
@@ -29,6 +34,7 @@ struct Window {
     // Points at a column over the strip of the panel above the token, then clicks the token.
     void pointAt(int column);
     bool dropIn(int column);
+    bool offers() const;
     void clickPrev();
     void clickNext();
     // The board as seven-character rows, top to bottom.
@@ -49,10 +55,14 @@ class ColumnLog {
     QSignalSpy spy_;
 };
 
+// Green's opening token has fallen row by row (as `log` saw it) to the bottom of `column`, is
+// counted and recorded, and red is to move.
+void expectGreenOpeningIn(const Window& w, const ColumnLog& log, int column);
+
 // Plays the given columns (1 to 7) in order on one window; fails the test if a token is not offered.
 void play(Window& w, const std::string& columns);
 
-// Lets events run until the predicate holds or the time is up.
+// Lets events run, sleeping between them, until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 } // namespace aligno::test
