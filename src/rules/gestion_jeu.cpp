@@ -12,7 +12,7 @@ constexpr int R = Grille::RowCount;
 
 // Writes one code at 1-based position p, keeping the string's width: a position past the end
 // (the unstored corner of diagonale2) changes nothing.
-void poser(std::string& s, std::size_t largeur, int p, const std::string& code) {
+void put(std::string& s, std::size_t largeur, int p, const std::string& code) {
     const auto pos = static_cast<std::size_t>(p - 1);
     std::string result = s.substr(0, std::min(pos, s.size()));
     result += code;
@@ -22,18 +22,18 @@ void poser(std::string& s, std::size_t largeur, int p, const std::string& code) 
 }
 
 // Replaces every occurrence, left to right and without overlap.
-void remplacerTout(std::string& s, const std::string& motif, const std::string& par) {
+void replaceAll(std::string& s, const std::string& motif, const std::string& par) {
     for (std::size_t at = s.find(motif); at != std::string::npos; at = s.find(motif, at + par.size()))
         s.replace(at, motif.size(), par);
 }
 
-bool contient(const std::string& s, const char* motif) {
+bool contains(const std::string& s, const char* motif) {
     return s.find(motif) != std::string::npos;
 }
 
 } // namespace
 
-void initgrille(Grille& grille) {
+void newBoard(Grille& grille) {
     for (int c = 0; c <= 8; ++c) {
         grille.setCell(c, 0, "-");
         grille.setCell(c, Grille::RowCount - 1, "-");
@@ -132,42 +132,42 @@ void majchaines(GameState& s, const Grille& grille) {
     for (int c = 0; c < Grille::ColCount; ++c) {
         for (int r = 0; r < Grille::RowCount; ++r) {
             const std::string& code = grille.cell(c, r);
-            poser(s.lignes, largeurLignes, positionLignes(c, r), code);
-            poser(s.colonnes, largeurLignes, positionColonnes(c, r), code);
-            poser(s.diagonale1, largeurDiagonales, positionDiagonale1(c, r), code);
-            poser(s.diagonale2, largeurDiagonales, positionDiagonale2(c, r), code);
+            put(s.lignes, largeurLignes, positionLignes(c, r), code);
+            put(s.colonnes, largeurLignes, positionColonnes(c, r), code);
+            put(s.diagonale1, largeurDiagonales, positionDiagonale1(c, r), code);
+            put(s.diagonale2, largeurDiagonales, positionDiagonale2(c, r), code);
         }
     }
 }
 
 Outcome testgagnant(GameState& s) {
     Outcome code = Outcome::noOutcome;
-    struct Recherche {
+    struct Search {
         LineString chaine;
         const char* motif;
     };
-    static constexpr Recherche ordre[] = {
+    static constexpr Search ordre[] = {
         {LineString::lignes, "VVVV"},     {LineString::lignes, "RRRR"},     {LineString::colonnes, "VVVV"},
         {LineString::colonnes, "RRRR"},   {LineString::diagonale1, "VVVV"}, {LineString::diagonale1, "RRRR"},
         {LineString::diagonale2, "VVVV"}, {LineString::diagonale2, "RRRR"},
     };
     for (const auto& rech : ordre) {
-        if (contient(*lineString(s, rech.chaine), rech.motif)) {
+        if (contains(*lineString(s, rech.chaine), rech.motif)) {
             s.gagnant = rech.chaine;
             break;
         }
     }
     if (std::string* gagnante = lineString(s, s.gagnant)) {
-        if (contient(*gagnante, "VVVV")) {
-            remplacerTout(*gagnante, "VVVV", "GGGG");
+        if (contains(*gagnante, "VVVV")) {
+            replaceAll(*gagnante, "VVVV", "GGGG");
             code = Outcome::greenWon;
         }
-        if (contient(*gagnante, "RRRR")) {
-            remplacerTout(*gagnante, "RRRR", "HHHH");
+        if (contains(*gagnante, "RRRR")) {
+            replaceAll(*gagnante, "RRRR", "HHHH");
             code = Outcome::redWon;
         }
     }
-    if (code == Outcome::noOutcome && !contient(s.lignes, " ")) code = Outcome::draw;
+    if (code == Outcome::noOutcome && !contains(s.lignes, " ")) code = Outcome::draw;
     return code;
 }
 

@@ -9,7 +9,8 @@
 namespace aligno {
 
 // Board routines.
-void initgrille(Grille& grille);
+// The border ring of "-" around 42 blank cells (the window's initgrille then shows the counts).
+void newBoard(Grille& grille);
 std::uint8_t compterjetons(const Grille& grille, Colour colour);
 std::uint8_t nbcoups(const GameState& s);
 void changerjoueur(GameState& s);

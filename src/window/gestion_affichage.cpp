@@ -10,16 +10,16 @@
 #include "window/board_view.h"
 #include "window/gestion_rezo.h"
 #include "window/pal1.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 namespace aligno {
 
 namespace {
 
-const QString quatorzeBlancs = QStringLiteral("              ");
+const QString fourteenBlanks = QStringLiteral("              ");
 
-QString ligne(const QStringList& liste, qsizetype i) {
+QString pseudoLine(const QStringList& liste, qsizetype i) {
     return i < liste.size() ? liste.at(i).left(10) : QString();
 }
 
@@ -36,10 +36,10 @@ void affichercontexte(Tpal& pal, Phase phase) {
         pal.menoptions->menuAction()->setEnabled(true);
         if (pal.state.joueur == Colour::green) {
             pal.imjetonV->show();
-            pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoV->text() + QStringLiteral("  COMMENCE"));
+            pal.Paneljeton->setCaption(fourteenBlanks + pal.pseudoV->text() + QStringLiteral("  COMMENCE"));
         } else if (pal.state.joueur == Colour::red) {
             pal.imjetonR->show();
-            pal.Paneljeton->setCaption(quatorzeBlancs + pal.pseudoR->text() + QStringLiteral("  COMMENCE"));
+            pal.Paneljeton->setCaption(fourteenBlanks + pal.pseudoR->text() + QStringLiteral("  COMMENCE"));
         }
         pal.btncoupprec->setEnabled(false);
         pal.btncoupsuiv->setEnabled(false);
@@ -48,15 +48,15 @@ void affichercontexte(Tpal& pal, Phase phase) {
     case Phase::inPlay:
         pal.mencontexte->menuAction()->setEnabled(false);
         pal.mengo->setText(QStringLiteral("NOUVELLE PARTIE"));
-        if (pal.monoposte()) {
+        if (pal.isSingleStation()) {
             pal.mengo->setEnabled(true);
             pal.Paneljeton->setCaption(QString());
         } else {
             pal.mengo->setEnabled(false);
             // A players file changed from outside may hold fewer than two lines: the missing
             // pseudo is shown empty.
-            pal.setCaption(pal.pseudoV, ligne(pal.network.listeconnectes, 0));
-            pal.setCaption(pal.pseudoR, ligne(pal.network.listeconnectes, 1));
+            pal.setCaption(pal.pseudoV, pseudoLine(pal.network.listeconnectes, 0));
+            pal.setCaption(pal.pseudoR, pseudoLine(pal.network.listeconnectes, 1));
         }
         pal.menoptions->menuAction()->setEnabled(false);
         break;
@@ -76,7 +76,7 @@ void afficherjetons(Tpal& pal) {
     const bool aJour = nbcoups(s) == s.poscoup;
     const auto offert = [&](Colour couleur) {
         return s.etat == Phase::inPlay && s.joueur == couleur &&
-               (pal.monoposte() || (pal.reseau() && s.macouleur == couleur && aJour));
+               (pal.isSingleStation() || (pal.isNetwork() && s.macouleur == couleur && aJour));
     };
     pal.imverte->setVisible(offert(Colour::green));
     pal.Imrouge->setVisible(offert(Colour::red));
@@ -92,13 +92,13 @@ void affichernbjetons(Tpal& pal) {
     pal.setCaption(pal.labelnbjetonsR, QString::number(compterjetons(pal.grille, Colour::red)));
 }
 
-void fairetomber(Tpal& pal, int column) {
+void fallDown(Tpal& pal, int column) {
     const auto bas = static_cast<std::uint8_t>(Grille::RowCount - 2);
     for (int row = 2; row <= bas; ++row) {
         if (pal.grille.cell(column, row) == " ") {
             pal.grille.setCell(column, row, pal.grille.cell(column, row - 1));
             pal.grille.setCell(column, row - 1, " ");
-            pal.pauseJeu();
+            pal.pauseStep();
         }
     }
 }
@@ -107,11 +107,11 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     GameState& s = pal.state;
     pal.imverte->hide();
     pal.Imrouge->hide();
-    fairetomber(pal, column);
+    fallDown(pal, column);
     majchaines(s, pal.grille);
     s.listejeu.push_back(s.lignes);
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
-    if (pal.reseau() && !pal.network.enregistrerJeu([&] {
+    if (pal.isNetwork() && !pal.network.enregistrerJeu([&] {
             takeBackMove(s.listejeu, pal.grille, column);
             majchaines(s, pal.grille);
         })) {
@@ -130,7 +130,7 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     affichernbjetons(pal);
     majboutons(pal);
     changerjoueur(s);
-    if (pal.reseau()) pal.network.majpatientez();
+    if (pal.isNetwork()) pal.network.majpatientez();
     pal.network.majtimerjeu();
     testfinpartie(pal);
     afficherjetons(pal);
@@ -171,7 +171,7 @@ void afficherresultat(Tpal& pal, Outcome code) {
         const bool vert = S->find("GGGG") != std::string::npos;
         QLabel* pseudo = vert ? pal.pseudoV : pal.pseudoR;
         QLabel* score = vert ? pal.scoreV : pal.scoreR;
-        pal.Paneljeton->setCaption(quatorzeBlancs + pseudo->text() + QStringLiteral("  GAGNE"));
+        pal.Paneljeton->setCaption(fourteenBlanks + pseudo->text() + QStringLiteral("  GAGNE"));
         (vert ? pal.imjetonV : pal.imjetonR)->show();
         if (s.comptescore) pal.setCaption(score, QString::number(score->text().toInt() + 1));
     }

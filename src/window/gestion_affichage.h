@@ -20,7 +20,7 @@ bool chutejeton(Tpal& pal, std::uint8_t column);
 // Puts history entry n back onto the cell table.
 void affichercoup(Tpal& pal, std::uint8_t n);
 // One step of a fall down `column`, from row 2 to the bottom row, pausing after each step.
-void fairetomber(Tpal& pal, int column);
+void fallDown(Tpal& pal, int column);
 
 // End of game.
 void testfinpartie(Tpal& pal);

@@ -12,8 +12,8 @@
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/pal1.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 namespace aligno {
 
@@ -21,7 +21,7 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-QStringList versQt(const std::vector<std::string>& lignes) {
+QStringList toQt(const std::vector<std::string>& lignes) {
     QStringList liste;
     liste.reserve(static_cast<qsizetype>(lignes.size()));
     for (const std::string& l : lignes)
@@ -29,7 +29,7 @@ QStringList versQt(const std::vector<std::string>& lignes) {
     return liste;
 }
 
-std::vector<std::string> depuisQt(const QStringList& liste) {
+std::vector<std::string> fromQt(const QStringList& liste) {
     std::vector<std::string> lignes;
     lignes.reserve(static_cast<std::size_t>(liste.size()));
     for (const QString& l : liste)
@@ -37,7 +37,7 @@ std::vector<std::string> depuisQt(const QStringList& liste) {
     return lignes;
 }
 
-bool pseudoAcceptable(const QString& pseudo) {
+bool acceptablePseudo(const QString& pseudo) {
     return pseudo.size() <= 10 && StringList::encodable(pseudo);
 }
 
@@ -47,7 +47,7 @@ void setBold(QLabel* label) {
     label->setFont(gras);
 }
 
-QTimer* poll(QObject* parent, int intervalMs) {
+QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
     timer->setTimerType(Qt::PreciseTimer);
@@ -58,7 +58,7 @@ QTimer* poll(QObject* parent, int intervalMs) {
 } // namespace
 
 NetworkPlay::NetworkPlay(Tpal& pal, int timerIntervalMs)
-    : TimerRezo(poll(&pal, timerIntervalMs)), Timerjeurezo(poll(&pal, timerIntervalMs)), pal_(pal) {
+    : TimerRezo(pollTimer(&pal, timerIntervalMs)), Timerjeurezo(pollTimer(&pal, timerIntervalMs)), pal_(pal) {
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
 }
@@ -76,7 +76,7 @@ void NetworkPlay::stopPolls() {
     Timerjeurezo->stop();
 }
 
-void NetworkPlay::montrer(const FileError& e) {
+void NetworkPlay::showError(const FileError& e) {
     pal_.dialogs().showMessage(QString::fromStdString(e.what()));
 }
 
@@ -87,57 +87,57 @@ bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
         return true;
     } catch (const FileError& e) {
         if (undo) undo();
-        montrer(e);
+        showError(e);
         return false;
     }
 }
 
 bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo) {
-    return enregistrer(cheminJeu(), versQt(pal_.state.listejeu), undo);
+    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo);
 }
 
 // Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
-void NetworkPlay::retourMonoposte(const QString& message) {
+void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
     ligneInscrite = 0;
     if (!message.isEmpty()) pal_.dialogs().showMessage(message);
     pal_.menmonoposteClick(pal_.menmonoposte);
 }
 
-void NetworkPlay::donneesinvalides() {
-    retourMonoposte(QStringLiteral("Les données réseau sont invalides") + crlf +
-                    QStringLiteral("Mode monoposte activé"));
+void NetworkPlay::invalidData() {
+    backToSingleStation(QStringLiteral("Les données réseau sont invalides") + crlf +
+                        QStringLiteral("Mode monoposte activé"));
 }
 
 void NetworkPlay::donneesintrouvables() {
-    retourMonoposte(QStringLiteral("Les données réseau sont introuvables"));
+    backToSingleStation(QStringLiteral("Les données réseau sont introuvables"));
 }
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
 // failure has already ended network play when this returns echec.
-NetworkPlay::Lecture NetworkPlay::lire(const QString& chemin, QStringList& lignes) {
+NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) {
     try {
         lignes = StringList::loadFromFile(chemin);
-        return Lecture::faite;
+        return Read::done;
     } catch (const FileOpenError&) {
-        return Lecture::introuvable;
+        return Read::cannotOpen;
     } catch (const FileDataError&) {
-        donneesinvalides();
+        invalidData();
     } catch (const FileError& e) {
-        retourMonoposte(QString::fromStdString(e.what()));
+        backToSingleStation(QString::fromStdString(e.what()));
     }
-    return Lecture::echec;
+    return Read::failed;
 }
 
 // The polls' read: a file that cannot be opened ends network play as well.
-bool NetworkPlay::lireOuQuitter(const QString& chemin, QStringList& lignes) {
-    switch (lire(chemin, lignes)) {
-    case Lecture::faite:
+bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
+    switch (read(chemin, lignes)) {
+    case Read::done:
         return true;
-    case Lecture::introuvable:
+    case Read::cannotOpen:
         donneesintrouvables();
         break;
-    case Lecture::echec:
+    case Read::failed:
         break;
     }
     return false;
@@ -145,7 +145,7 @@ bool NetworkPlay::lireOuQuitter(const QString& chemin, QStringList& lignes) {
 
 void NetworkPlay::majtimerjeu() {
     const GameState& s = pal_.state;
-    const bool actif = pal_.reseau() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
+    const bool actif = pal_.isNetwork() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
     if (actif && !Timerjeurezo->isActive())
         Timerjeurezo->start();
     else if (!actif)
@@ -158,13 +158,13 @@ void NetworkPlay::majpatientez() {
 }
 
 void NetworkPlay::connecter() {
-    switch (lire(cheminConnectes(), listeconnectes)) {
-    case Lecture::introuvable:
+    switch (read(cheminConnectes(), listeconnectes)) {
+    case Read::cannotOpen:
         attenteadversaire();
         return;
-    case Lecture::echec:
+    case Read::failed:
         return;
-    case Lecture::faite:
+    case Read::done:
         break;
     }
     if (listeconnectes.isEmpty()) {
@@ -173,8 +173,8 @@ void NetworkPlay::connecter() {
     }
     if (listeconnectes.size() >= 2) {
         // Two players are already paired: this copy has no place in their game.
-        retourMonoposte(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                            QStringLiteral("Mode monoposte activé"));
         return;
     }
     const QString premiere = listeconnectes.at(0);
@@ -192,7 +192,7 @@ void NetworkPlay::connecter() {
             pal_.menmonoposteClick(pal_.menmonoposte);
             return;
         }
-        if (reponse == pseudoattente || !pseudoAcceptable(reponse)) continue;
+        if (reponse == pseudoattente || !acceptablePseudo(reponse)) continue;
         monpseudo = reponse;
         break;
     }
@@ -223,7 +223,7 @@ void NetworkPlay::attenteadversaire() {
     do {
         listeconnectes.clear();
         reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
-    } while (!pseudoAcceptable(reponse));
+    } while (!acceptablePseudo(reponse));
     if (reponse.isEmpty()) {
         pal_.menmonoposteClick(pal_.menmonoposte);
         pal_.state.etat = Phase::noGame;
@@ -234,7 +234,7 @@ void NetworkPlay::attenteadversaire() {
     setBold(pal_.pseudoV);
     pal_.setCaption(pal_.pseudoV, reponse);
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        retourMonoposte(QString());
+        backToSingleStation(QString());
         return;
     }
     ligneInscrite = 1;
@@ -252,7 +252,7 @@ void NetworkPlay::modeattente() {
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (!lireOuQuitter(cheminConnectes(), listeconnectes)) return;
+    if (!readOrLeave(cheminConnectes(), listeconnectes)) return;
     if (listeconnectes.size() == 2) {
         TimerRezo->stop();
         pal_.dialogs().showMessage(listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") +
@@ -275,7 +275,7 @@ void NetworkPlay::deconnecter() {
         donneesintrouvables();
         return;
     } catch (const FileError& e) {
-        montrer(e);
+        showError(e);
         return;
     }
     if (listeconnectes.size() == 2)
@@ -287,10 +287,10 @@ void NetworkPlay::deconnecter() {
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during the opponent's fall waits for the next one.
-    if (pal_.chuteEnCours()) return;
+    if (pal_.fallInProgress()) return;
     GameState& s = pal_.state;
     QStringList jeu;
-    if (!lireOuQuitter(cheminJeu(), jeu) || !lireOuQuitter(cheminConnectes(), listeconnectes)) return;
+    if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), listeconnectes)) return;
     if (listeconnectes.size() == 1) {
         Timerjeurezo->stop();
         QLabel* adversaire = s.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
@@ -308,10 +308,10 @@ void NetworkPlay::TimerjeurezoTimer() {
         // Only the move that follows the ones recorded here is taken: a file still holding an
         // earlier game waits until its starter empties it.
         if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
-            const std::vector<std::string> fichier = depuisQt(jeu);
+            const std::vector<std::string> fichier = fromQt(jeu);
             const char codeAdverse = tokenCode(other(s.macouleur));
             if (!isValidRemoteMove(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
-                donneesinvalides();
+                invalidData();
                 return;
             }
             s.listejeu = fichier;
@@ -339,8 +339,8 @@ void NetworkPlay::coupadverse() {
     if (!jeton) return;
     const int c = jeton->column;
     pal_.grille.setCell(c, 1, std::string(1, jeton->code));
-    pal_.pauseJeu();
-    fairetomber(pal_, c);
+    pal_.pauseStep();
+    fallDown(pal_, c);
     if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
     if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
     majchaines(s, pal_.grille);

@@ -58,12 +58,12 @@ class NetworkPlay {
     void stopPolls();
 
   private:
-    enum class Lecture { faite, introuvable, echec };
-    Lecture lire(const QString& chemin, QStringList& lignes);
-    bool lireOuQuitter(const QString& chemin, QStringList& lignes);
-    void retourMonoposte(const QString& message);
-    void donneesinvalides();
-    void montrer(const FileError& e);
+    enum class Read { done, cannotOpen, failed };
+    Read read(const QString& chemin, QStringList& lignes);
+    bool readOrLeave(const QString& chemin, QStringList& lignes);
+    void backToSingleStation(const QString& message);
+    void invalidData();
+    void showError(const FileError& e);
 
     Tpal& pal_;
 };

@@ -17,14 +17,14 @@
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/gestion_rezo.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 namespace aligno {
 
 namespace {
 
-QFont police(const QStringList& families, int pixels, bool bold = false) {
+QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixels);
@@ -60,7 +60,7 @@ Tpal::~Tpal() {
 void Tpal::buildLayout() {
     setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
-    setFont(police(msSansSerif, 11));
+    setFont(makeFont(msSansSerif, 11));
 
     auto* client = new QWidget(this);
     client->setFixedSize(365, 476);
@@ -73,10 +73,10 @@ void Tpal::buildLayout() {
         return box;
     };
 
-    Paneljeton = new PanelJeton(client);
+    Paneljeton = new TokenPanel(client);
     Paneljeton->setGeometry(17, 9, 329, 77);
-    Paneljeton->setFont(police(msSansSerif, 13, true));
-    connect(Paneljeton, &PanelJeton::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
 
     Imrouge = image(Picture::Imrouge, Paneljeton, 0, 4, 47, 74);
     imverte = image(Picture::imverte, Paneljeton, 0, 4, 47, 74);
@@ -94,7 +94,7 @@ void Tpal::buildLayout() {
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
         auto* b = new QPushButton(caption, client);
         b->setGeometry(left, 385, 33, 33);
-        b->setFont(police(msSansSerif, 24));
+        b->setFont(makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -106,7 +106,7 @@ void Tpal::buildLayout() {
 
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, client);
-        l->setFont(police(tahoma, 12));
+        l->setFont(makeFont(tahoma, 12));
         l->move(left, top);
         l->adjustSize();
         l->setFixedHeight(14);
@@ -201,10 +201,10 @@ void Tpal::FormCreate() {
     move(222, 121);
 }
 
-bool Tpal::monoposte() const {
+bool Tpal::isSingleStation() const {
     return menmonoposte->isChecked();
 }
-bool Tpal::reseau() const {
+bool Tpal::isNetwork() const {
     return menreseau->isChecked();
 }
 Colour Tpal::starter() const {
@@ -218,23 +218,23 @@ void Tpal::setCaption(QLabel* label, const QString& text) {
 }
 
 void Tpal::initgrille() {
-    aligno::initgrille(grille);
+    newBoard(grille);
     affichernbjetons(*this);
 }
 
-void Tpal::pauseJeu() {
+void Tpal::pauseStep() {
     pause(options_.pauseMs);
 }
 
 Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal) {
-    if (pal_.chutes_++ == 0) pal_.MainMenu1->setEnabled(false);
+    if (pal_.falls_++ == 0) pal_.MainMenu1->setEnabled(false);
 }
 
 Tpal::FallHold::~FallHold() {
-    if (--pal_.chutes_ > 0) return;
+    if (--pal_.falls_ > 0) return;
     pal_.MainMenu1->setEnabled(true);
-    if (pal_.fermetureDemandee_) {
-        pal_.fermetureDemandee_ = false;
+    if (pal_.closeRequested_) {
+        pal_.closeRequested_ = false;
         QMetaObject::invokeMethod(&pal_, &QWidget::close, Qt::QueuedConnection);
     }
 }
@@ -243,13 +243,13 @@ bool Tpal::FormCloseQuery() {
     bool CanClose = true;
     if (state.etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && reseau()) network.deconnecter();
+    if (CanClose && isNetwork()) network.deconnecter();
     return CanClose;
 }
 
 void Tpal::closeEvent(QCloseEvent* event) {
-    if (chuteEnCours()) {
-        fermetureDemandee_ = true;
+    if (fallInProgress()) {
+        closeRequested_ = true;
         event->ignore();
         return;
     }
@@ -290,7 +290,7 @@ void Tpal::mengoClick() {
     switch (state.etat) {
     case Phase::noGame:
         state.etat = Phase::inPlay;
-        initchaines(state, monoposte());
+        initchaines(state, isSingleStation());
         initgrille();
         affichercontexte(*this, Phase::inPlay);
         state.comptescore = true;
@@ -306,10 +306,10 @@ void Tpal::mengoClick() {
         menvertsdab->setChecked(!menvertsdab->isChecked());
         menrougesdab->setChecked(!menvertsdab->isChecked());
         state.joueur = starter();
-        if (reseau()) {
+        if (isNetwork()) {
             affichercontexte(*this, Phase::noGame);
             state.etat = Phase::inPlay;
-            initchaines(state, monoposte());
+            initchaines(state, isSingleStation());
             if (state.macouleur == state.joueur) network.effacerjeu();
             network.majtimerjeu();
             state.comptescore = true;
@@ -359,7 +359,7 @@ void Tpal::menmonoposteClick(QAction* Sender) {
     Sender->setChecked(true);
     state.etat = Phase::noGame;
     affichercontexte(*this, Phase::noGame);
-    initchaines(state, monoposte());
+    initchaines(state, isSingleStation());
     state.listejeu.clear();
     initgrille();
     switch (Sender->data().toInt()) {
@@ -388,14 +388,14 @@ void Tpal::menpseudosClick() {
 }
 
 void Tpal::btncoupprecClick(Tag tag) {
-    if (chuteEnCours()) return;
+    if (fallInProgress()) return;
     if (tag == Tag::previousMove) {
         if (state.poscoup > 0) --state.poscoup;
     } else if (tag == Tag::nextMove) {
         if (state.poscoup < nbcoups(state)) ++state.poscoup;
     }
     affichercoup(*this, static_cast<std::uint8_t>(state.poscoup - 1));
-    if (monoposte()) changerjoueur(state);
+    if (isSingleStation()) changerjoueur(state);
     majchaines(state, grille);
     testfinpartie(*this);
     afficherjetons(*this);
@@ -412,7 +412,7 @@ void Tpal::PaneljetonMouseMove(int X) {
 }
 
 void Tpal::ImrougeClick() {
-    if (chuteEnCours()) return;
+    if (fallInProgress()) return;
     btncoupprec->setEnabled(false);
     btncoupsuiv->setEnabled(false);
     state.colonnejouee = static_cast<std::uint8_t>(imverte->x() / BoardView::DefaultColWidth + 1);
@@ -422,9 +422,9 @@ void Tpal::ImrougeClick() {
         grille.setCell(colonne, 1, std::string(1, tokenCode(state.joueur)));
         imverte->hide();
         Imrouge->hide();
-        pauseJeu();
+        pauseStep();
         const bool enregistre = chutejeton(*this, state.colonnejouee);
-        if (enregistre && monoposte()) dropFollowingEntries(state.listejeu, state.poscoup);
+        if (enregistre && isSingleStation()) dropFollowingEntries(state.listejeu, state.poscoup);
     }
     majboutons(*this);
 }

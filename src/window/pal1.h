@@ -23,7 +23,7 @@ class QTimer;
 namespace aligno {
 
 class BoardView;
-class PanelJeton;
+class TokenPanel;
 class PictureBox;
 
 // The main window. Its controls are public, as the game's routines read and set them directly.
@@ -40,7 +40,7 @@ class Tpal : public QMainWindow {
     // Controls.
     BoardView* grilleVue = nullptr;
     PictureBox* Imrouge = nullptr;
-    PanelJeton* Paneljeton = nullptr;
+    TokenPanel* Paneljeton = nullptr;
     PictureBox* imverte = nullptr;
     QPushButton* btncoupsuiv = nullptr;
     QPushButton* btncoupprec = nullptr;
@@ -82,13 +82,13 @@ class Tpal : public QMainWindow {
 
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
-    bool monoposte() const;
-    bool reseau() const;
+    bool isSingleStation() const;
+    bool isNetwork() const;
     // The colour the checked starter item names.
     Colour starter() const;
     void setCaption(QLabel* label, const QString& text);
     void initgrille();
-    void pauseJeu();
+    void pauseStep();
 
     // While a token falls and its move is recorded, the menus are out of reach and a close
     // request waits for the end of the fall.
@@ -102,7 +102,7 @@ class Tpal : public QMainWindow {
       private:
         Tpal& pal_;
     };
-    bool chuteEnCours() const { return chutes_ > 0; }
+    bool fallInProgress() const { return falls_ > 0; }
 
   signals:
     // A cell of the table took a new code; the board has been asked to repaint it.
@@ -123,8 +123,8 @@ class Tpal : public QMainWindow {
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
-    int chutes_ = 0;
-    bool fermetureDemandee_ = false;
+    int falls_ = 0;
+    bool closeRequested_ = false;
 
   public:
     // Network play and its polls; built last, from the options.

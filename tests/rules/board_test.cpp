@@ -8,7 +8,7 @@ TEST(Board, NewBoardHasBorderRingAndFortyTwoEmptyCells) {
     Grille g;
     int changes = 0;
     g.onCellChanged = [&](int, int) { ++changes; };
-    initgrille(g);
+    newBoard(g);
     EXPECT_EQ(changes, 72);
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 8; ++r) {
@@ -19,7 +19,7 @@ TEST(Board, NewBoardHasBorderRingAndFortyTwoEmptyCells) {
 
 TEST(Board, CountsOnlyPlainTokensOfTheAskedColour) {
     Grille g;
-    initgrille(g);
+    newBoard(g);
     g.setCell(1, 6, "V");
     g.setCell(2, 6, "V");
     g.setCell(3, 6, "V");

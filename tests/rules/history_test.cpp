@@ -26,7 +26,7 @@ TEST(Snapshot, CellIndexIsTheRowStringPositionLessOne) {
 
 TEST(Snapshot, EmptySnapshotIsTheLignesOfANewBoard) {
     Grille g;
-    initgrille(g);
+    newBoard(g);
     GameState s;
     initchaines(s, true);
     majchaines(s, g);
@@ -166,7 +166,7 @@ TEST(History, TakeBackRemovesTheLastEntryAndTheHighestTokenOfTheColumn) {
     };
     for (const auto& c : cases) {
         Grille g;
-        initgrille(g);
+        newBoard(g);
         std::vector<std::string> history = historyOf(c.columns);
         const std::string& last = history.back();
         for (int r = 1; r <= 6; ++r)

@@ -12,7 +12,7 @@ struct Board {
     GameState s;
     Grille g;
     Board() {
-        initgrille(g);
+        newBoard(g);
         initchaines(s, true);
     }
     void pose(std::initializer_list<std::pair<int, int>> cells, const char* code) {

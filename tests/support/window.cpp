@@ -13,8 +13,8 @@
 
 #include "rules/history.h"
 #include "window/board_view.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 namespace aligno::test {
 

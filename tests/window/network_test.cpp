@@ -13,8 +13,8 @@
 #include "support/game_history.h"
 #include "support/shared_folder.h"
 #include "support/window.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 using namespace aligno;
 using namespace aligno::test;

@@ -15,8 +15,8 @@
 #include "support/game_history.h"
 #include "support/window.h"
 #include "window/board_view.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 using namespace aligno;
 using namespace aligno::test;
@@ -342,7 +342,7 @@ TEST(Fall, MenusAreOutOfReachAndACloseWaitsUntilTheFallIsOver) {
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!p.chuteEnCours()) return;
+        if (!p.fallInProgress()) return;
         ++ticks;
         for (QAction* a : {p.mengo, p.menmonoposte, p.menreseau, p.menvertsdab, p.menpseudos, p.menbye})
             reachable.push_back(w.reachable(a));

@@ -12,8 +12,8 @@
 #include "rules/gestion_jeu.h"
 #include "support/window.h"
 #include "window/board_view.h"
-#include "window/panel_jeton.h"
 #include "window/picture_box.h"
+#include "window/token_panel.h"
 
 using namespace aligno;
 using namespace aligno::test;

@@ -6,10 +6,10 @@ namespace aligno {
 
 // The panel above the board: a caption drawn left-aligned and vertically centred, and the
 // pointer's moves reported for the droppable tokens.
-class PanelJeton : public QWidget {
+class TokenPanel : public QWidget {
     Q_OBJECT
   public:
-    explicit PanelJeton(QWidget* parent);
+    explicit TokenPanel(QWidget* parent);
     QString caption() const { return caption_; }
     void setCaption(const QString& text);
 

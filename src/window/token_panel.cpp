@@ -1,21 +1,21 @@
-#include "window/panel_jeton.h"
+#include "window/token_panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace aligno {
 
-PanelJeton::PanelJeton(QWidget* parent) : QWidget(parent) {
+TokenPanel::TokenPanel(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void PanelJeton::setCaption(const QString& text) {
+void TokenPanel::setCaption(const QString& text) {
     if (text == caption_) return;
     caption_ = text;
     update();
 }
 
-void PanelJeton::paintEvent(QPaintEvent*) {
+void TokenPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
@@ -23,7 +23,7 @@ void PanelJeton::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
-void PanelJeton::mouseMoveEvent(QMouseEvent* event) {
+void TokenPanel::mouseMoveEvent(QMouseEvent* event) {
     emit pointerMoved(qFloor(event->position().x()));
     event->accept();
 }
