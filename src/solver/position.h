@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace aligno::solver {
+
+inline constexpr int kWidth = 7, kHeight = 6;
+inline constexpr int kCells = kWidth * kHeight;
+
+// A board of 7 columns of 6 rows as two bitboards. Bit 7 * col + row is the cell of column col
+// (0 on the left), row row (0 at the bottom); the seventh bit of each column stays empty so that
+// shifts never carry a run from one column into the next.
+class Position {
+  public:
+    using Bits = std::uint64_t;
+
+    Position() = default;
+
+    // Columns '1'..'7' played since the empty board. On failure returns nullopt and, if error
+    // is non-null, sets the reason in French.
+    static std::optional<Position> fromMoves(std::string_view moves, std::string* error = nullptr);
+    // From the stones of the player to move and of both players; nullopt when some stone floats,
+    // a column overflows or the counts cannot come from alternate moves.
+    static std::optional<Position> fromBitboards(Bits mover, Bits both);
+
+    bool canPlay(int col) const { return col >= 0 && col < kWidth && (mask_ & topMask(col)) == 0; }
+    bool isWinningMove(int col) const { return canPlay(col) && (winningCells() & possible() & columnMask(col)) != 0; }
+    void play(int col) { playBits((mask_ + bottomMask(col)) & columnMask(col)); }
+    int nbMoves() const { return moves_; }
+
+    // The player who just moved has four in a row: the game is over.
+    bool isWon() const { return hasFour(current_ ^ mask_); }
+    bool isFull() const { return moves_ == kCells; }
+    bool canWinNext() const { return (winningCells() & possible()) != 0; }
+
+    // The stones of the player to move, and of both players.
+    Bits mover() const { return current_; }
+    Bits both() const { return mask_; }
+    // Unique per position: the mover's stones plus the filled cells, column by column.
+    Bits key() const { return current_ + mask_; }
+    // The key of the mirror image (columns reversed).
+    Bits mirrorKey() const { return mirror(key()); }
+
+    // The cells where each column takes its next token.
+    Bits possible() const { return (mask_ + kBottom) & kBoard; }
+    // Cells that would make four for the mover / for the opponent.
+    Bits winningCells() const { return winningCells(current_, mask_); }
+    Bits opponentWinningCells() const { return winningCells(current_ ^ mask_, mask_); }
+    // The moves that do not let the opponent win at once (the mover cannot win at once).
+    Bits nonLosingMoves() const {
+        Bits poss = possible();
+        Bits opp = opponentWinningCells();
+        Bits forced = poss & opp;
+        if (forced) {
+            if (forced & (forced - 1)) return 0; // two threats: one cannot block both
+            poss = forced;
+        }
+        return poss & ~(opp >> 1); // never play under an opponent's winning cell
+    }
+    // Threats the mover would hold after playing the cell `move`.
+    int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
+    Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
+
+    void playBits(Bits move) {
+        current_ ^= mask_;
+        mask_ |= move;
+        ++moves_;
+    }
+
+    static constexpr Bits bottomMask(int col) { return Bits{1} << (col * (kHeight + 1)); }
+    static constexpr Bits topMask(int col) { return Bits{1} << (kHeight - 1 + col * (kHeight + 1)); }
+    static constexpr Bits columnMask(int col) { return ((Bits{1} << kHeight) - 1) << (col * (kHeight + 1)); }
+    static int popcount(Bits b) { return __builtin_popcountll(b); }
+    static Bits mirror(Bits b) {
+        Bits r = 0;
+        for (int c = 0; c < kWidth; ++c)
+            r |= ((b >> (c * (kHeight + 1))) & 0x7F) << ((kWidth - 1 - c) * (kHeight + 1));
+        return r;
+    }
+    static bool hasFour(Bits s);
+
+  private:
+    static constexpr Bits kBottom = 0x0040810204081ULL; // the bottom cell of each column
+    static constexpr Bits kBoard = kBottom * ((Bits{1} << kHeight) - 1);
+
+    // Empty cells that complete a four of `stones` (whether playable yet or not).
+    static Bits winningCells(Bits stones, Bits mask) {
+        constexpr int H1 = kHeight + 1;
+        Bits r = (stones << 1) & (stones << 2) & (stones << 3); // vertical
+        for (int d : {H1, H1 - 1, H1 + 1}) {                     // horizontal, both diagonals
+            Bits p = (stones << d) & (stones << 2 * d);
+            r |= p & (stones << 3 * d);
+            r |= p & (stones >> d);
+            p = (stones >> d) & (stones >> 2 * d);
+            r |= p & (stones << d);
+            r |= p & (stones >> 3 * d);
+        }
+        return r & (kBoard ^ mask);
+    }
+
+    Bits current_ = 0;
+    Bits mask_ = 0;
+    int moves_ = 0;
+};
+
+} // namespace aligno::solver

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace aligno::solver {
+
+// Bounds on exact scores, shared by every search thread of one solver. An entry is one 64-bit word
+// holding the whole key, so a torn read cannot pair one position's key with another's value:
+//   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (7: none),
+//   6..7 bound, 0..5 score + 32.
+class TranspositionTable {
+  public:
+    enum Bound : std::uint8_t { none = 0, lower = 1, upper = 2, exact = 3 };
+    struct Entry {
+        int score = 0;
+        Bound bound = none;
+        int move = 7;
+    };
+
+    explicit TranspositionTable(std::size_t mib);
+
+    Entry get(std::uint64_t key) const {
+        const std::size_t b = bucket(key);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::uint64_t w = slots_[2 * b + i].load(std::memory_order_relaxed);
+            if ((w >> 15) == key && (w & 0xC0) != 0)
+                return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
+                        static_cast<int>((w >> 8) & 7)};
+        }
+        return {};
+    }
+
+    // `work` is the number of positions the search of this entry explored: an entry that cost
+    // more keeps the first slot of its bucket, the second slot always takes the newest.
+    void put(std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
+        int w = 0;
+        while (w < 15 && (work >> (w + 1)) != 0) ++w;
+        const std::uint64_t word = key << 15 | static_cast<std::uint64_t>(w) << 11 |
+                                   static_cast<std::uint64_t>(move & 7) << 8 |
+                                   static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
+        const std::size_t b = bucket(key);
+        std::atomic<std::uint64_t>& first = slots_[2 * b];
+        const std::uint64_t old = first.load(std::memory_order_relaxed);
+        if ((old >> 15) == key || static_cast<int>((old >> 11) & 15) <= w)
+            first.store(word, std::memory_order_relaxed);
+        else
+            slots_[2 * b + 1].store(word, std::memory_order_relaxed);
+    }
+
+    void clear();
+    std::size_t sizeBytes() const { return buckets_ * 2 * sizeof(std::uint64_t); }
+
+  private:
+    std::size_t bucket(std::uint64_t key) const {
+        __extension__ using u128 = unsigned __int128;
+        const std::uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>((static_cast<u128>(h) * buckets_) >> 64);
+    }
+
+    std::size_t buckets_;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> slots_;
+};
+
+} // namespace aligno::solver
