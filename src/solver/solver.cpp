@@ -77,7 +77,8 @@ class Search {
     }
 
     int negamax(const Position& p, int alpha, int beta) {
-        if ((++nodes & 4095) == 0 && (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
+        if ((++nodes & 4095) == 0 &&
+            (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
             throw Stopped{};
         const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves();
@@ -185,7 +186,9 @@ class Search {
 Solver::Solver(std::size_t tableMiB, bool useBook, int threads)
     : table_(tableMiB), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
 
-const Book* Solver::book() const { return useBook_ ? Book::shared() : nullptr; }
+const Book* Solver::book() const {
+    return useBook_ ? Book::shared() : nullptr;
+}
 
 SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     SolveResult result;
@@ -220,9 +223,11 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
         result.stopped = true;
     }
     done.store(true, std::memory_order_relaxed);
-    for (auto& h : helpers) h.join();
+    for (auto& h : helpers)
+        h.join();
     result.explored = main.nodes;
-    for (std::uint64_t n : helperNodes) result.explored += n;
+    for (std::uint64_t n : helperNodes)
+        result.explored += n;
     return result;
 }
 
