@@ -111,10 +111,13 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     majchaines(s, pal.grille);
     s.listejeu.push_back(s.lignes);
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
-    if (pal.isNetwork() && !pal.network.enregistrerJeu([&] {
-            takeBackMove(s.listejeu, pal.grille, column);
-            majchaines(s, pal.grille);
-        })) {
+    const auto undo = [&] {
+        takeBackMove(s.listejeu, pal.grille, column);
+        majchaines(s, pal.grille);
+    };
+    if (pal.isNetwork() &&
+        !pal.network.enregistrerJeu(undo, QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
+                                                         "vous pouvez le jouer de nouveau."))) {
         majboutons(pal);
         afficherjetons(pal);
         return false;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
@@ -37,8 +38,11 @@ std::vector<std::string> fromQt(const QStringList& liste) {
     return lignes;
 }
 
-bool acceptablePseudo(const QString& pseudo) {
-    return pseudo.size() <= 10 && StringList::encodable(pseudo);
+// A refused pseudo brings the prompt back; the box says why first, unless it is only too long.
+bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
+    const PseudoCheck check = checkPseudo(pseudo);
+    if (!check.accepted && !check.why.isEmpty()) dialogs.showMessage(check.why);
+    return check.accepted;
 }
 
 void setBold(QLabel* label) {
@@ -76,24 +80,25 @@ void NetworkPlay::stopPolls() {
     Timerjeurezo->stop();
 }
 
-void NetworkPlay::showError(const FileError& e) {
-    pal_.dialogs().showMessage(QString::fromStdString(e.what()));
+void NetworkPlay::showError(const FileError& e, const QString& intro) {
+    const QString reason = QString::fromStdString(e.what());
+    pal_.dialogs().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
 }
 
 bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
-                              const std::function<void()>& undo) {
+                              const std::function<void()>& undo, const QString& intro) {
     try {
         StringList::saveToFile(path, lines);
         return true;
     } catch (const FileError& e) {
         if (undo) undo();
-        showError(e);
+        showError(e, intro);
         return false;
     }
 }
 
-bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo) {
-    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo);
+bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QString& intro) {
+    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo, intro);
 }
 
 // Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
@@ -192,7 +197,7 @@ void NetworkPlay::connecter() {
             pal_.menmonoposteClick(pal_.menmonoposte);
             return;
         }
-        if (reponse == pseudoattente || !acceptablePseudo(reponse)) continue;
+        if (reponse == pseudoattente || !acceptedPseudo(pal_.dialogs(), reponse)) continue;
         monpseudo = reponse;
         break;
     }
@@ -223,7 +228,7 @@ void NetworkPlay::attenteadversaire() {
     do {
         listeconnectes.clear();
         reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
-    } while (!acceptablePseudo(reponse));
+    } while (!acceptedPseudo(pal_.dialogs(), reponse));
     if (reponse.isEmpty()) {
         pal_.menmonoposteClick(pal_.menmonoposte);
         pal_.state.etat = Phase::noGame;

@@ -50,10 +50,11 @@ class NetworkPlay {
     void effacerjeu();
 
     // Saves a shared file whole. On failure runs `undo` (what the failed save takes back), shows
-    // the error's text and returns false.
-    bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {});
+    // `intro` (what it means for the player) above the error's text and returns false.
+    bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {},
+                     const QString& intro = {});
     // Saves the history as the game file, as enregistrer does.
-    bool enregistrerJeu(const std::function<void()>& undo = {});
+    bool enregistrerJeu(const std::function<void()>& undo = {}, const QString& intro = {});
 
     void stopPolls();
 
@@ -63,7 +64,7 @@ class NetworkPlay {
     bool readOrLeave(const QString& chemin, QStringList& lignes);
     void backToSingleStation(const QString& message);
     void invalidData();
-    void showError(const FileError& e);
+    void showError(const FileError& e, const QString& intro = {});
 
     Tpal& pal_;
 };

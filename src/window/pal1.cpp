@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "platform/pause.h"
+#include "platform/pseudo.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 #include "window/board_view.h"
@@ -33,9 +34,10 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
     return font;
 }
 
-// Nearest free fonts of the same pixel heights.
-const QStringList msSansSerif{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"};
-const QStringList tahoma{"Tahoma", "DejaVu Sans", "Liberation Sans"};
+// Liberation Sans first: its metrics are those the labels are laid out for, so that ten wide
+// letters of a pseudo stay clear of the counts.
+const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
+const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 } // namespace
 
@@ -106,6 +108,8 @@ void Tpal::buildLayout() {
 
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, client);
+        // A pseudo is shown as typed, never read as markup.
+        l->setTextFormat(Qt::PlainText);
         l->setFont(makeFont(tahoma, 12));
         l->move(left, top);
         l->adjustSize();
@@ -132,6 +136,7 @@ void Tpal::buildLayout() {
     StatusBar->setFixedHeight(19);
     auto* status =
         new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
+    status->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(status, 1);
 
     for (QWidget* w : client->findChildren<QWidget*>())
@@ -300,6 +305,8 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
+        // A drop key held down drops one token, not one for each player in turn.
+        if (event->isAutoRepeat()) return;
         if (!offert) break;
         ImrougeClick();
         return;
@@ -403,11 +410,12 @@ void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
-    setCaption(pseudoV, verts.left(10));
+    // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
+    setCaption(pseudoV, withoutControlCharacters(verts).left(maxPseudoLength));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
-    setCaption(pseudoR, rouges.left(10));
+    setCaption(pseudoR, withoutControlCharacters(rouges).left(maxPseudoLength));
     affichercontexte(*this, state.etat);
 }
 

@@ -101,9 +101,13 @@ TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
 TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
     green.dialogs->typeText("Onze-lettre");
     green.dialogs->typeText("Ŝimon");
+    green.dialogs->acknowledge();
     green.dialogs->typeText("Dix-lettre");
     green.clickMenu(green.pal->menreseau);
-    EXPECT_EQ(green.dialogs->shown().size(), 3u);
+    EXPECT_EQ(green.dialogs->shown().size(), 4u);
+    // Only the character that the file cannot hold is explained.
+    EXPECT_EQ(green.dialogs->messages(),
+              std::vector<QString>{QStringLiteral("Le caractère « Ŝ » ne peut pas figurer dans un pseudo")});
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Dix-lettre\r\n"));
 }
 
@@ -321,7 +325,13 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     // The polling copy cannot read a folder as its game file either.
     red.dialogs->acknowledge();
     ASSERT_TRUE(green.dropIn(4));
-    EXPECT_TRUE(green.dialogs->messages().back().contains("AlignoJeu.txt"));
+    // What it means for the player, then the system's reason.
+    const QStringList message = green.dialogs->messages().back().split(crlf);
+    ASSERT_EQ(message.size(), 2);
+    EXPECT_EQ(message[0],
+              "Le coup n'a pas pu être transmis : il est annulé, vous pouvez le jouer de nouveau.");
+    EXPECT_TRUE(message[1].startsWith("Impossible d'enregistrer le fichier « "));
+    EXPECT_TRUE(message[1].contains("AlignoJeu.txt"));
     EXPECT_EQ(g.grille.cell(4, 6), " ");
     EXPECT_TRUE(g.state.listejeu.empty());
     EXPECT_EQ(g.state.poscoup, 0);
