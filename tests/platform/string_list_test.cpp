@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,4 +114,32 @@ TEST_F(Files, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldContent) {
 
 TEST_F(Files, SaveIntoAMissingFolderFails) {
     EXPECT_THROW(StringList::saveToFile(dir.filePath("nowhere/p.txt"), {"x"}), FileError);
+}
+
+TEST_F(Files, SaveFailureGivesTheSystemsReasonInTheUsersLanguage) {
+    // The application object takes the locale from LANG at start; a French one of our own here,
+    // built where this test can write.
+    QTemporaryDir locales;
+    const QString french = QStringLiteral("fr_FR.UTF-8");
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {"-i", "fr_FR", "-f", "UTF-8", locales.filePath(french)});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        !QDir(locales.filePath(french)).exists())
+        GTEST_SKIP() << "no French locale can be built here (localedef and Debian's locales package)";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    qunsetenv("LANGUAGE");
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("p.txt"));
+    std::string what;
+    try {
+        StringList::saveToFile(path("p.txt"), {"x"});
+    } catch (const FileError& e) {
+        what = e.what();
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    qunsetenv("LOCPATH");
+    // rename() over a folder: EISDIR, told in French.
+    EXPECT_NE(what.find("Impossible d'enregistrer le fichier « "), std::string::npos) << what;
+    EXPECT_NE(what.find(" : est un dossier"), std::string::npos) << what;
 }
