@@ -184,7 +184,10 @@ class Search {
 } // namespace
 
 Solver::Solver(std::size_t tableMiB, bool useBook, int threads)
-    : table_(tableMiB), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
+    : Solver(std::make_shared<TranspositionTable>(tableMiB), useBook, threads) {}
+
+Solver::Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads)
+    : table_(std::move(table)), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
 
 const Book* Solver::book() const {
     return useBook_ ? Book::shared() : nullptr;
@@ -207,7 +210,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     std::vector<std::jthread> helpers;
     for (int i = 1; i < threads_; ++i) {
         helpers.emplace_back([&, i] {
-            Search s(table_, b, stop, &done, i);
+            Search s(*table_, b, stop, &done, i);
             try {
                 s.solve(p);
             } catch (const Stopped&) {
@@ -215,7 +218,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
             helperNodes[static_cast<std::size_t>(i - 1)] = s.nodes;
         });
     }
-    Search main(table_, b, stop, nullptr, 0);
+    Search main(*table_, b, stop, nullptr, 0);
     try {
         result.score = main.solve(p);
     } catch (const Stopped&) {

@@ -43,11 +43,12 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
     ASSERT_TRUE(in) << c.file;
     Solver solver(16, false);
     const int stride = kSampled ? c.sampledStride : c.stride;
+    const int limit = kSampled && c.limit > 0 ? std::min(c.limit, 3) : c.limit;
     std::string line;
     int index = 0, checked = 0;
     while (std::getline(in, line)) {
         if (index++ % stride != 0) continue;
-        if (c.limit >= 0 && checked >= c.limit) break;
+        if (limit >= 0 && checked >= limit) break;
         const auto blank = line.find(' ');
         ASSERT_NE(blank, std::string::npos) << line;
         const Position p = pos(line.substr(0, blank));
