@@ -126,6 +126,8 @@ void Tpal::buildLayout() {
     labelnbjetonsR = label(QStringLiteral("21"), 162, 438);
     scoreV = label(QStringLiteral("0"), 221, 418);
     scoreR = label(QStringLiteral("0"), 221, 438);
+    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
+    iminiat1->raise();
 
     ImVertGagn = image(Picture::ImVertGagn, client, 312, 151, 47, 47);
     ImRougeGagn = image(Picture::ImRougeGagn, client, 312, 198, 47, 47);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 
 #include "support/shared_folder.h"
 #include "support/window.h"
+#include "window/picture_box.h"
 #include "window/token_panel.h"
 
 using namespace aligno;
@@ -83,4 +86,25 @@ TEST(Pseudos, OptionsDropLineBreaksAndControlsBeforeTheCutAndKeepMarkupAsTyped) 
         expectShownAsTyped(p.pseudoR, c.shown);
         EXPECT_TRUE(p.Paneljeton->caption().contains(c.shown + "  COMMENCE")) << c.shown.toStdString();
     }
+}
+
+TEST(Pseudos, TenWideLettersStayClearOfTheCountsInLiberationSans) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Tpal& p = *w.pal;
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))) {
+        EXPECT_EQ(QFontInfo(p.pseudoV->font()).family(), "Liberation Sans");
+    }
+    for (const char* wide : {"WWWWWWWWWW", "MMMMMMMMMM"}) {
+        w.dialogs->typeText(wide);
+        w.dialogs->typeText(wide);
+        w.clickMenu(p.menpseudos);
+        EXPECT_LT(p.pseudoV->geometry().right(), p.labelnbjetonsV->x()) << wide;
+        EXPECT_LT(p.pseudoR->geometry().right(), p.labelnbjetonsR->x()) << wide;
+    }
+    // The colour markers are drawn over a pseudo that reaches under them.
+    const QObject* markers = p.iminiat1;
+    const QObjectList& order = p.pseudoV->parentWidget()->children();
+    EXPECT_GT(order.indexOf(markers), order.indexOf(p.pseudoV));
+    EXPECT_GT(order.indexOf(markers), order.indexOf(p.pseudoR));
 }
