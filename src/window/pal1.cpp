@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "platform/pause.h"
+#include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
@@ -260,7 +262,20 @@ bool Tpal::FormCloseQuery() {
     return CanClose;
 }
 
+void Tpal::quitterSession() {
+    if (std::exchange(sessionFinie_, true)) return;
+    dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
+    TimerRezo->stop();
+    Timerjeurezo->stop();
+    if (reseau()) deconnecter(*this);
+    close();
+}
+
 void Tpal::closeEvent(QCloseEvent* event) {
+    if (sessionFinie_) {
+        event->accept();
+        return;
+    }
     if (chuteEnCours()) {
         fermetureDemandee_ = true;
         event->ignore();

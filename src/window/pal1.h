@@ -84,6 +84,10 @@ class Tpal : public QMainWindow {
     void TimerRezoTimer();
     void TimerjeurezoTimer();
 
+    // The session ends (a signal, the display gone, the session manager): the leave of an
+    // accepted close with no question asked and no box shown, then the window closes.
+    void quitterSession();
+
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
     bool monoposte() const;
@@ -126,6 +130,8 @@ class Tpal : public QMainWindow {
     Pictures pictures_;
     int chutes_ = 0;
     bool fermetureDemandee_ = false;
+    bool sessionFinie_ = false;
+    std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 };
 
 } // namespace aligno
