@@ -70,7 +70,7 @@ QProcessEnvironment offscreen() {
 
 } // namespace
 
-TEST(SessionEnd, SignalsAndTheSessionManagerTakeTheLineOutWithNoQuestionAsked) {
+TEST(EndOfSession, SignalsAndTheSessionManagerTakeTheLineOutWithNoQuestionAsked) {
     struct Way {
         const char* name;
         std::function<void(QProcess&)> end;
@@ -96,7 +96,7 @@ TEST(SessionEnd, SignalsAndTheSessionManagerTakeTheLineOutWithNoQuestionAsked) {
         }
 }
 
-TEST(SessionEnd, TheXServerGoingAwayTakesTheLineOut) {
+TEST(EndOfSession, TheXServerGoingAwayTakesTheLineOut) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
     for (const Position& at : positions) {
