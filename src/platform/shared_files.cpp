@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -22,6 +24,7 @@ namespace aligno {
 // after the SharedFiles is gone still finds it.
 struct SharedFiles::Channel {
     std::mutex mutex;
+    std::condition_variable answered;
     std::optional<Result> result; // guarded by mutex
     // A byte in the pipe wakes the interface thread; it also orders the result before its read.
     int readFd = -1;
@@ -45,6 +48,7 @@ struct SharedFiles::Channel {
         {
             const std::lock_guard lock(mutex);
             result = std::move(r);
+            answered.notify_all();
         }
         const char wake = 1;
         while (::write(writeFd, &wake, 1) < 0 && errno == EINTR) {
@@ -90,22 +94,26 @@ SharedFiles::SharedFiles(int limitMs, Operations operations, QObject* parent)
 // A worker still running keeps the channel alive and finds nobody to answer: it is not waited for.
 SharedFiles::~SharedFiles() = default;
 
-SharedFiles::Result SharedFiles::load(const QString& path) {
-    return run([load = operations_.load, path] {
-        return outcomeOf([&] { return Result{Outcome::done, load(path), {}}; });
-    });
+SharedFiles::Result SharedFiles::load(const QString& path, Waiting waiting) {
+    return run(
+        [load = operations_.load, path] {
+            return outcomeOf([&] { return Result{Outcome::done, load(path), {}}; });
+        },
+        waiting);
 }
 
-SharedFiles::Result SharedFiles::save(const QString& path, const QStringList& lines) {
-    return run([save = operations_.save, path, lines] {
-        return outcomeOf([&] {
-            save(path, lines);
-            return Result{};
-        });
-    });
+SharedFiles::Result SharedFiles::save(const QString& path, const QStringList& lines, Waiting waiting) {
+    return run(
+        [save = operations_.save, path, lines] {
+            return outcomeOf([&] {
+                save(path, lines);
+                return Result{};
+            });
+        },
+        waiting);
 }
 
-SharedFiles::Result SharedFiles::run(std::function<Result()> job) {
+SharedFiles::Result SharedFiles::run(std::function<Result()> job, Waiting waiting) {
     if (running_) return {Outcome::busy, {}, {}};
     if (notifier_ == nullptr) return {Outcome::error, {}, QString::fromLocal8Bit(std::strerror(EMFILE))};
     try {
@@ -115,6 +123,18 @@ SharedFiles::Result SharedFiles::run(std::function<Result()> job) {
     }
     running_ = true;
     answer_.reset();
+
+    if (waiting == Waiting::withoutEvents) {
+        std::unique_lock lock(channel_->mutex);
+        if (!channel_->answered.wait_for(lock, std::chrono::milliseconds(limitMs_),
+                                         [&] { return channel_->result.has_value(); }))
+            return {Outcome::notAnswering, {}, {}};
+        // The byte left in the pipe finds no result: collect() then does nothing.
+        Result r = std::move(*channel_->result);
+        channel_->result.reset();
+        running_ = false;
+        return r;
+    }
 
     QEventLoop loop;
     QTimer limit;

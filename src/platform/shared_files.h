@@ -46,6 +46,13 @@ class SharedFiles : public QObject {
 
     static constexpr int defaultLimitMs = 10000;
 
+    // How the caller waits for the worker.
+    enum class Waiting {
+        withEvents,    // events go on, as during a pause
+        withoutEvents, // nothing else runs: for the end of the program, when no event may be
+                       // handled any more (the display gone, inside exit())
+    };
+
     explicit SharedFiles(int limitMs = defaultLimitMs, Operations operations = fileOperations(),
                          QObject* parent = nullptr);
     ~SharedFiles() override;
@@ -53,9 +60,9 @@ class SharedFiles : public QObject {
     SharedFiles& operator=(const SharedFiles&) = delete;
 
     // Reads the whole file (StringList::loadFromFile), waiting for the answer.
-    Result load(const QString& path);
+    Result load(const QString& path, Waiting waiting = Waiting::withEvents);
     // Replaces the whole file (StringList::saveToFile), waiting for the answer.
-    Result save(const QString& path, const QStringList& lines);
+    Result save(const QString& path, const QStringList& lines, Waiting waiting = Waiting::withEvents);
 
     // An operation still runs: one being waited for, or one that did not answer in time.
     bool busy() const { return running_; }
@@ -67,7 +74,7 @@ class SharedFiles : public QObject {
 
   private:
     struct Channel;
-    Result run(std::function<Result()> job);
+    Result run(std::function<Result()> job, Waiting waiting);
     void collect();
 
     int limitMs_;

@@ -135,6 +135,42 @@ TEST_F(Share, AShareSilentPastTheLimitIsNotAnsweringAndNothingElseStartsUntilItA
     EXPECT_EQ(r.lines, QStringList{"Alice"});
 }
 
+TEST_F(Share, AWaitWithoutEventsLetsNothingElseRun) {
+    StringList::saveToFile(path("Alignoconnectes.txt"), {"Alice"});
+    const auto gate = std::make_shared<Gate>();
+    SharedFiles files(300, heldBy(gate));
+    bool lateAnswer = false;
+    QObject::connect(&files, &SharedFiles::answeredLate, [&] { lateAnswer = true; });
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+
+    // No answer within the limit, and no event handled meanwhile.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(files.load(path("Alignoconnectes.txt"), SharedFiles::Waiting::withoutEvents).outcome,
+              Outcome::notAnswering);
+    EXPECT_GE(t.elapsed(), 300);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(files.save(path("Alignoconnectes.txt"), {"Bob"}, SharedFiles::Waiting::withoutEvents).outcome,
+              Outcome::busy);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return lateAnswer; }));
+
+    // An answer within the limit.
+    ticks = 0;
+    const SharedFiles::Result r =
+        files.save(path("Alignoconnectes.txt"), {"Bob"}, SharedFiles::Waiting::withoutEvents);
+    EXPECT_EQ(r.outcome, Outcome::done);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(files.busy());
+    EXPECT_EQ(StringList::loadFromFile(path("Alignoconnectes.txt")), QStringList{"Bob"});
+    // The answer is not given a second time once events run again.
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(files.load(path("Alignoconnectes.txt")).lines, QStringList{"Bob"});
+}
+
 TEST_F(Share, TheWorkerSavesTheLinesAsTheyWereWhenTheSaveWasAsked) {
     const auto gate = std::make_shared<Gate>();
     SharedFiles files(50, heldBy(gate));
