@@ -25,9 +25,17 @@ void send(QProcess& p, int signo) {
     ::kill(static_cast<pid_t>(p.processId()), signo);
 }
 
+// Keeps the Quit events from the application itself, which would end this test program.
+struct QuitKept : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
+};
+
 } // namespace
 
 TEST(SessionEnd, TheApplicationsQuitEventEndsTheSessionOnce) {
+    // Installed first, so that it sees the event after SessionEnd's own filter.
+    QuitKept kept;
+    QCoreApplication::instance()->installEventFilter(&kept);
     SessionEnd fin;
     int ended = 0;
     QObject::connect(&fin, &SessionEnd::ended, [&] { ++ended; });
