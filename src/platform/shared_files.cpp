@@ -92,7 +92,10 @@ SharedFiles::SharedFiles(int limitMs, Operations operations, QObject* parent)
 }
 
 // A worker still running keeps the channel alive and finds nobody to answer: it is not waited for.
-SharedFiles::~SharedFiles() = default;
+SharedFiles::~SharedFiles() {
+    // Before the channel, whose pipe it watches, may go.
+    delete notifier_;
+}
 
 SharedFiles::Result SharedFiles::load(const QString& path, Waiting waiting) {
     return run(

@@ -201,6 +201,17 @@ TEST_F(Share, AWorkerThatAnswersAfterItsOwnerIsGoneIsDropped) {
     waitUntil([] { return false; }, 50);
 }
 
+TEST_F(Share, DestroyedDuringItsOwnWaitItReturnsWithoutTouchingItself) {
+    const auto gate = std::make_shared<Gate>();
+    auto files = std::make_unique<SharedFiles>(5000, heldBy(gate));
+    QTimer::singleShot(20, [&] { files.reset(); });
+    SharedFiles* raw = files.get();
+    EXPECT_EQ(raw->load(path("AlignoJeu.txt")).outcome, Outcome::notAnswering);
+    EXPECT_EQ(files, nullptr);
+    gate->open();
+    waitUntil([] { return false; }, 50);
+}
+
 TEST(HungShare, TheProgramEndsWithoutWaitingForAHungWorker) {
     QProcess child;
     child.start(QStringLiteral(ALIGNO_HUNG_SHARE_EXIT), {});
