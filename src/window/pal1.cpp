@@ -10,9 +10,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 #include "platform/pause.h"
 #include "platform/pseudo.h"
+#include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 #include "window/board_view.h"
@@ -277,7 +279,19 @@ bool Tpal::FormCloseQuery() {
     return CanClose;
 }
 
+void Tpal::quitterSession() {
+    if (std::exchange(sessionFinie_, true)) return;
+    dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
+    network.stopPolls();
+    if (isNetwork()) network.deconnecter();
+    close();
+}
+
 void Tpal::closeEvent(QCloseEvent* event) {
+    if (sessionFinie_) {
+        event->accept();
+        return;
+    }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
     if (held_.held()) {
         held_.submit(menbye, [this] { close(); });

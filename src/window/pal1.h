@@ -81,6 +81,10 @@ class Tpal : public QMainWindow {
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
 
+    // The session ends (a signal, the display gone, the session manager): the leave of an
+    // accepted close with no question asked and no box shown, then the window closes.
+    void quitterSession();
+
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
     bool isSingleStation() const;
@@ -140,6 +144,9 @@ class Tpal : public QMainWindow {
     QActionGroup* starters_ = nullptr;
     QAction* modeAtHold_ = nullptr;
     QAction* starterAtHold_ = nullptr;
+
+    bool sessionFinie_ = false;
+    std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
   public:
     // Network play and its polls; built last, from the options.
