@@ -76,7 +76,8 @@ void afficherjetons(Tpal& pal) {
     const bool aJour = nbcoups(s) == s.poscoup;
     const auto offert = [&](Colour couleur) {
         return s.etat == Phase::inPlay && s.joueur == couleur &&
-               (pal.isSingleStation() || (pal.isNetwork() && s.macouleur == couleur && aJour));
+               (pal.isSingleStation() ||
+                (pal.isNetwork() && s.macouleur == couleur && aJour && !pal.network.attendFini()));
     };
     pal.imverte->setVisible(offert(Colour::green));
     pal.Imrouge->setVisible(offert(Colour::red));

@@ -46,7 +46,7 @@ const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_.timerIntervalMs) {
+      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
@@ -283,6 +283,7 @@ void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     network.stopPolls();
+    network.waitWithoutEvents();
     if (isNetwork()) network.deconnecter();
     close();
 }
@@ -357,7 +358,7 @@ void Tpal::mengoClick() {
             affichercontexte(*this, Phase::noGame);
             state.etat = Phase::inPlay;
             initchaines(state, isSingleStation());
-            if (state.macouleur == state.joueur) network.effacerjeu();
+            if (state.macouleur == state.joueur) network.debutPartieSuivante();
             network.majtimerjeu();
             state.comptescore = true;
             network.majpatientez();
@@ -436,7 +437,7 @@ void Tpal::menpseudosClick() {
 }
 
 void Tpal::btncoupprecClick(Tag tag) {
-    if (fallInProgress()) return;
+    if (fallInProgress() || network.waitingForShare()) return;
     if (tag == Tag::previousMove) {
         if (state.poscoup > 0) --state.poscoup;
     } else if (tag == Tag::nextMove) {
@@ -460,7 +461,7 @@ void Tpal::PaneljetonMouseMove(int X) {
 }
 
 void Tpal::ImrougeClick() {
-    if (fallInProgress()) return;
+    if (fallInProgress() || network.waitingForShare()) return;
     btncoupprec->setEnabled(false);
     btncoupsuiv->setEnabled(false);
     state.colonnejouee = static_cast<std::uint8_t>(imverte->x() / BoardView::DefaultColWidth + 1);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/shared_files.h"
+
 namespace aligno {
 
 // What the program fixes and the tests shorten: never a user setting.
@@ -9,6 +11,13 @@ struct WindowOptions {
     int pauseMs = 50;           // each step of a fall waits more than this
     int timerIntervalMs = 1000; // both polls of network play
     QString dossier;            // folder of the two shared files
+    // A share that has not answered a load or a save within this ends network play.
+    int sharedFilesLimitMs = SharedFiles::defaultLimitMs;
+    // A leave reads the players file again after this, to take its line out once more if another
+    // copy leaving at the same moment wrote it back.
+    int leaveCheckMs = 300;
+    // The loads and saves of the shared files; tests put in a share that they can stall.
+    SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
 };
 
 } // namespace aligno

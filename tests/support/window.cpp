@@ -23,6 +23,7 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     options.pauseMs = 0;
     options.timerIntervalMs = timerMs;
     options.dossier = dossier;
+    options.leaveCheckMs = 0;
     return options;
 }
 
