@@ -137,39 +137,50 @@ class Search {
         }
 
         // A child whose stored bound already refutes this window ends the search before any move
-        // is tried.
+        // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         if (n < kEtcUntil) {
+            std::array<int, kWidth> sorted{};
+            int front = 0, back = count;
+            std::array<int, kWidth> last{};
+            int lastCount = 0;
             for (int i = 0; i < count; ++i) {
                 const int c = cols[static_cast<std::size_t>(i)];
                 Position q = p;
                 q.playBits(next & Position::columnMask(c));
                 const TranspositionTable::Entry ce = table_.get(canonical(q, nullptr));
-                if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) {
-                    return -ce.score;
-                }
+                if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
+                if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
+                    last[static_cast<std::size_t>(lastCount++)] = c;
+                else
+                    sorted[static_cast<std::size_t>(front++)] = c;
             }
+            for (int i = 0; i < lastCount; ++i) sorted[static_cast<std::size_t>(front + i)] = last[static_cast<std::size_t>(i)];
+            (void)back;
+            cols = sorted;
         }
 
+        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
+        // alpha, which spares work in the next null-window search.
         const int alpha0 = alpha;
-        int best = 7;
+        int best = -kCells, bestCol = cols[0];
         for (int i = 0; i < count; ++i) {
             const int c = cols[static_cast<std::size_t>(i)];
             Position q = p;
             q.playBits(next & Position::columnMask(c));
             const int s = -negamax(q, -beta, -alpha);
-            if (s >= beta) {
-                table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c, nodes - before);
-                return s;
-            }
-            if (s > alpha) {
-                alpha = s;
-                best = c;
+            if (s > best) {
+                best = s;
+                bestCol = c;
+                if (s >= beta) {
+                    table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c, nodes - before);
+                    return s;
+                }
+                if (s > alpha) alpha = s;
             }
         }
-        const int stored = best == 7 ? 7 : (flipped ? kWidth - 1 - best : best);
-        table_.put(key, alpha, alpha > alpha0 ? TranspositionTable::exact : TranspositionTable::upper, stored,
-                   nodes - before);
-        return alpha;
+        table_.put(key, best, best > alpha0 ? TranspositionTable::exact : TranspositionTable::upper,
+                   flipped ? kWidth - 1 - bestCol : bestCol, nodes - before);
+        return best;
     }
 
     TranspositionTable& table_;
@@ -190,7 +201,9 @@ Solver::Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int thre
 
 const Book* Solver::book() const { return useBook_ ? Book::shared() : nullptr; }
 
-SolveResult Solver::solve(const Position& p, std::stop_token stop) {
+SolveResult Solver::solve(const Position& p, std::stop_token stop) { return solveWith(p, std::move(stop), threads_); }
+
+SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threads) {
     SolveResult result;
     if (p.isWon()) {
         result.score = -(kCells + 2 - p.nbMoves()) / 2; // the opponent's win with its last token
@@ -203,9 +216,9 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     }
     const Book* b = book();
     std::atomic<bool> done{false};
-    std::vector<std::uint64_t> helperNodes(static_cast<std::size_t>(threads_ - 1), 0);
+    std::vector<std::uint64_t> helperNodes(static_cast<std::size_t>(threads - 1), 0);
     std::vector<std::jthread> helpers;
-    for (int i = 1; i < threads_; ++i) {
+    for (int i = 1; i < threads; ++i) {
         helpers.emplace_back([&, i] {
             Search s(*table_, b, stop, &done, i);
             try {
@@ -232,23 +245,38 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
 Analysis Solver::analyse(const Position& p, std::stop_token stop) {
     Analysis a;
     if (p.isWon()) return a;
-    for (int c = 0; c < kWidth; ++c) {
+    std::vector<int> searched;
+    for (int c : kColumnOrder) {
         if (!p.canPlay(c)) continue;
-        if (p.isWinningMove(c)) {
+        if (p.isWinningMove(c))
             a.scores[static_cast<std::size_t>(c)] = winScore(p);
-            continue;
-        }
-        Position q = p;
-        q.play(c);
-        const SolveResult r = solve(q, stop);
-        a.explored += r.explored;
-        if (r.stopped) {
-            a.stopped = true;
-            a.scores = {};
-            return a;
-        }
-        a.scores[static_cast<std::size_t>(c)] = -r.score;
+        else
+            searched.push_back(c);
     }
+    // The columns are shared out among the threads, each searching one column at a time in the
+    // common table; threads left over help inside each search.
+    const int workers = std::min<int>(threads_, static_cast<int>(searched.size()));
+    const int inner = workers > 0 ? std::max(1, threads_ / workers) : 1;
+    std::vector<SolveResult> results(searched.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < searched.size();) {
+            Position q = p;
+            q.play(searched[i]);
+            results[i] = solveWith(q, stop, inner);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < workers; ++t) pool.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < searched.size(); ++i) {
+        a.explored += results[i].explored;
+        if (results[i].stopped) a.stopped = true;
+        a.scores[static_cast<std::size_t>(searched[i])] = -results[i].score;
+    }
+    if (a.stopped) a.scores = {};
     return a;
 }
 
