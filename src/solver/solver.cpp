@@ -15,11 +15,7 @@ struct Stopped {};
 
 // Up to this many tokens on the board, a position and its mirror image share their entries:
 // further on, symmetric positions are too rare to repay the cost of the mirror key.
-constexpr int kMirrorUntil = -1;
-// Rows 1, 3, 5 and rows 2, 4, 6 counted from the bottom.
-constexpr Position::Bits kOddRows = 0x0040810204081ULL * 0x15;
-constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A;
-constexpr int kGoodWeight = 1;
+constexpr int kMirrorUntil = 12;
 // Up to this many tokens, the children's stored bounds are looked at before any search.
 constexpr int kEtcUntil = 36;
 
@@ -57,13 +53,6 @@ class Search {
     std::uint64_t nodes = 0;
 
   private:
-    // Threats on rows of the mover's parity weigh double: those are the ones that decide endings.
-    static int rankMove(const Position& p, Position::Bits move) {
-        const Position::Bits t = p.threatsCells(move);
-        const Position::Bits good = (p.nbMoves() & 1) ? kEvenRows : kOddRows;
-        return kGoodWeight * Position::popcount(t & good) + Position::popcount(t & ~good);
-    }
-
     static std::uint64_t canonical(const Position& p, bool* flipped) {
         std::uint64_t key = p.key();
         if (p.nbMoves() <= kMirrorUntil) {
@@ -126,7 +115,7 @@ class Search {
             const int c = kColumnOrder[static_cast<std::size_t>(vary ? (i + salt_) % kWidth : i)];
             const Position::Bits move = next & Position::columnMask(c);
             if (!move) continue;
-            const int r = c == hint ? 1000 : rankMove(p, move);
+            const int r = c == hint ? 1000 : p.threatsAfter(move);
             int j = count++;
             for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
                 rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
@@ -140,7 +129,7 @@ class Search {
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         if (n < kEtcUntil) {
             std::array<int, kWidth> sorted{};
-            int front = 0, back = count;
+            int front = 0;
             std::array<int, kWidth> last{};
             int lastCount = 0;
             for (int i = 0; i < count; ++i) {
@@ -155,7 +144,6 @@ class Search {
                     sorted[static_cast<std::size_t>(front++)] = c;
             }
             for (int i = 0; i < lastCount; ++i) sorted[static_cast<std::size_t>(front + i)] = last[static_cast<std::size_t>(i)];
-            (void)back;
             cols = sorted;
         }
 
