@@ -37,7 +37,12 @@ class Search {
         // settles the common small scores with cheap searches.
         while (min < max) {
             int med = min + (max - min) / 2;
-            if (med <= 0 && min / 2 < med)
+            if (salt_ != 0) {
+                // Helpers test other scores of the interval: their bounds, stored at the root,
+                // settle some of the main search's tests at once.
+                med = min + (max - min) * (salt_ % 4 + 1) / 5;
+                if (med >= max) med = max - 1;
+            } else if (med <= 0 && min / 2 < med)
                 med = min / 2;
             else if (med >= 0 && max / 2 > med)
                 med = max / 2;
