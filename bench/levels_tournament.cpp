@@ -3,16 +3,16 @@
 // débutant and against parfait starting from the empty board. Prints results and move times.
 //   bench_levels_tournament [GAMES per pair (1000)] [SEED] [JOBS: games played at a time (1)]
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "solver/levels.h"
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
             return [&, side](const Position& p) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const int c = *chooseMove(solver, p, side.level, rng);
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 std::lock_guard lock(m);
                 times[side.level].add(ms);
                 return c;
@@ -106,11 +107,12 @@ int main(int argc, char** argv) {
             if (!start.isWon()) break;
         }
         const bool strongFirst = strongStarts || g % 2 == 0;
-        return strongFirst ? play(start, player(strong), player(weak)) : -play(start, player(weak), player(strong));
+        return strongFirst ? play(start, player(strong), player(weak))
+                           : -play(start, player(weak), player(strong));
     };
 
-    std::printf("  %-34s %6s %6s %6s %10s   %s\n", "Pair (stronger first)", "wins", "draws", "losses", "decided %",
-                "goal");
+    std::printf("  %-34s %6s %6s %6s %10s   %s\n", "Pair (stronger first)", "wins", "draws", "losses",
+                "decided %", "goal");
     int matchIndex = 0;
     auto match = [&](const std::string& label, Side strong, Side weak, const char* goal, bool fromEmpty,
                      bool strongStarts) {
@@ -125,33 +127,37 @@ int main(int argc, char** argv) {
             }
         };
         std::vector<std::thread> pool;
-        for (int j = 0; j < jobs; ++j) pool.emplace_back(work);
-        for (auto& t : pool) t.join();
+        for (int j = 0; j < jobs; ++j)
+            pool.emplace_back(work);
+        for (auto& t : pool)
+            t.join();
         std::printf("  %-34s %6d %6d %6d %9.1f%%   %s\n", label.c_str(), w.load(), d.load(), l.load(),
                     w + l ? 100.0 * w / (w + l) : 0.0, goal);
         std::fflush(stdout);
     };
     const Level order[] = {Level::parfait, Level::fort, Level::moyen, Level::debutant};
     for (int i = 0; i + 1 < 4; ++i) {
-        match(std::string(name(order[i])) + " vs " + name(order[i + 1]), {false, order[i]}, {false, order[i + 1]},
-              ">= 65 % of decided", false, false);
+        match(std::string(name(order[i])) + " vs " + name(order[i + 1]), {false, order[i]},
+              {false, order[i + 1]}, ">= 65 % of decided", false, false);
     }
     match("débutant vs simple player", {false, Level::debutant}, {true, Level::debutant},
           "simple wins >= 30 % of decided", false, false);
-    match("parfait (starts, empty) vs simple", {false, Level::parfait}, {true, Level::parfait}, "simple never wins",
-          true, true);
+    match("parfait (starts, empty) vs simple", {false, Level::parfait}, {true, Level::parfait},
+          "simple never wins", true, true);
 
-    std::printf("\n  %-12s %10s %10s %10s %10s   %s\n", "Move time", "moves", "mean ms", "median ms", "worst ms",
-                "goal");
+    std::printf("\n  %-12s %10s %10s %10s %10s   %s\n", "Move time", "moves", "mean ms", "median ms",
+                "worst ms", "goal");
     for (auto& [lv, t] : times) {
         std::sort(t.ms.begin(), t.ms.end());
         double sum = 0;
-        for (double v : t.ms) sum += v;
+        for (double v : t.ms)
+            sum += v;
         std::printf("  %-12s %10zu %10.1f %10.1f %10.1f   %s\n", name(lv), t.ms.size(),
                     sum / static_cast<double>(t.ms.size()), t.ms[t.ms.size() / 2], t.ms.back(),
                     lv == Level::parfait ? "< 1000 ms" : "< 500 ms");
     }
-    std::printf("  (%d games per pair, seed %llu, %d games at a time, one search thread each, 256 MiB table%s)\n",
-                games, static_cast<unsigned long long>(seed), jobs, withBook ? ", with the book" : ", no book found");
+    std::printf(
+        "  (%d games per pair, seed %llu, %d games at a time, one search thread each, 256 MiB table%s)\n",
+        games, static_cast<unsigned long long>(seed), jobs, withBook ? ", with the book" : ", no book found");
     return 0;
 }

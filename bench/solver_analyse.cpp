@@ -35,10 +35,11 @@ int main(int argc, char** argv) {
     const int threads = argc > 2 ? std::atoi(argv[2]) : 4;
     Solver solver(64, true, threads);
     const Book* book = solver.book();
-    std::printf("  book: %s\n", book ? (book->path() + ", positions of up to " + std::to_string(book->maxMoves()) +
-                                        " tokens, " + std::to_string(book->size()) + " entries")
-                                           .c_str()
-                                     : "none found");
+    std::printf("  book: %s\n",
+                book ? (book->path() + ", positions of up to " + std::to_string(book->maxMoves()) +
+                        " tokens, " + std::to_string(book->size()) + " entries")
+                           .c_str()
+                     : "none found");
     std::mt19937_64 rng(2024);
     std::vector<std::vector<double>> byMove(31);
     std::vector<double> all;
@@ -47,16 +48,18 @@ int main(int argc, char** argv) {
         while (p.nbMoves() <= 30 && !p.isWon() && !p.isFull()) {
             const auto t0 = std::chrono::steady_clock::now();
             solver.analyse(p);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             byMove[static_cast<std::size_t>(p.nbMoves())].push_back(ms);
             all.push_back(ms);
             p.play(simpleMove(p, rng));
         }
     }
     std::sort(all.begin(), all.end());
-    std::printf("  %-42s %-34s %s\n", "analyse, worst position", (std::to_string(all.back()) + " ms").c_str(), "< 1000 ms");
-    std::printf("  %-42s %-34s %s\n", "analyse, median position", (std::to_string(all[all.size() / 2]) + " ms").c_str(),
-                "< 50 ms");
+    std::printf("  %-42s %-34s %s\n", "analyse, worst position", (std::to_string(all.back()) + " ms").c_str(),
+                "< 1000 ms");
+    std::printf("  %-42s %-34s %s\n", "analyse, median position",
+                (std::to_string(all[all.size() / 2]) + " ms").c_str(), "< 50 ms");
     std::printf("  worst per move number (ms):");
     for (std::size_t n = 0; n < byMove.size(); ++n) {
         if (byMove[n].empty()) continue;

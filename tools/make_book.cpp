@@ -29,7 +29,8 @@ namespace {
 
 // Positions of `tokens` tokens where the game is not over and the mover has neither an immediate
 // win nor only losing moves: the search answers the others without looking at the book.
-void collect(const Position& p, int tokens, std::unordered_set<std::uint64_t>& seen, std::vector<Position>& out) {
+void collect(const Position& p, int tokens, std::unordered_set<std::uint64_t>& seen,
+             std::vector<Position>& out) {
     if (p.nbMoves() == tokens) {
         if (p.canWinNext() || p.nonLosingMoves() == 0) return;
         if (seen.insert(Book::canonicalKey(p)).second) out.push_back(p);
@@ -58,15 +59,22 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) break;
         const char* v = argv[++i];
-        if (a == "--tokens") tokens = std::atoi(v);
-        else if (a == "--threads") threads = std::atoi(v);
-        else if (a == "--table-mio") mib = static_cast<std::size_t>(std::atol(v));
-        else if (a == "--sample") sample = std::atoi(v);
-        else if (a == "--out") out = v;
-        else if (a == "--merge") merge = v;
+        if (a == "--tokens")
+            tokens = std::atoi(v);
+        else if (a == "--threads")
+            threads = std::atoi(v);
+        else if (a == "--table-mio")
+            mib = static_cast<std::size_t>(std::atol(v));
+        else if (a == "--sample")
+            sample = std::atoi(v);
+        else if (a == "--out")
+            out = v;
+        else if (a == "--merge")
+            merge = v;
     }
     if (tokens < 0 || tokens > 20 || (out.empty() && sample == 0) || threads < 1) {
-        std::cerr << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n";
+        std::cerr
+            << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n";
         return 2;
     }
     std::unordered_set<std::uint64_t> seen;
@@ -140,14 +148,17 @@ int main(int argc, char** argv) {
             const std::size_t f = ++finished;
             if (f % 1000 == 0) {
                 log.flush();
-                const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                const double el =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 std::cerr << f << " solved in " << el << " s\n";
             }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    for (auto& t : pool) t.join();
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    for (auto& t : pool)
+        t.join();
     const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::cerr << finished.load() << " solved in " << el << " s on " << threads << " threads; mean "
               << (finished ? el * threads / static_cast<double>(finished.load()) : 0) << " s, worst " << worst

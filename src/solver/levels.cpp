@@ -61,15 +61,16 @@ std::optional<int> chooseMove(Solver& solver, const Position& p, Level level, st
     if (cols.empty()) return std::nullopt;
 
     auto score = [&](int c) { return *a.scores[static_cast<std::size_t>(c)]; };
-    const int best = score(*std::max_element(cols.begin(), cols.end(),
-                                             [&](int x, int y) { return score(x) < score(y); }));
+    const int best =
+        score(*std::max_element(cols.begin(), cols.end(), [&](int x, int y) { return score(x) < score(y); }));
     const double t = temperature(level);
     if (t <= 0) {
         std::erase_if(cols, [&](int c) { return score(c) != best; });
         return pick(cols, rng);
     }
     std::vector<double> weights;
-    for (int c : cols) weights.push_back(std::exp((score(c) - best) / t));
+    for (int c : cols)
+        weights.push_back(std::exp((score(c) - best) / t));
     std::discrete_distribution<std::size_t> choose(weights.begin(), weights.end());
     return cols[choose(rng)];
 }

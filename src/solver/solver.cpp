@@ -71,7 +71,8 @@ class Search {
     }
 
     int negamax(const Position& p, int alpha, int beta) {
-        if ((++nodes & 4095) == 0 && (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
+        if ((++nodes & 4095) == 0 &&
+            (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
             throw Stopped{};
         const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves();
@@ -148,7 +149,8 @@ class Search {
                 else
                     sorted[static_cast<std::size_t>(front++)] = c;
             }
-            for (int i = 0; i < lastCount; ++i) sorted[static_cast<std::size_t>(front + i)] = last[static_cast<std::size_t>(i)];
+            for (int i = 0; i < lastCount; ++i)
+                sorted[static_cast<std::size_t>(front + i)] = last[static_cast<std::size_t>(i)];
             cols = sorted;
         }
 
@@ -165,7 +167,8 @@ class Search {
                 best = s;
                 bestCol = c;
                 if (s >= beta) {
-                    table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c, nodes - before);
+                    table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c,
+                               nodes - before);
                     return s;
                 }
                 if (s > alpha) alpha = s;
@@ -192,9 +195,13 @@ Solver::Solver(std::size_t tableMiB, bool useBook, int threads)
 Solver::Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads)
     : table_(std::move(table)), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
 
-const Book* Solver::book() const { return useBook_ ? Book::shared() : nullptr; }
+const Book* Solver::book() const {
+    return useBook_ ? Book::shared() : nullptr;
+}
 
-SolveResult Solver::solve(const Position& p, std::stop_token stop) { return solveWith(p, std::move(stop), threads_); }
+SolveResult Solver::solve(const Position& p, std::stop_token stop) {
+    return solveWith(p, std::move(stop), threads_);
+}
 
 SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threads) {
     SolveResult result;
@@ -229,9 +236,11 @@ SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threa
         result.stopped = true;
     }
     done.store(true, std::memory_order_relaxed);
-    for (auto& h : helpers) h.join();
+    for (auto& h : helpers)
+        h.join();
     result.explored = main.nodes;
-    for (std::uint64_t n : helperNodes) result.explored += n;
+    for (std::uint64_t n : helperNodes)
+        result.explored += n;
     return result;
 }
 
@@ -261,7 +270,8 @@ Analysis Solver::analyse(const Position& p, std::stop_token stop) {
     };
     {
         std::vector<std::jthread> pool;
-        for (int t = 1; t < workers; ++t) pool.emplace_back(work);
+        for (int t = 1; t < workers; ++t)
+            pool.emplace_back(work);
         work();
     }
     for (std::size_t i = 0; i < searched.size(); ++i) {

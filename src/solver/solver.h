@@ -53,6 +53,8 @@ class Solver {
 };
 
 // The score of the mover winning with its next token.
-inline int winScore(const Position& p) { return (kCells + 1 - p.nbMoves()) / 2; }
+inline int winScore(const Position& p) {
+    return (kCells + 1 - p.nbMoves()) / 2;
+}
 
 } // namespace aligno::solver

@@ -13,7 +13,8 @@ using namespace aligno::solver;
 namespace {
 
 std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("aligno-book-test-" + std::to_string(::getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() /
+           ("aligno-book-test-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // The position whose key is `key` (the mover's stones plus the filled cells, column by column).
@@ -22,7 +23,8 @@ std::optional<Position> fromKey(std::uint64_t key) {
     for (int c = 0; c < kWidth; ++c) {
         const std::uint64_t v = (key >> (c * (kHeight + 1))) & 0x7F;
         int h = 0;
-        while (h < kHeight && (std::uint64_t{2} << h) - 1 <= v) ++h;
+        while (h < kHeight && (std::uint64_t{2} << h) - 1 <= v)
+            ++h;
         const std::uint64_t colMask = (std::uint64_t{1} << h) - 1;
         mask |= colMask << (c * (kHeight + 1));
         mover |= (v - colMask) << (c * (kHeight + 1));
@@ -49,9 +51,9 @@ TEST(Book, SavedEntriesAreFoundForAPositionAndItsMirror) {
 // A damaged or foreign file is refused whole, never half-read.
 TEST(Book, DamagedFilesAreRefused) {
     const auto path = tempFile("damaged");
-    ASSERT_TRUE(Book::save(path.string(), {Book::word(*Position::fromMoves("1123"), 5),
-                                           Book::word(*Position::fromMoves("4455"), -3)},
-                           4));
+    ASSERT_TRUE(Book::save(
+        path.string(),
+        {Book::word(*Position::fromMoves("1123"), 5), Book::word(*Position::fromMoves("4455"), -3)}, 4));
     std::string good;
     {
         std::ifstream in(path, std::ios::binary);

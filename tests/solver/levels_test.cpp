@@ -11,14 +11,19 @@ namespace {
 
 constexpr Level kLevels[] = {Level::debutant, Level::moyen, Level::fort, Level::parfait};
 
-Position pos(std::string_view moves) { return *Position::fromMoves(moves); }
+Position pos(std::string_view moves) {
+    return *Position::fromMoves(moves);
+}
 
 // The mover wins at once in the given column, and other moves exist.
 TEST(Levels, EveryLevelTakesAnImmediateWin) {
     const struct {
         const char* moves;
         int col;
-    } cases[] = {{"121212", 0}, {"112233", 3}, {"1223433454", 3}, {"7665455434", 3},
+    } cases[] = {{"121212", 0},
+                 {"112233", 3},
+                 {"1223433454", 3},
+                 {"7665455434", 3},
                  {"2252576253462244111563365343671351", -1}};
     Solver solver(8, false);
     for (const auto& c : cases) {
@@ -50,7 +55,8 @@ TEST(Levels, LevelsAboveDebutantBlockAThreat) {
                 std::mt19937_64 rng(seed);
                 const auto m = chooseMove(solver, p, level, rng);
                 ASSERT_TRUE(m);
-                EXPECT_TRUE(threats & Position::columnMask(*m)) << moves << " level " << int(level) << " played " << *m;
+                EXPECT_TRUE(threats & Position::columnMask(*m))
+                    << moves << " level " << int(level) << " played " << *m;
             }
         }
     }
@@ -86,7 +92,8 @@ TEST(Levels, EachLevelLosesMoreScoreThanTheOneAbove) {
             const Position p = pos(moves);
             const Analysis a = solver.analyse(p);
             const int best = **std::max_element(a.scores.begin(), a.scores.end());
-            for (int i = 0; i < 200; ++i) loss += best - *a.scores[static_cast<std::size_t>(*chooseMove(solver, p, level, rng))];
+            for (int i = 0; i < 200; ++i)
+                loss += best - *a.scores[static_cast<std::size_t>(*chooseMove(solver, p, level, rng))];
         }
         EXPECT_GT(loss, previousLoss) << int(level);
         previousLoss = loss;

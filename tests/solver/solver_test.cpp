@@ -112,7 +112,8 @@ TEST(Rules, FullColumnCannotBePlayed) {
     EXPECT_TRUE(p.canPlay(1));
     Solver solver(4, false);
     const Analysis a = solver.analyse(p);
-    for (int c = 0; c < kWidth; ++c) EXPECT_EQ(a.scores[static_cast<std::size_t>(c)].has_value(), c != 0 && c != 2) << c;
+    for (int c = 0; c < kWidth; ++c)
+        EXPECT_EQ(a.scores[static_cast<std::size_t>(c)].has_value(), c != 0 && c != 2) << c;
     EXPECT_EQ(*std::max_element(a.scores.begin(), a.scores.end()), 3);
 }
 
@@ -120,7 +121,8 @@ TEST(Rules, FinishedGamesHaveNoMoves) {
     Solver solver(4, false);
     for (const char* moves : {"1122334", "126613431456475467333341527215612225546777"}) {
         const Analysis a = solver.analyse(pos(moves));
-        for (const auto& s : a.scores) EXPECT_FALSE(s) << moves;
+        for (const auto& s : a.scores)
+            EXPECT_FALSE(s) << moves;
     }
 }
 

@@ -24,11 +24,12 @@ std::string slurp(const std::filesystem::path& p) {
 
 // Runs aligno-solveur with `args`, `input` on its standard input, without a book.
 ToolRun solveur(const std::string& args, const std::string& input) {
-    const auto dir = std::filesystem::temp_directory_path() / ("aligno-solveur-test-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("aligno-solveur-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string cmd = std::string("ALIGNO_LIVRE=/nonexistent '") + ALIGNO_SOLVEUR + "' " + args + " <'" +
-                            (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
+    const std::string cmd = std::string("ALIGNO_LIVRE=/nonexistent '") + ALIGNO_SOLVEUR + "' " + args +
+                            " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                             (dir / "err").string() + "'";
     ToolRun r;
     const int raw = std::system(cmd.c_str());
@@ -55,10 +56,12 @@ std::string scoresOnly(const std::string& out) {
 }
 
 TEST(Solveur, ScoresEachLineAndIgnoresWhatFollowsABlank) {
-    const ToolRun r = solveur("", "2252576253462244111563365343671351441 -1\n274552224131661\t0\r\n1122334\n");
+    const ToolRun r =
+        solveur("", "2252576253462244111563365343671351441 -1\n274552224131661\t0\r\n1122334\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(scoresOnly(r.out), "2252576253462244111563365343671351441 -1\n274552224131661 0\n1122334 -18\n");
+    EXPECT_EQ(scoresOnly(r.out),
+              "2252576253462244111563365343671351441 -1\n274552224131661 0\n1122334 -18\n");
 }
 
 TEST(Solveur, AnalyseWritesSevenColumnsWithADashForAFullOne) {
@@ -71,11 +74,13 @@ TEST(Solveur, AnalyseWritesSevenColumnsWithADashForAFullOne) {
     std::istringstream f(first);
     std::string moves, col[7];
     f >> moves;
-    for (auto& c : col) f >> c;
+    for (auto& c : col)
+        f >> c;
     EXPECT_EQ(moves, "37313333717124171162542");
     EXPECT_EQ(col[0], "-");
     EXPECT_EQ(col[2], "-");
-    for (int c : {1, 3, 4, 5, 6}) EXPECT_NE(col[c].find_first_of("0123456789"), std::string::npos) << first;
+    for (int c : {1, 3, 4, 5, 6})
+        EXPECT_NE(col[c].find_first_of("0123456789"), std::string::npos) << first;
     EXPECT_EQ(second, "1122334 - - - - - - -"); // the game is over: no column can be played
 }
 
@@ -83,7 +88,8 @@ TEST(Solveur, AnalyseWritesSevenColumnsWithADashForAFullOne) {
 // says that something was refused.
 TEST(Solveur, RefusedLinesAreReportedAndTheRestAnswered) {
     const std::string huge(1000000, '4');
-    const ToolRun r = solveur("", "12a\n1122334\n4444444\n" + huge + "\n11223345\n2252576253462244111563365343671351441\n");
+    const ToolRun r =
+        solveur("", "12a\n1122334\n4444444\n" + huge + "\n11223345\n2252576253462244111563365343671351441\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ligne 1 : caractère invalide « a » (coup 3), seuls 1 à 7 sont permis\n"
                      "ligne 3 : colonne 4 pleine (coup 7)\n"
@@ -116,7 +122,8 @@ TEST(Solveur, OptionsAreChecked) {
 TEST(Solveur, HelpSaysHowToUseIt) {
     const ToolRun r = solveur("--help", "");
     EXPECT_EQ(r.status, 0);
-    for (const char* part : {"Usage : aligno-solveur", "--analyse", "--threads N", "--table-mio N", "--sans-livre"})
+    for (const char* part :
+         {"Usage : aligno-solveur", "--analyse", "--threads N", "--table-mio N", "--sans-livre"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
