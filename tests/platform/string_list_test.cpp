@@ -146,14 +146,19 @@ TEST_F(Files, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
     ::umask(mask);
 }
 
-TEST_F(Files, ANewFileHasTheModeTheUmaskGives) {
-    for (const mode_t umask : {022u, 002u, 077u, 0u}) {
-        const mode_t mask = ::umask(umask);
-        StringList::saveToFile(path("n.txt"), {"x"});
-        ::umask(mask);
-        EXPECT_EQ(permissions("n.txt"), 0666u & ~umask) << std::oct << umask;
-        ASSERT_TRUE(QFile::remove(path("n.txt")));
-    }
+// Whatever the umask of the account that makes it, a new file is as writable as its folder.
+TEST_F(Files, ANewFileGetsTheReadAndWriteBitsOfItsFolder) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const mode_t folderMode : {0700u, 0755u, 0775u, 0777u, 01777u})
+        for (const mode_t umask : {022u, 002u, 077u, 0u}) {
+            ASSERT_EQ(::chmod(folder.constData(), folderMode), 0);
+            const mode_t mask = ::umask(umask);
+            StringList::saveToFile(path("n.txt"), {"x"});
+            ::umask(mask);
+            EXPECT_EQ(permissions("n.txt"), folderMode & 0666u) << std::oct << folderMode << " " << umask;
+            ASSERT_TRUE(QFile::remove(path("n.txt")));
+        }
+    ::chmod(folder.constData(), 0700);
 }
 
 TEST_F(Files, SaveIntoAMissingFolderFails) {
