@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dialogs.h"
+#include "rules/gestion_jeu.h"
+#include "support/window.h"
+#include "window/board_view.h"
+#include "window/picture_box.h"
+
+using namespace aligno;
+using namespace aligno::test;
+
+// Two copies play network games for as long as it takes, with random moves, NOUVELLE PARTIE
+// chosen at random moments on both sides, and random leaves and re-joins: at no moment may both
+// copies wait for each other.
+namespace {
+
+#ifdef ALIGNO_CHECKED_BUILD
+constexpr int gamesWanted = 40;
+#else
+constexpr int gamesWanted = 200;
+#endif
+
+// A person who types the same pseudo at every prompt and says yes to everything.
+class Person final : public Dialogs {
+  public:
+    explicit Person(QString pseudo) : pseudo_(std::move(pseudo)) {}
+    QString inputBox(const QString&, const QString&, const QString&) override { return pseudo_; }
+    void showMessage(const QString& text) override { messages.push_back(text); }
+    bool confirmation(const QString&) override { return true; }
+    std::vector<QString> messages;
+
+  private:
+    QString pseudo_;
+};
+
+struct Copy {
+    std::unique_ptr<Tpal> pal;
+    Person* person = nullptr;
+    int delay = 0;
+};
+
+bool offers(const Tpal& p) {
+    return p.imverte->isVisible() || p.Imrouge->isVisible();
+}
+
+bool waits(const Tpal& p) {
+    return p.network.TimerRezo->isActive();
+}
+
+std::string describe(const Tpal& p) {
+    char out[160];
+    std::snprintf(out, sizeof out,
+                  "mode %s phase %d to move %d colour %d line %d moves %d offers %d waiting %d",
+                  p.isNetwork() ? "reseau" : "monoposte", p.state.etat, p.state.joueur, p.state.macouleur,
+                  p.network.ligneInscrite, nbcoups(p.state), offers(p), waits(p));
+    return out;
+}
+
+} // namespace
+
+TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
+    QTemporaryDir dir;
+    QRandomGenerator rng(20261222);
+    if (std::getenv("ALIGNO_SOAK_TRACE")) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    WindowOptions options = testOptions(dir.path(), 2);
+    // No wait at all in the steps of a fall: one pass of the events each.
+    options.pauseMs = -1;
+    Copy copies[2];
+    const char* pseudos[] = {"Alice", "Bob"};
+    for (int i = 0; i < 2; ++i) {
+        auto person = std::make_unique<Person>(QString::fromLatin1(pseudos[i]));
+        copies[i].person = person.get();
+        copies[i].pal = std::make_unique<Tpal>(options, std::move(person));
+        copies[i].pal->move(420 * i, 0);
+        copies[i].pal->show();
+    }
+    int games = 0;
+    int stuck = 0;
+    int leaves = 0;
+    Phase before[2] = {Phase::noGame, Phase::noGame};
+    QElapsedTimer still;
+    still.start();
+    std::string progress;
+    QElapsedTimer total;
+    total.start();
+
+    const auto act = [&](Copy& c) {
+        Tpal& p = *c.pal;
+        if (p.network.waitingForShare() || p.fallInProgress()) return;
+        if (c.delay > 0) {
+            --c.delay;
+            return;
+        }
+        if (p.isSingleStation()) {
+            if (rng.bounded(3) == 0) p.menreseau->trigger();
+            c.delay = static_cast<int>(rng.bounded(10));
+        } else if (offers(p)) {
+            int column = 0;
+            do
+                column = 1 + static_cast<int>(rng.bounded(7));
+            while (p.grille.cell(column, 1) != " ");
+            p.PaneljetonMouseMove((column - 1) * BoardView::DefaultColWidth);
+            p.ImrougeClick();
+            c.delay = static_cast<int>(rng.bounded(4));
+        } else if (p.state.etat == Phase::gameOver && p.mengo->isEnabled()) {
+            if (rng.bounded(12) == 0 && p.choosable(p.menmonoposte)) {
+                ++leaves;
+                p.menmonoposte->trigger();
+            } else {
+                p.mengo->trigger();
+            }
+            // Sometimes at once, sometimes after the other copy's ticks.
+            c.delay = static_cast<int>(rng.bounded(3)) == 0 ? 0 : static_cast<int>(rng.bounded(15));
+        } else if (waits(p) && rng.bounded(400) == 0) {
+            ++leaves;
+            p.menmonoposte->trigger();
+        }
+    };
+
+    while (games < gamesWanted && total.elapsed() < 600000) {
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (Copy& c : copies)
+            act(c);
+        for (int i = 0; i < 2; ++i) {
+            const Tpal& p = *copies[i].pal;
+            if (i == 0 && p.isNetwork() && before[0] != Phase::gameOver && p.state.etat == Phase::gameOver)
+                ++games;
+            before[i] = p.state.etat;
+        }
+        const std::string now = describe(*copies[0].pal) + " | " + describe(*copies[1].pal);
+        if (std::getenv("ALIGNO_SOAK_TRACE") && now != progress) std::printf("%s\n", now.c_str());
+        if (now != progress) {
+            progress = now;
+            still.restart();
+            continue;
+        }
+        // Nothing moved for a long time, and neither person can do anything but wait.
+        const auto canAct = [&](const Tpal& p) {
+            return p.isSingleStation() || offers(p) ||
+                   (p.state.etat == Phase::gameOver && p.mengo->isEnabled());
+        };
+        if (still.elapsed() > 3000 && !canAct(*copies[0].pal) && !canAct(*copies[1].pal)) {
+            ++stuck;
+            std::printf("stuck: %s\n", now.c_str());
+            for (Copy& c : copies)
+                c.pal->menmonoposteClick(c.pal->menmonoposte);
+            still.restart();
+        }
+    }
+    for (Copy& c : copies)
+        c.pal->network.stopPolls();
+    std::printf("network games played: %d, leaves: %d, stuck states: %d, %.1f s\n", games, leaves, stuck,
+                static_cast<double>(total.elapsed()) / 1000.0);
+    RecordProperty("games", games);
+    RecordProperty("stuck", stuck);
+    EXPECT_GE(games, gamesWanted);
+    EXPECT_EQ(stuck, 0);
+}
