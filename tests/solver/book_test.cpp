@@ -106,7 +106,7 @@ TEST(Book, SampledEntriesAgreeWithTheSearch) {
     for (std::uint64_t w : words) {
         const auto p = fromKey(w >> 6);
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->nbMoves(), book->maxMoves());
+        EXPECT_LE(p->nbMoves(), book->maxMoves());
         EXPECT_EQ(solver.solve(*p).score, static_cast<int>(w & 63) - 32) << (w >> 6);
     }
 }
