@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/pause.h"
 #include "platform/pseudo.h"
@@ -70,6 +71,7 @@ NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
+    QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -144,8 +146,16 @@ void NetworkPlay::invalidData() {
 }
 
 void NetworkPlay::notAnswering() {
+    if (ligneInscrite != 0) ligneLaissee_ = ownLine();
     backToSingleStation(QStringLiteral("Le dossier partagé ne répond pas") + crlf +
                         QStringLiteral("Mode monoposte activé"));
+}
+
+// The share answers again: the partner, still waiting, learns that this copy has gone.
+void NetworkPlay::leaveLate() {
+    const QString mienne = std::exchange(ligneLaissee_, QString());
+    if (mienne.isEmpty() || ligneInscrite != 0 || waiting_ == SharedFiles::Waiting::withoutEvents) return;
+    leave(mienne, false);
 }
 
 void NetworkPlay::donneesintrouvables() {

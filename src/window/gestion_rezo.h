@@ -84,6 +84,7 @@ class NetworkPlay {
     void backToSingleStation(const QString& message);
     void invalidData();
     void notAnswering();
+    void leaveLate();
     void showError(const QString& reason, const QString& intro = {});
     std::optional<QString> askWaitingPseudo();
     std::optional<QString> askJoiningPseudo(const QString& premiere);
@@ -106,6 +107,9 @@ class NetworkPlay {
     int leaveCheckMs_;
     // The players file as this copy's pairing (or registration) should leave it.
     QStringList attendu_;
+    // This copy's line, left in the players file by a share that stopped answering: taken out
+    // once the share answers again.
+    QString ligneLaissee_;
     bool finiEcrit_ = false;
     bool attenteFini_ = false;
     // The last game file and players file that this copy could not accept, read on the tick before.

@@ -448,6 +448,12 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
     EXPECT_EQ(share.gate->entered(), 1);
     // Nothing could be written: red's partner is still listed, and red still waits for its move.
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+    EXPECT_TRUE(red.pal->isNetwork());
+    // Once the share answers, green's line leaves the file and red is told.
+    red.dialogs->acknowledge();
     share.gate->open();
-    ASSERT_TRUE(waitUntil([&] { return !green.pal->network.waitingForShare(); }));
+    ASSERT_TRUE(waitUntil([&] { return red.pal->isSingleStation(); }));
+    EXPECT_EQ(red.dialogs->messages().back(), departed("Alice"));
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
+    EXPECT_FALSE(green.pal->network.waitingForShare());
 }

@@ -327,6 +327,8 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     ASSERT_TRUE(QFile::remove(file("AlignoJeu.txt")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("AlignoJeu.txt"));
     Tpal& g = *green.pal;
+    // Green reads the players file only when the test lets it.
+    g.network.partnerWatch->blockSignals(true);
     green.dialogs->acknowledge();
     // The polling copy cannot read a folder as its game file either.
     red.dialogs->acknowledge();
@@ -349,8 +351,16 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
     EXPECT_EQ(red.dialogs->messages().back(),
               QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
+    // Red has taken its line out: green, which does not read the players file until its move is
+    // made again, is told once it polls.
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     ASSERT_TRUE(QDir(dir.path()).rmdir("AlignoJeu.txt"));
+    green.dialogs->acknowledge();
     ASSERT_TRUE(green.dropIn(4));
-    EXPECT_EQ(g.grille.cell(4, 6), "V");
+    g.network.partnerWatch->blockSignals(false);
     EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 1);
+    ASSERT_TRUE(waitUntil([&] { return g.isSingleStation(); }));
+    EXPECT_EQ(green.dialogs->messages().back(),
+              QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"));
+    EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
 }
