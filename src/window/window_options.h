@@ -8,6 +8,7 @@ namespace aligno {
 struct WindowOptions {
     int pauseMs = 50;           // each step of a fall waits more than this
     int timerIntervalMs = 1000; // both polls of network play
+    int computerDelayMs = 400;  // the computer moves no sooner after the last token came to rest
     QString dossier;            // folder of the two shared files
 };
 

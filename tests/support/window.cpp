@@ -22,6 +22,7 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     WindowOptions options;
     options.pauseMs = 0;
     options.timerIntervalMs = timerMs;
+    options.computerDelayMs = 0;
     options.dossier = dossier;
     return options;
 }
