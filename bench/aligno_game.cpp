@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
 
     const double cpuS = static_cast<double>(cpu1 - cpu0) / 1e9;
     const double wallS = static_cast<double>(wall1 - wall0) / 1e9;
-    const bool drawn = pal.state.etat == 2 && nbcoups(pal.state) == moves;
+    const bool drawn = pal.state.etat == Phase::gameOver && nbcoups(pal.state) == moves;
     row("Scripted game: drops",
         format("%.0f of %.0f", static_cast<double>(played), static_cast<double>(moves)) +
             (drawn ? ", drawn" : ", not the expected draw") + format(", pause %.0f ms", options.pauseMs));

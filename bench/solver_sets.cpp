@@ -24,10 +24,14 @@ int main(int argc, char** argv) {
     bool book = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--threads" && i + 1 < argc) threads = std::atoi(argv[++i]);
-        else if (a == "--table-mio" && i + 1 < argc) mib = static_cast<std::size_t>(std::atol(argv[++i]));
-        else if (a == "--limit" && i + 1 < argc) limit = std::atoi(argv[++i]);
-        else if (a == "--book") book = true;
+        if (a == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (a == "--table-mio" && i + 1 < argc)
+            mib = static_cast<std::size_t>(std::atol(argv[++i]));
+        else if (a == "--limit" && i + 1 < argc)
+            limit = std::atoi(argv[++i]);
+        else if (a == "--book")
+            book = true;
     }
     std::ifstream in(argv[1]);
     if (!in) {
@@ -50,8 +54,10 @@ int main(int argc, char** argv) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         nodes += static_cast<double>(r.explored);
         ++total;
-        if (r.score == expected) ++exact;
-        else std::cerr << "wrong: " << line << " got " << r.score << "\n";
+        if (r.score == expected)
+            ++exact;
+        else
+            std::cerr << "wrong: " << line << " got " << r.score << "\n";
     }
     if (total == 0) return 1;
     std::printf("%d/%d %.1f %.2f %.2f\n", exact, total, nodes / total, seconds / total * 1e6,

@@ -1,12 +1,16 @@
 #include <QApplication>
 
+#include "platform/session_end.h"
 #include "window/application.h"
 #include "window/pal1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     aligno::identifyApplication();
+    // Before the window, so that it outlives it: the session can end at any moment.
+    aligno::SessionEnd fin;
     aligno::Tpal pal(aligno::programOptions());
+    aligno::followSessionEnd(fin, pal);
     pal.show();
     return QApplication::exec();
 }

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     bool tooLong = false, refused = false;
     for (unsigned long number = 1; readLine(stdin, line, tooLong); ++number) {
         if (tooLong) {
-            std::cerr << "ligne " << number << " : ligne trop longue (plus de " << kMaxLine << " caractères)\n";
+            std::cerr << "ligne " << number << " : ligne trop longue (plus de " << kMaxLine
+                      << " caractères)\n";
             refused = true;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -51,6 +52,43 @@ bool writeAll(int fd, const QByteArray& bytes) {
         left -= n;
     }
     return true;
+}
+
+// A sticky folder, or a share that will not let one account replace another's file.
+bool refusedByFolder(int error) {
+    return error == EPERM || error == EACCES;
+}
+
+// Creates a new hidden file beside the target; the kernel applies the umask (and any default ACL)
+// to its mode, as for any created file.
+int openTemporary(const QByteArray& folder, const QByteArray& name, QByteArray& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + "/." + name + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes over the file itself when it cannot be replaced: never through a symbolic link, never
+// into anything but a regular file. A reader can meet the file half-written. Returns the reason
+// of a failure, or a null text.
+QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
+    constexpr int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // No O_CREAT on an existing file: a sticky folder may refuse it for another account's file.
+    int raw = ::open(target.constData(), flags);
+    if (raw < 0 && errno == ENOENT) raw = ::open(target.constData(), flags | O_CREAT | O_EXCL, 0666);
+    Descriptor fd(raw);
+    if (fd.get() < 0) return systemText();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return systemText();
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("ce n'est pas un fichier ordinaire");
+    if (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+        return systemText();
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return systemText();
+    if (::close(fd.release()) != 0) return systemText();
+    return {};
 }
 
 } // namespace
@@ -130,17 +168,22 @@ void saveToFile(const QString& path, const QStringList& lines) {
     const QByteArray bytes = toBytes(lines);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temp =
-        QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const auto failed = [&](const QString& why) {
         return FileError(message(QStringLiteral("Impossible d'enregistrer le fichier"), path, why));
     };
-    Descriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw failed(systemText());
-    // Readable by the other players of the shared folder, as a plain created file would be.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd.get(), 0666 & ~mask);
+    struct stat old {};
+    const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    QByteArray temp;
+    Descriptor fd(
+        openTemporary(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), temp));
+    if (fd.get() < 0) {
+        if (!refusedByFolder(errno)) throw failed(systemText());
+        if (const QString why = writeInPlace(target, bytes); !why.isNull()) throw failed(why);
+        return;
+    }
+    // The file keeps its permission bits, so that the other account of a shared folder can still
+    // write it; a new file has the mode the umask gives.
+    if (replacesFile) ::fchmod(fd.get(), old.st_mode & 0777);
     bool ok = writeAll(fd.get(), bytes);
     QString why = ok ? QString() : systemText();
     if (ok && ::fsync(fd.get()) != 0 && errno != EINVAL) {
@@ -153,8 +196,11 @@ void saveToFile(const QString& path, const QStringList& lines) {
     }
     // rename() replaces a symbolic link itself, never the file it points to.
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        ok = false;
-        why = systemText();
+        const int error = errno;
+        ::unlink(temp.constData());
+        if (!refusedByFolder(error)) throw failed(QString::fromLocal8Bit(std::strerror(error)));
+        if (const QString inPlace = writeInPlace(target, bytes); !inPlace.isNull()) throw failed(inPlace);
+        return;
     }
     if (!ok) {
         ::unlink(temp.constData());

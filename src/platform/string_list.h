@@ -35,8 +35,10 @@ QStringList loadFromFile(const QString& path);
 // Decodes the bytes of a file as loadFromFile does.
 QStringList fromBytes(const QByteArray& bytes);
 
-// Replaces the file's whole content at once (a temporary file renamed over it, never writing
-// through a symbolic link). Throws FileError.
+// Replaces the file's whole content at once: a temporary file renamed over it, with the
+// permission bits of the file it replaces. Where the folder refuses that (a sticky folder, a
+// share that will not replace another account's file), writes the existing file in place
+// instead. Never writes through a symbolic link. Throws FileError.
 void saveToFile(const QString& path, const QStringList& lines);
 
 QByteArray toBytes(const QStringList& lines);

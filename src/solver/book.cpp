@@ -64,7 +64,8 @@ std::optional<Book> Book::load(const std::string& path, std::string* error) {
     const int maxMoves = static_cast<unsigned char>(header[kMagicSize]);
     std::uint32_t count = 0;
     for (std::size_t i = 0; i < 4; ++i)
-        count |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[kMagicSize + 1 + i])) << (8 * i);
+        count |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[kMagicSize + 1 + i]))
+                 << (8 * i);
     if (maxMoves > kCells || count > kMaxEntries) return fail("en-tête invalide");
     if (size != kHeaderSize + std::uint64_t{count} * 8) return fail("taille de fichier incohérente");
     Book b;
@@ -76,7 +77,8 @@ std::optional<Book> Book::load(const std::string& path, std::string* error) {
         return fail("fichier tronqué");
     for (std::size_t i = 0; i < count; ++i) {
         std::uint64_t w = 0;
-        for (std::size_t j = 0; j < 8; ++j) w |= static_cast<std::uint64_t>(raw[8 * i + j]) << (8 * j);
+        for (std::size_t j = 0; j < 8; ++j)
+            w |= static_cast<std::uint64_t>(raw[8 * i + j]) << (8 * j);
         if ((w & 63) > 64 - 11 || (w & 63) < 11) return fail("score invalide");
         if (i > 0 && (w >> 6) <= (b.words_[i - 1] >> 6)) return fail("entrées dans le désordre");
         b.words_[i] = w;
@@ -90,9 +92,11 @@ bool Book::save(const std::string& path, std::vector<std::uint64_t> words, int m
     out.write(kMagic, kMagicSize);
     out.put(static_cast<char>(maxMoves));
     const auto count = static_cast<std::uint32_t>(words.size());
-    for (std::size_t i = 0; i < 4; ++i) out.put(static_cast<char>((count >> (8 * i)) & 0xFF));
+    for (std::size_t i = 0; i < 4; ++i)
+        out.put(static_cast<char>((count >> (8 * i)) & 0xFF));
     for (std::uint64_t w : words)
-        for (std::size_t j = 0; j < 8; ++j) out.put(static_cast<char>((w >> (8 * j)) & 0xFF));
+        for (std::size_t j = 0; j < 8; ++j)
+            out.put(static_cast<char>((w >> (8 * j)) & 0xFF));
     return static_cast<bool>(out.flush());
 }
 

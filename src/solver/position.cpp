@@ -23,7 +23,7 @@ std::optional<Position> Position::fromMoves(std::string_view moves, std::string*
         if (ch < '1' || ch > '7') {
             const auto byte = static_cast<unsigned char>(ch);
             std::string shown = byte >= 0x20 && byte < 0x7F ? "« " + std::string(1, ch) + " »"
-                                                              : "de code " + std::to_string(byte);
+                                                            : "de code " + std::to_string(byte);
             return fail("caractère invalide " + shown + where + ", seuls 1 à 7 sont permis");
         }
         if (p.isWon()) return fail("partie déjà gagnée avant le coup " + std::to_string(i + 1));

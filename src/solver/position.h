@@ -27,7 +27,9 @@ class Position {
     static std::optional<Position> fromBitboards(Bits mover, Bits both);
 
     bool canPlay(int col) const { return col >= 0 && col < kWidth && (mask_ & topMask(col)) == 0; }
-    bool isWinningMove(int col) const { return canPlay(col) && (winningCells() & possible() & columnMask(col)) != 0; }
+    bool isWinningMove(int col) const {
+        return canPlay(col) && (winningCells() & possible() & columnMask(col)) != 0;
+    }
     void play(int col) { playBits((mask_ + bottomMask(col)) & columnMask(col)); }
     int nbMoves() const { return moves_; }
 
@@ -90,7 +92,7 @@ class Position {
     static Bits winningCells(Bits stones, Bits mask) {
         constexpr int H1 = kHeight + 1;
         Bits r = (stones << 1) & (stones << 2) & (stones << 3); // vertical
-        for (int d : {H1, H1 - 1, H1 + 1}) {                     // horizontal, both diagonals
+        for (int d : {H1, H1 - 1, H1 + 1}) {                    // horizontal, both diagonals
             Bits p = (stones << d) & (stones << 2 * d);
             r |= p & (stones << 3 * d);
             r |= p & (stones >> d);

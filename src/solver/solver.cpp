@@ -77,7 +77,8 @@ class Search {
     }
 
     int negamax(const Position& p, int alpha, int beta) {
-        if ((++nodes & 4095) == 0 && (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
+        if ((++nodes & 4095) == 0 &&
+            (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
             throw Stopped{};
         const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves();
@@ -183,9 +184,14 @@ class Search {
 } // namespace
 
 Solver::Solver(std::size_t tableMiB, bool useBook, int threads)
-    : table_(tableMiB), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
+    : Solver(std::make_shared<TranspositionTable>(tableMiB), useBook, threads) {}
 
-const Book* Solver::book() const { return useBook_ ? Book::shared() : nullptr; }
+Solver::Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads)
+    : table_(std::move(table)), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
+
+const Book* Solver::book() const {
+    return useBook_ ? Book::shared() : nullptr;
+}
 
 SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     SolveResult result;
@@ -204,7 +210,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     std::vector<std::jthread> helpers;
     for (int i = 1; i < threads_; ++i) {
         helpers.emplace_back([&, i] {
-            Search s(table_, b, stop, &done, i);
+            Search s(*table_, b, stop, &done, i);
             try {
                 s.solve(p);
             } catch (const Stopped&) {
@@ -212,7 +218,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
             helperNodes[static_cast<std::size_t>(i - 1)] = s.nodes;
         });
     }
-    Search main(table_, b, stop, nullptr, 0);
+    Search main(*table_, b, stop, nullptr, 0);
     try {
         result.score = main.solve(p);
     } catch (const Stopped&) {
@@ -220,9 +226,11 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
         result.stopped = true;
     }
     done.store(true, std::memory_order_relaxed);
-    for (auto& h : helpers) h.join();
+    for (auto& h : helpers)
+        h.join();
     result.explored = main.nodes;
-    for (std::uint64_t n : helperNodes) result.explored += n;
+    for (std::uint64_t n : helperNodes)
+        result.explored += n;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -30,24 +31,28 @@ struct Analysis {
 class Solver {
   public:
     explicit Solver(std::size_t tableMiB = 64, bool useBook = true, int threads = 1);
+    // Several solvers sharing one table (the book's builder runs one per thread).
+    Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads);
 
     SolveResult solve(const Position& p, std::stop_token stop = {});
     // The score of playing each column, from the mover's view; nullopt for a full column.
     Analysis analyse(const Position& p, std::stop_token stop = {});
 
     // Forgets what earlier searches learnt (for measurements that start cold).
-    void reset() { table_.clear(); }
+    void reset() { table_->clear(); }
     int threads() const { return threads_; }
     // The book, or null when none is used or none was found.
     const Book* book() const;
 
   private:
-    TranspositionTable table_;
+    std::shared_ptr<TranspositionTable> table_;
     bool useBook_;
     int threads_;
 };
 
 // The score of the mover winning with its next token.
-inline int winScore(const Position& p) { return (kCells + 1 - p.nbMoves()) / 2; }
+inline int winScore(const Position& p) {
+    return (kCells + 1 - p.nbMoves()) / 2;
+}
 
 } // namespace aligno::solver

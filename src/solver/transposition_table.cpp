@@ -11,7 +11,8 @@ TranspositionTable::TranspositionTable(std::size_t mib)
 }
 
 void TranspositionTable::clear() {
-    for (std::size_t i = 0; i < 2 * buckets_; ++i) slots_[i].store(0, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < 2 * buckets_; ++i)
+        slots_[i].store(0, std::memory_order_relaxed);
 }
 
 } // namespace aligno::solver

@@ -37,10 +37,11 @@ class TranspositionTable {
     // more keeps the first slot of its bucket, the second slot always takes the newest.
     void put(std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
         int w = 0;
-        while (w < 15 && (work >> (w + 1)) != 0) ++w;
-        const std::uint64_t word = key << 15 | static_cast<std::uint64_t>(w) << 11 |
-                                   static_cast<std::uint64_t>(move & 7) << 8 |
-                                   static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
+        while (w < 15 && (work >> (w + 1)) != 0)
+            ++w;
+        const std::uint64_t word =
+            key << 15 | static_cast<std::uint64_t>(w) << 11 | static_cast<std::uint64_t>(move & 7) << 8 |
+            static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
         const std::size_t b = bucket(key);
         std::atomic<std::uint64_t>& first = slots_[2 * b];
         const std::uint64_t old = first.load(std::memory_order_relaxed);

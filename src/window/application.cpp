@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "platform/session_end.h"
+#include "window/pal1.h"
 #include "window/pictures.h"
 
 namespace aligno {
@@ -18,6 +20,10 @@ WindowOptions programOptions() {
     WindowOptions options;
     options.dossier = QApplication::applicationDirPath();
     return options;
+}
+
+void followSessionEnd(SessionEnd& fin, Tpal& pal) {
+    QObject::connect(&fin, &SessionEnd::ended, &pal, &Tpal::quitterSession, Qt::DirectConnection);
 }
 
 } // namespace aligno

@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <chrono>
-#include <mutex>
 
 #include "rules/gestion_jeu.h"
 #include "solver/from_grille.h"
+#include "solver/levels.h"
 #include "solver/solver.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
@@ -20,49 +19,6 @@
 
 namespace aligno {
 
-// Stand-in for the levels until they land in the solver layer: the best exact column when the
-// search ends within a second, otherwise a win, a block or the non-losing column nearest the centre.
-namespace standin {
-enum class Level : std::uint8_t { debutant, moyen, fort, parfait };
-
-std::optional<int> chooseMove(solver::Solver& s, const solver::Position& p, Level, std::mt19937_64& rng,
-                              std::stop_token stop) {
-    using solver::kWidth;
-    std::stop_source local;
-    std::stop_callback forward(stop, [&] { local.request_stop(); });
-    std::mutex m;
-    std::condition_variable_any cv;
-    std::jthread watchdog([&](std::stop_token end) {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, end, std::chrono::seconds(1), [] { return false; });
-        local.request_stop();
-    });
-    const solver::Analysis a = s.analyse(p, local.get_token());
-    watchdog.request_stop();
-    watchdog.join();
-    if (stop.stop_requested()) return std::nullopt;
-    std::vector<int> best;
-    if (!a.stopped) {
-        int top = -100;
-        for (int c = 0; c < kWidth; ++c)
-            if (a.scores[static_cast<std::size_t>(c)])
-                top = std::max(top, *a.scores[static_cast<std::size_t>(c)]);
-        for (int c = 0; c < kWidth; ++c)
-            if (a.scores[static_cast<std::size_t>(c)] == top) best.push_back(c);
-    } else {
-        for (int c = 0; c < kWidth; ++c)
-            if (p.isWinningMove(c)) return c;
-        const solver::Position::Bits safe = p.nonLosingMoves();
-        for (int c : {3, 2, 4, 1, 5, 0, 6})
-            if (safe & solver::Position::columnMask(c)) return c;
-        for (int c : {3, 2, 4, 1, 5, 0, 6})
-            if (p.canPlay(c)) return c;
-    }
-    if (best.empty()) return std::nullopt;
-    return best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(rng)];
-}
-} // namespace standin
-
 namespace {
 
 // A smaller table than the tool's: the window's searches are the book's neighbours.
@@ -72,8 +28,8 @@ const QString kPatientez = QStringLiteral("PATIENTEZ...");
 
 } // namespace
 
-Opponent::Opponent(Tpal& pal, QMenu* menoptions, int delayMs)
-    : pal_(pal), delayMs_(delayMs), seeds_(std::random_device{}()), worker_(kTableMiB) {
+Opponent::Opponent(Tpal& pal, QMenu* menoptions, int delayMs, std::uint64_t seed)
+    : pal_(pal), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()), worker_(kTableMiB) {
     menoptions->addSeparator();
     menadversaire = menoptions->addMenu(QStringLiteral("Adversaire"));
     group_ = new QActionGroup(this);
@@ -176,11 +132,11 @@ void Opponent::refreshMove() {
     moveKey_ = key;
     sinceRest_.start();
     const std::uint64_t generation = moveGeneration_;
-    const auto level = static_cast<standin::Level>(static_cast<int>(choice()) - 1);
+    const auto level = static_cast<solver::Level>(static_cast<int>(choice()) - 1);
     worker_.post(SolverWorker::Kind::move, [this, generation, position = *p, level,
                                             seed = seeds_()](solver::Solver& solver, std::stop_token stop) {
         std::mt19937_64 rng(seed);
-        const auto column = standin::chooseMove(solver, position, level, rng, stop);
+        const auto column = solver::chooseMove(solver, position, level, rng, stop);
         if (stop.stop_requested() || !column) return;
         QMetaObject::invokeMethod(
             this, [this, generation, c = *column] { moveFound(generation, c); }, Qt::QueuedConnection);

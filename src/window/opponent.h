@@ -26,7 +26,7 @@ class Opponent : public QObject {
   public:
     enum class Choice : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfait };
 
-    Opponent(Tpal& pal, QMenu* menoptions, int delayMs);
+    Opponent(Tpal& pal, QMenu* menoptions, int delayMs, std::uint64_t seed);
     ~Opponent() override;
 
     // The menu items, in OPTIONS after the pseudos command.

@@ -10,8 +10,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 #include "platform/pause.h"
+#include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 #include "window/board_view.h"
@@ -146,42 +148,70 @@ void Tpal::buildMenu() {
     MainMenu1->setNativeMenuBar(false);
 
     mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
-    connect(mengo, &QAction::triggered, this, [this] { mengoClick(); });
+    onMenu(mengo, [this] { mengoClick(); });
 
-    // The menus belong to the window, not to the bar, so that holding the bar during a fall
-    // leaves their own enabled states alone.
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
     MainMenu1->addMenu(mencontexte);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
-    radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
+    modes_ = radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
 
     menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
-    radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
+    starters_ =
+        radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
     N61 = menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
-    connect(menpseudos, &QAction::triggered, this, [this] { menpseudosClick(); });
-    opponent = std::make_unique<Opponent>(*this, menoptions, options_.computerDelayMs);
+    onMenu(menpseudos, [this] { menpseudosClick(); });
+    opponent = std::make_unique<Opponent>(*this, menoptions, options_.computerDelayMs, options_.computerSeed);
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
-    connect(menbye, &QAction::triggered, this, [this] { menbyeClick(); });
+    onMenu(menbye, [this] { menbyeClick(); });
+    held_.onHoldBegins = [this] { rememberRadioItems(); };
+}
+
+// A command chosen while the window is busy runs once it is free, if its item can still be chosen
+// then. A radio item has already checked itself: it is put back at once, so that the mode and the
+// starter stay those of the game under way until its handler runs and checks it again.
+void Tpal::onMenu(QAction* item, std::function<void()> command) {
+    connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
+        if (held_.held() && item->actionGroup()) {
+            if (modeAtHold_) modeAtHold_->setChecked(true);
+            if (starterAtHold_) starterAtHold_->setChecked(true);
+        }
+        held_.submit(item, [this, item, command] {
+            if (choosable(item)) command();
+        });
+    });
+}
+
+void Tpal::rememberRadioItems() {
+    modeAtHold_ = modes_->checkedAction();
+    starterAtHold_ = starters_->checkedAction();
+}
+
+bool Tpal::choosable(const QAction* item) const {
+    if (!item->isEnabled()) return false;
+    for (const QMenu* menu : {mencontexte, menoptions})
+        if (menu->actions().contains(item)) return menu->menuAction()->isEnabled();
+    return true;
 }
 
 // Two radio items sharing one handler, told apart by their tags; the first starts checked.
-void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                     void (Tpal::*handler)(QAction*)) {
+QActionGroup* Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                              void (Tpal::*handler)(QAction*)) {
     auto* group = new QActionGroup(this);
     first->setData(firstTag);
     second->setData(secondTag);
     for (QAction* item : {first, second}) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        onMenu(item, [this, item, handler] { (this->*handler)(item); });
     }
     first->setChecked(true);
+    return group;
 }
 
 void Tpal::FormCreate() {
@@ -228,17 +258,12 @@ void Tpal::pauseStep() {
     pause(options_.pauseMs);
 }
 
-Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal) {
-    if (pal_.falls_++ == 0) pal_.MainMenu1->setEnabled(false);
+Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal), hold_(pal.held_) {
+    ++pal_.falls_;
 }
 
 Tpal::FallHold::~FallHold() {
-    if (--pal_.falls_ > 0) return;
-    pal_.MainMenu1->setEnabled(true);
-    if (pal_.closeRequested_) {
-        pal_.closeRequested_ = false;
-        QMetaObject::invokeMethod(&pal_, &QWidget::close, Qt::QueuedConnection);
-    }
+    --pal_.falls_;
 }
 
 bool Tpal::FormCloseQuery() {
@@ -249,9 +274,22 @@ bool Tpal::FormCloseQuery() {
     return CanClose;
 }
 
+void Tpal::quitterSession() {
+    if (std::exchange(sessionFinie_, true)) return;
+    dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
+    network.stopPolls();
+    if (isNetwork()) network.deconnecter();
+    close();
+}
+
 void Tpal::closeEvent(QCloseEvent* event) {
-    if (fallInProgress()) {
-        closeRequested_ = true;
+    if (sessionFinie_) {
+        event->accept();
+        return;
+    }
+    // Held like QUITTER, and asked once however often it is requested meanwhile.
+    if (held_.held()) {
+        held_.submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }

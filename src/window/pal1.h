@@ -9,6 +9,7 @@
 #include "rules/game_state.h"
 #include "rules/grille.h"
 #include "window/gestion_rezo.h"
+#include "window/held_commands.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -81,6 +82,10 @@ class Tpal : public QMainWindow {
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
 
+    // The session ends (a signal, the display gone, the session manager): the leave of an
+    // accepted close with no question asked and no box shown, then the window closes.
+    void quitterSession();
+
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
     bool isSingleStation() const;
@@ -91,8 +96,10 @@ class Tpal : public QMainWindow {
     void initgrille();
     void pauseStep();
 
-    // While a token falls and its move is recorded, the menus are out of reach and a close
-    // request waits for the end of the fall.
+    // While a token falls and its move is recorded, nothing changes the game under it: a drop
+    // or a history step is refused, the opponent's poll waits for its next tick, and a menu
+    // command or a close request is held and runs once the fall and its bookkeeping are over.
+    // The menus keep the states the phase gives them.
     class FallHold {
       public:
         explicit FallHold(Tpal& pal);
@@ -102,8 +109,13 @@ class Tpal : public QMainWindow {
 
       private:
         Tpal& pal_;
+        HeldCommands::Hold hold_;
     };
     bool fallInProgress() const { return falls_ > 0; }
+    // The menu commands and the close request, held while the window is busy.
+    HeldCommands& heldCommands() { return held_; }
+    // An item a person can choose now: enabled, in an enabled menu.
+    bool choosable(const QAction* item) const;
 
   signals:
     // A cell of the table took a new code; the board has been asked to repaint it.
@@ -116,8 +128,10 @@ class Tpal : public QMainWindow {
   private:
     void buildLayout();
     void buildMenu();
-    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                   void (Tpal::*handler)(QAction*));
+    QActionGroup* radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                            void (Tpal::*handler)(QAction*));
+    void onMenu(QAction* item, std::function<void()> command);
+    void rememberRadioItems();
     void FormCreate();
     bool FormCloseQuery();
 
@@ -125,7 +139,15 @@ class Tpal : public QMainWindow {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
     int falls_ = 0;
-    bool closeRequested_ = false;
+    HeldCommands held_{this};
+    // The radio groups, and their checked items when the current hold began.
+    QActionGroup* modes_ = nullptr;
+    QActionGroup* starters_ = nullptr;
+    QAction* modeAtHold_ = nullptr;
+    QAction* starterAtHold_ = nullptr;
+
+    bool sessionFinie_ = false;
+    std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
   public:
     // Network play and its polls; built last, from the options.

@@ -21,6 +21,16 @@ struct Files : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    mode_t permissions(const char* name) const {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path(name)).constData(), &st), 0);
+        return st.st_mode & 07777;
+    }
+    ino_t inode(const char* name) const {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path(name)).constData(), &st), 0);
+        return st.st_ino;
+    }
     QByteArray read(const char* name) const {
         QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -101,13 +111,47 @@ TEST_F(Files, SaveReplacesASymbolicLinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(read("AlignoJeu.txt"), QByteArray("new\r\n"));
 }
 
-TEST_F(Files, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldContent) {
+TEST_F(Files, SaveThatNeitherTheFolderNorTheFileAllowsFailsAndKeepsTheOldContent) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     write("p.txt", "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("p.txt")).constData(), 0400), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
     EXPECT_THROW(StringList::saveToFile(path("p.txt"), {"new"}), FileError);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(read("p.txt"), QByteArray("old\r\n"));
+}
+
+TEST_F(Files, SaveIntoAFolderThatCannotBeWrittenWritesAWritableFileInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    write("p.txt", "a longer old content\r\n");
+    const ino_t before = inode("p.txt");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
+    StringList::saveToFile(path("p.txt"), {"new"});
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(read("p.txt"), QByteArray("new\r\n"));
+    EXPECT_EQ(inode("p.txt"), before);
+}
+
+TEST_F(Files, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {0666u, 0664u, 0644u, 0640u, 0600u, 0444u}) {
+        write("p.txt", "old\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path("p.txt")).constData(), mode), 0);
+        StringList::saveToFile(path("p.txt"), {"new"});
+        EXPECT_EQ(permissions("p.txt"), mode) << std::oct << mode;
+        EXPECT_EQ(read("p.txt"), QByteArray("new\r\n"));
+    }
+    ::umask(mask);
+}
+
+TEST_F(Files, ANewFileHasTheModeTheUmaskGives) {
+    for (const mode_t umask : {022u, 002u, 077u, 0u}) {
+        const mode_t mask = ::umask(umask);
+        StringList::saveToFile(path("n.txt"), {"x"});
+        ::umask(mask);
+        EXPECT_EQ(permissions("n.txt"), 0666u & ~umask) << std::oct << umask;
+        ASSERT_TRUE(QFile::remove(path("n.txt")));
+    }
 }
 
 TEST_F(Files, SaveIntoAMissingFolderFails) {

@@ -29,7 +29,8 @@ Grille tableOf(std::string_view moves, const std::string& first) {
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int c = moves[i] - '0';
         int r = Grille::RowCount - 2;
-        while (g.cell(c, r) != " ") --r;
+        while (g.cell(c, r) != " ")
+            --r;
         g.setCell(c, r, i % 2 == 0 ? first : second);
     }
     return g;
@@ -52,7 +53,8 @@ TEST(FromGrille, SamePositionAsTheMovesWhicheverColourStarted) {
 
 TEST(FromGrille, WinningTokensCountAsTheirColour) {
     Grille g = tableOf("1122334", "V"); // green's four on the bottom row, red to move
-    for (int c = 1; c <= 4; ++c) g.setCell(c, 6, "G");
+    for (int c = 1; c <= 4; ++c)
+        g.setCell(c, 6, "G");
     const auto p = positionFromGrille(g, 2);
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->isWon());
@@ -85,7 +87,8 @@ TEST(FromGrille, RejectsTablesNoGameReaches) {
         {"no such colour", tableOf("44", "V"), 3},
         {"both colours hold four", bothHoldFour, 2},
     };
-    for (const auto& c : cases) EXPECT_FALSE(positionFromGrille(c.table, c.joueur)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_FALSE(positionFromGrille(c.table, c.joueur)) << c.name;
 }
 
 } // namespace

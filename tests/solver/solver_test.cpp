@@ -43,11 +43,12 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
     ASSERT_TRUE(in) << c.file;
     Solver solver(16, false);
     const int stride = kSampled ? c.sampledStride : c.stride;
+    const int limit = kSampled && c.limit > 0 ? std::min(c.limit, 3) : c.limit;
     std::string line;
     int index = 0, checked = 0;
     while (std::getline(in, line)) {
         if (index++ % stride != 0) continue;
-        if (c.limit >= 0 && checked >= c.limit) break;
+        if (limit >= 0 && checked >= limit) break;
         const auto blank = line.find(' ');
         ASSERT_NE(blank, std::string::npos) << line;
         const Position p = pos(line.substr(0, blank));
@@ -111,7 +112,8 @@ TEST(Rules, FullColumnCannotBePlayed) {
     EXPECT_TRUE(p.canPlay(1));
     Solver solver(4, false);
     const Analysis a = solver.analyse(p);
-    for (int c = 0; c < kWidth; ++c) EXPECT_EQ(a.scores[static_cast<std::size_t>(c)].has_value(), c != 0 && c != 2) << c;
+    for (int c = 0; c < kWidth; ++c)
+        EXPECT_EQ(a.scores[static_cast<std::size_t>(c)].has_value(), c != 0 && c != 2) << c;
     EXPECT_EQ(*std::max_element(a.scores.begin(), a.scores.end()), 3);
 }
 
@@ -119,7 +121,8 @@ TEST(Rules, FinishedGamesHaveNoMoves) {
     Solver solver(4, false);
     for (const char* moves : {"1122334", "126613431456475467333341527215612225546777"}) {
         const Analysis a = solver.analyse(pos(moves));
-        for (const auto& s : a.scores) EXPECT_FALSE(s) << moves;
+        for (const auto& s : a.scores)
+            EXPECT_FALSE(s) << moves;
     }
 }
 

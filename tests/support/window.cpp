@@ -23,6 +23,7 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     options.pauseMs = 0;
     options.timerIntervalMs = timerMs;
     options.computerDelayMs = 0;
+    options.computerSeed = 12;
     options.dossier = dossier;
     return options;
 }

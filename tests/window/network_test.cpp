@@ -52,7 +52,7 @@ struct Network : ::testing::Test, SharedFolder {
         reseau(green, "Alice");
         reseau(red, "Bob");
         green.dialogs->acknowledge();
-        ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
     }
     // Plays columns alternately, starting with `first`, and waits for each move to reach the other copy.
     void playBoth(Window* first, Window* second, const std::string& columns) {
@@ -146,7 +146,7 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     EXPECT_FALSE(r.mengo->isEnabled());
 
     green.dialogs->acknowledge();
-    ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
     EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("alice vient de se connecter\r\n"
                                                                "Vous pouvez commencer la partie\r\n"
                                                                "Vous avez les verts"));

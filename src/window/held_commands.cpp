@@ -1,0 +1,46 @@
+#include "window/held_commands.h"
+
+#include <algorithm>
+
+namespace aligno {
+
+HeldCommands::Hold::Hold(HeldCommands& commands) : commands_(commands) {
+    if (commands_.holds_ == 0 && commands_.onHoldBegins) commands_.onHoldBegins();
+    ++commands_.holds_;
+}
+
+HeldCommands::Hold::~Hold() {
+    commands_.release();
+}
+
+void HeldCommands::submit(const void* key, std::function<void()> command) {
+    if (!held() && !running_) {
+        command();
+        return;
+    }
+    if (std::any_of(waiting_.begin(), waiting_.end(), [key](const Waiting& w) { return w.key == key; }))
+        return;
+    waiting_.push_back({key, std::move(command)});
+}
+
+void HeldCommands::release() {
+    if (--holds_ > 0 || waiting_.empty() || scheduled_ || running_) return;
+    // Never from inside the routine that releases the hold: its own bookkeeping ends first.
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        context_, [this] { runWaiting(); }, Qt::QueuedConnection);
+}
+
+void HeldCommands::runWaiting() {
+    scheduled_ = false;
+    // A command that opens a box runs a nested loop: the next one waits for it to return.
+    running_ = true;
+    while (!waiting_.empty() && !held()) {
+        Waiting next = std::move(waiting_.front());
+        waiting_.pop_front();
+        next.command();
+    }
+    running_ = false;
+}
+
+} // namespace aligno

@@ -1,0 +1,71 @@
+// The real window in network mode, ended from outside: session_child FOLDER PSEUDO
+// Chooses RESEAU and gives PSEUDO: it waits when the players file is empty, joins when it holds
+// one line. Prints "prêt" once registered, and every box it is shown. A line "die" on its input
+// makes it receive what Qt's session management sends when the session manager ends the session.
+#include <QAction>
+#include <QApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/dialogs.h"
+#include "platform/session_end.h"
+#include "window/application.h"
+#include "window/pal1.h"
+
+namespace {
+
+class AnsweringDialogs final : public aligno::Dialogs {
+  public:
+    explicit AnsweringDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
+    QString inputBox(const QString&, const QString&, const QString&) override {
+        show("input");
+        return pseudo_;
+    }
+    void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
+    bool confirmation(const QString& text) override {
+        show("confirmation " + text.toUtf8());
+        return false;
+    }
+
+  private:
+    static void show(QByteArray what) {
+        std::printf("box %s\n", what.replace("\r\n", " ").constData());
+        std::fflush(stdout);
+    }
+    QString pseudo_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    QApplication app(argc, argv);
+    aligno::SessionEnd fin;
+    aligno::WindowOptions options;
+    options.pauseMs = 0;
+    options.dossier = QString::fromLocal8Bit(argv[1]);
+    aligno::Tpal pal(options, std::make_unique<AnsweringDialogs>(QString::fromLocal8Bit(argv[2])));
+    aligno::followSessionEnd(fin, pal);
+    pal.show();
+    pal.menreseau->trigger();
+    if (pal.network.ligneInscrite == 0) return 3;
+    std::printf("prêt %d\n", pal.state.etat);
+    std::fflush(stdout);
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64];
+        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line);
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        if (QByteArray(line, static_cast<int>(n)).startsWith("die")) {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(&app, &quit);
+        }
+    });
+    return QApplication::exec();
+}
