@@ -138,9 +138,28 @@ void Opponent::refreshMove() {
         std::mt19937_64 rng(seed);
         const auto column = solver::chooseMove(solver, position, level, rng, stop);
         if (stop.stop_requested() || !column) return;
-        QMetaObject::invokeMethod(
-            this, [this, generation, c = *column] { moveFound(generation, c); }, Qt::QueuedConnection);
+        deliver([this, generation, c = *column] { moveFound(generation, c); });
     });
+}
+
+void Opponent::deliver(std::function<void()> apply) {
+    bool first = false;
+    {
+        const std::lock_guard lock(mailboxMutex_);
+        first = mailbox_.empty();
+        mailbox_.push_back(std::move(apply));
+    }
+    if (first) QMetaObject::invokeMethod(this, "collect", Qt::QueuedConnection);
+}
+
+void Opponent::collect() {
+    std::vector<std::function<void()>> arrived;
+    {
+        const std::lock_guard lock(mailboxMutex_);
+        arrived.swap(mailbox_);
+    }
+    for (const auto& apply : arrived)
+        apply();
 }
 
 void Opponent::moveFound(std::uint64_t generation, int column) {
@@ -193,13 +212,10 @@ void Opponent::refreshAnalysis() {
                  [this, generation, position = *p](solver::Solver& solver, std::stop_token stop) {
                      const solver::Analysis a = solver.analyse(position, stop);
                      if (a.stopped || stop.stop_requested()) return;
-                     QMetaObject::invokeMethod(
-                         this,
-                         [this, generation, scores = a.scores, n = position.nbMoves()] {
-                             if (generation != analysisGeneration_) return;
-                             analyse->setScores(scores, n);
-                         },
-                         Qt::QueuedConnection);
+                     deliver([this, generation, scores = a.scores, n = position.nbMoves()] {
+                         if (generation != analysisGeneration_) return;
+                         analyse->setScores(scores, n);
+                     });
                  });
 }
 

@@ -4,8 +4,11 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "window/solver_worker.h"
 
@@ -64,6 +67,10 @@ class Opponent : public QObject {
     void cancelAnalysis();
     void moveFound(std::uint64_t generation, int column);
     void playMove(std::uint64_t generation, int column);
+    // From a worker: `apply` runs later on the interface thread. The results pass through a
+    // mailbox under a lock, and a queued call by name wakes the interface thread.
+    void deliver(std::function<void()> apply);
+    Q_INVOKABLE void collect();
 
     Tpal& pal_;
     int delayMs_;
@@ -76,6 +83,9 @@ class Opponent : public QObject {
     QElapsedTimer sinceRest_;
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
+
+    std::mutex mailboxMutex_;
+    std::vector<std::function<void()>> mailbox_;
 
     // Last, so that its thread ends before anything it reports to goes.
     SolverWorker worker_;
