@@ -2,7 +2,10 @@
 // images once), solved by our own solver on several threads. Results go to a journal as they
 // come, so that an interrupted run starts again where it stopped.
 //   aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]
-// With --sample K it only times K positions picked at random among them.
+//                    [--merge BOOK] [--assemble]
+// With --sample K it only times K positions picked at random among them. --merge adds the entries
+// of an existing book; --assemble writes the book from the journal without solving any more, so
+// that a run stopped half-way still yields the positions it solved.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,7 +36,7 @@ void collect(const Position& p, int tokens, std::unordered_set<std::uint64_t>& s
         if (seen.insert(Book::canonicalKey(p)).second) out.push_back(p);
         return;
     }
-    for (int c = 0; c < kWidth; ++c) {
+    for (int c : {3, 2, 4, 1, 5, 0, 6}) { // centre first: the positions of real games come early
         if (!p.canPlay(c) || p.isWinningMove(c)) continue;
         Position q = p;
         q.play(c);
@@ -46,19 +49,28 @@ void collect(const Position& p, int tokens, std::unordered_set<std::uint64_t>& s
 int main(int argc, char** argv) {
     int tokens = -1, threads = 1, sample = 0;
     std::size_t mib = 2048;
-    std::string out;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::string out, merge;
+    bool assemble = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--assemble") {
+            assemble = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const char* v = argv[++i];
         if (a == "--tokens")
-            tokens = std::atoi(argv[i + 1]);
+            tokens = std::atoi(v);
         else if (a == "--threads")
-            threads = std::atoi(argv[i + 1]);
+            threads = std::atoi(v);
         else if (a == "--table-mio")
-            mib = static_cast<std::size_t>(std::atol(argv[i + 1]));
+            mib = static_cast<std::size_t>(std::atol(v));
         else if (a == "--sample")
-            sample = std::atoi(argv[i + 1]);
+            sample = std::atoi(v);
         else if (a == "--out")
-            out = argv[i + 1];
+            out = v;
+        else if (a == "--merge")
+            merge = v;
     }
     if (tokens < 0 || tokens > 20 || (out.empty() && sample == 0) || threads < 1) {
         std::cerr
@@ -92,6 +104,20 @@ int main(int argc, char** argv) {
         }
         std::cerr << done.size() << " already in the journal\n";
     }
+    int maxMoves = tokens;
+    if (!merge.empty()) {
+        std::string error;
+        const auto old = Book::load(merge, &error);
+        if (!old) {
+            std::cerr << "cannot read " << merge << ": " << error << "\n";
+            return 1;
+        }
+        for (std::uint64_t w : old->words())
+            if (done.insert(w >> 6).second) words.push_back(w);
+        maxMoves = std::max(maxMoves, old->maxMoves());
+        std::cerr << old->size() << " entries merged from " << merge << "\n";
+    }
+    if (assemble) todo.clear();
     std::ofstream log;
     if (sample == 0) log.open(journal, std::ios::app);
 
@@ -118,7 +144,7 @@ int main(int argc, char** argv) {
             worst = std::max(worst, secs);
             nodes += r.explored;
             words.push_back(Book::word(p, r.score));
-            if (log.is_open()) log << key << ' ' << r.score << '\n';
+            if (log.is_open()) log << key << ' ' << r.score << std::endl; // kept if the run is stopped
             const std::size_t f = ++finished;
             if (f % 1000 == 0) {
                 log.flush();
@@ -139,7 +165,7 @@ int main(int argc, char** argv) {
               << " s, mean positions explored "
               << (finished ? static_cast<double>(nodes) / static_cast<double>(finished.load()) : 0) << "\n";
     if (sample > 0) return 0;
-    if (!Book::save(out, words, tokens)) {
+    if (!Book::save(out, words, maxMoves)) {
         std::cerr << "cannot write " << out << "\n";
         return 1;
     }

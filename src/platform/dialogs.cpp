@@ -1,17 +1,29 @@
 #include "platform/dialogs.h"
 
-#include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace aligno {
 
+namespace {
+
+// The boxes show their texts as written: markup stays visible and each CR LF breaks the line.
+QString plain(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace
+
 QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
     QInputDialog box(parent_);
     box.setWindowTitle(caption);
-    box.setLabelText(prompt);
+    box.setLabelText(plain(prompt));
+    if (auto* label = box.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaut);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annuler"));
@@ -26,8 +38,9 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const
 
 void QtDialogs::showMessage(const QString& text) {
     QMessageBox box(parent_);
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(text);
+    box.setWindowTitle(QStringLiteral("Aligno"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(plain(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -36,7 +49,8 @@ bool QtDialogs::confirmation(const QString& text) {
     QMessageBox box(parent_);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("Confirmation"));
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(plain(text));
     QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(oui);

@@ -153,6 +153,9 @@ SharedFiles::Result SharedFiles::run(std::function<Result()> job, Waiting waitin
     if (!alive) return {Outcome::notAnswering, {}, {}};
     wait_ = nullptr;
     if (answer_) {
+        // Busy until here: a call made from a loop nested above this wait, after the answer came,
+        // would otherwise start and take the place of this answer.
+        running_ = false;
         Result r = std::move(*answer_);
         answer_.reset();
         return r;
@@ -170,11 +173,11 @@ void SharedFiles::collect() {
         r.swap(channel_->result);
     }
     if (!r) return;
-    running_ = false;
     if (wait_ != nullptr) {
         answer_ = std::make_unique<Result>(std::move(*r));
         wait_->quit();
     } else {
+        running_ = false;
         emit answeredLate();
     }
 }

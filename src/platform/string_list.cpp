@@ -59,8 +59,15 @@ bool refusedByFolder(int error) {
     return error == EPERM || error == EACCES;
 }
 
-// Creates a new hidden file beside the target; the kernel applies the umask (and any default ACL)
-// to its mode, as for any created file.
+// A new shared file is as writable as the folder it sits in, whatever the umask of the account
+// that makes it: the other account of a folder both may write must be able to save into it.
+mode_t newFileMode(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) return 0644;
+    return st.st_mode & 0666;
+}
+
+// Creates a new hidden file beside the target; its mode is set once it is open.
 int openTemporary(const QByteArray& folder, const QByteArray& name, QByteArray& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder + "/." + name + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36);
@@ -74,13 +81,15 @@ int openTemporary(const QByteArray& folder, const QByteArray& name, QByteArray& 
 // Writes over the file itself when it cannot be replaced: never through a symbolic link, never
 // into anything but a regular file. A reader can meet the file half-written. Returns the reason
 // of a failure, or a null text.
-QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
+QString writeInPlace(const QByteArray& target, const QByteArray& bytes, mode_t newMode) {
     constexpr int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     // No O_CREAT on an existing file: a sticky folder may refuse it for another account's file.
     int raw = ::open(target.constData(), flags);
-    if (raw < 0 && errno == ENOENT) raw = ::open(target.constData(), flags | O_CREAT | O_EXCL, 0666);
+    const bool created = raw < 0 && errno == ENOENT;
+    if (created) raw = ::open(target.constData(), flags | O_CREAT | O_EXCL, 0666);
     Descriptor fd(raw);
     if (fd.get() < 0) return systemText();
+    if (created) ::fchmod(fd.get(), newMode);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return systemText();
     if (!S_ISREG(st.st_mode)) return QStringLiteral("ce n'est pas un fichier ordinaire");
@@ -174,16 +183,17 @@ void saveToFile(const QString& path, const QStringList& lines) {
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
     QByteArray temp;
-    Descriptor fd(
-        openTemporary(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), temp));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const mode_t newMode = newFileMode(folder);
+    Descriptor fd(openTemporary(folder, QFile::encodeName(info.fileName()), temp));
     if (fd.get() < 0) {
         if (!refusedByFolder(errno)) throw failed(systemText());
-        if (const QString why = writeInPlace(target, bytes); !why.isNull()) throw failed(why);
+        if (const QString why = writeInPlace(target, bytes, newMode); !why.isNull()) throw failed(why);
         return;
     }
     // The file keeps its permission bits, so that the other account of a shared folder can still
-    // write it; a new file has the mode the umask gives.
-    if (replacesFile) ::fchmod(fd.get(), old.st_mode & 0777);
+    // write it.
+    ::fchmod(fd.get(), replacesFile ? old.st_mode & 0777 : newMode);
     bool ok = writeAll(fd.get(), bytes);
     QString why = ok ? QString() : systemText();
     if (ok && ::fsync(fd.get()) != 0 && errno != EINVAL) {
@@ -199,7 +209,8 @@ void saveToFile(const QString& path, const QStringList& lines) {
         const int error = errno;
         ::unlink(temp.constData());
         if (!refusedByFolder(error)) throw failed(QString::fromLocal8Bit(std::strerror(error)));
-        if (const QString inPlace = writeInPlace(target, bytes); !inPlace.isNull()) throw failed(inPlace);
+        if (const QString inPlace = writeInPlace(target, bytes, newMode); !inPlace.isNull())
+            throw failed(inPlace);
         return;
     }
     if (!ok) {

@@ -18,12 +18,14 @@ double temperature(Level level) {
     switch (level) {
     case Level::parfait:
         return 0.0;
+    // A move that loses a won game costs some 10 to 20 points: fort makes such a slip about once a
+    // game, moyen several times, debutant often (it does not even block a threat every time).
     case Level::fort:
-        return 1.0;
-    case Level::moyen:
         return 3.0;
-    case Level::debutant:
+    case Level::moyen:
         return 8.0;
+    case Level::debutant:
+        return 20.0;
     }
     return 0.0;
 }

@@ -15,11 +15,7 @@ struct Stopped {};
 
 // Up to this many tokens on the board, a position and its mirror image share their entries:
 // further on, symmetric positions are too rare to repay the cost of the mirror key.
-constexpr int kMirrorUntil = -1;
-// Rows 1, 3, 5 and rows 2, 4, 6 counted from the bottom.
-constexpr Position::Bits kOddRows = 0x0040810204081ULL * 0x15;
-constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A;
-constexpr int kGoodWeight = 1;
+constexpr int kMirrorUntil = 12;
 // Up to this many tokens, the children's stored bounds are looked at before any search.
 constexpr int kEtcUntil = 36;
 
@@ -41,7 +37,12 @@ class Search {
         // settles the common small scores with cheap searches.
         while (min < max) {
             int med = min + (max - min) / 2;
-            if (med <= 0 && min / 2 < med)
+            if (salt_ != 0) {
+                // Helpers test other scores of the interval: their bounds, stored at the root,
+                // settle some of the main search's tests at once.
+                med = min + (max - min) * (salt_ % 4 + 1) / 5;
+                if (med >= max) med = max - 1;
+            } else if (med <= 0 && min / 2 < med)
                 med = min / 2;
             else if (med >= 0 && max / 2 > med)
                 med = max / 2;
@@ -57,13 +58,6 @@ class Search {
     std::uint64_t nodes = 0;
 
   private:
-    // Threats on rows of the mover's parity weigh double: those are the ones that decide endings.
-    static int rankMove(const Position& p, Position::Bits move) {
-        const Position::Bits t = p.threatsCells(move);
-        const Position::Bits good = (p.nbMoves() & 1) ? kEvenRows : kOddRows;
-        return kGoodWeight * Position::popcount(t & good) + Position::popcount(t & ~good);
-    }
-
     static std::uint64_t canonical(const Position& p, bool* flipped) {
         std::uint64_t key = p.key();
         if (p.nbMoves() <= kMirrorUntil) {
@@ -127,7 +121,7 @@ class Search {
             const int c = kColumnOrder[static_cast<std::size_t>(vary ? (i + salt_) % kWidth : i)];
             const Position::Bits move = next & Position::columnMask(c);
             if (!move) continue;
-            const int r = c == hint ? 1000 : rankMove(p, move);
+            const int r = c == hint ? 1000 : p.threatsAfter(move);
             int j = count++;
             for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
                 rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
@@ -138,39 +132,51 @@ class Search {
         }
 
         // A child whose stored bound already refutes this window ends the search before any move
-        // is tried.
+        // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         if (n < kEtcUntil) {
+            std::array<int, kWidth> sorted{};
+            int front = 0;
+            std::array<int, kWidth> last{};
+            int lastCount = 0;
             for (int i = 0; i < count; ++i) {
                 const int c = cols[static_cast<std::size_t>(i)];
                 Position q = p;
                 q.playBits(next & Position::columnMask(c));
                 const TranspositionTable::Entry ce = table_.get(canonical(q, nullptr));
-                if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) {
-                    return -ce.score;
-                }
+                if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
+                if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
+                    last[static_cast<std::size_t>(lastCount++)] = c;
+                else
+                    sorted[static_cast<std::size_t>(front++)] = c;
             }
+            for (int i = 0; i < lastCount; ++i)
+                sorted[static_cast<std::size_t>(front + i)] = last[static_cast<std::size_t>(i)];
+            cols = sorted;
         }
 
+        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
+        // alpha, which spares work in the next null-window search.
         const int alpha0 = alpha;
-        int best = 7;
+        int best = -kCells, bestCol = cols[0];
         for (int i = 0; i < count; ++i) {
             const int c = cols[static_cast<std::size_t>(i)];
             Position q = p;
             q.playBits(next & Position::columnMask(c));
             const int s = -negamax(q, -beta, -alpha);
-            if (s >= beta) {
-                table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c, nodes - before);
-                return s;
-            }
-            if (s > alpha) {
-                alpha = s;
-                best = c;
+            if (s > best) {
+                best = s;
+                bestCol = c;
+                if (s >= beta) {
+                    table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c,
+                               nodes - before);
+                    return s;
+                }
+                if (s > alpha) alpha = s;
             }
         }
-        const int stored = best == 7 ? 7 : (flipped ? kWidth - 1 - best : best);
-        table_.put(key, alpha, alpha > alpha0 ? TranspositionTable::exact : TranspositionTable::upper, stored,
-                   nodes - before);
-        return alpha;
+        table_.put(key, best, best > alpha0 ? TranspositionTable::exact : TranspositionTable::upper,
+                   flipped ? kWidth - 1 - bestCol : bestCol, nodes - before);
+        return best;
     }
 
     TranspositionTable& table_;
@@ -194,6 +200,10 @@ const Book* Solver::book() const {
 }
 
 SolveResult Solver::solve(const Position& p, std::stop_token stop) {
+    return solveWith(p, std::move(stop), threads_);
+}
+
+SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threads) {
     SolveResult result;
     if (p.isWon()) {
         result.score = -(kCells + 2 - p.nbMoves()) / 2; // the opponent's win with its last token
@@ -206,9 +216,9 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     }
     const Book* b = book();
     std::atomic<bool> done{false};
-    std::vector<std::uint64_t> helperNodes(static_cast<std::size_t>(threads_ - 1), 0);
+    std::vector<std::uint64_t> helperNodes(static_cast<std::size_t>(threads - 1), 0);
     std::vector<std::jthread> helpers;
-    for (int i = 1; i < threads_; ++i) {
+    for (int i = 1; i < threads; ++i) {
         helpers.emplace_back([&, i] {
             Search s(*table_, b, stop, &done, i);
             try {
@@ -237,23 +247,39 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
 Analysis Solver::analyse(const Position& p, std::stop_token stop) {
     Analysis a;
     if (p.isWon()) return a;
-    for (int c = 0; c < kWidth; ++c) {
+    std::vector<int> searched;
+    for (int c : kColumnOrder) {
         if (!p.canPlay(c)) continue;
-        if (p.isWinningMove(c)) {
+        if (p.isWinningMove(c))
             a.scores[static_cast<std::size_t>(c)] = winScore(p);
-            continue;
-        }
-        Position q = p;
-        q.play(c);
-        const SolveResult r = solve(q, stop);
-        a.explored += r.explored;
-        if (r.stopped) {
-            a.stopped = true;
-            a.scores = {};
-            return a;
-        }
-        a.scores[static_cast<std::size_t>(c)] = -r.score;
+        else
+            searched.push_back(c);
     }
+    // The columns are shared out among the threads, each searching one column at a time in the
+    // common table; threads left over help inside each search.
+    const int workers = std::min<int>(threads_, static_cast<int>(searched.size()));
+    const int inner = workers > 0 ? std::max(1, threads_ / workers) : 1;
+    std::vector<SolveResult> results(searched.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < searched.size();) {
+            Position q = p;
+            q.play(searched[i]);
+            results[i] = solveWith(q, stop, inner);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < workers; ++t)
+            pool.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < searched.size(); ++i) {
+        a.explored += results[i].explored;
+        if (results[i].stopped) a.stopped = true;
+        a.scores[static_cast<std::size_t>(searched[i])] = -results[i].score;
+    }
+    if (a.stopped) a.scores = {};
     return a;
 }
 

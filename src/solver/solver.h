@@ -45,6 +45,8 @@ class Solver {
     const Book* book() const;
 
   private:
+    SolveResult solveWith(const Position& p, std::stop_token stop, int threads);
+
     std::shared_ptr<TranspositionTable> table_;
     bool useBook_;
     int threads_;

@@ -11,7 +11,7 @@ namespace aligno {
 
 void identifyApplication() {
     QApplication::setApplicationName(QStringLiteral("aligno"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aligno"));
+    // No display name: Qt would append it to every window title.
     QApplication::setDesktopFileName(QStringLiteral("io.github.aligno.Aligno"));
     QApplication::setWindowIcon(Pictures::applicationIcon());
 }

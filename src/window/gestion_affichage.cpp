@@ -77,7 +77,8 @@ void afficherjetons(Tpal& pal) {
     const bool aJour = nbcoups(s) == s.poscoup;
     const auto offert = [&](Colour couleur) {
         return s.etat == Phase::inPlay && s.joueur == couleur &&
-               (pal.isSingleStation() || (pal.isNetwork() && s.macouleur == couleur && aJour));
+               (pal.isSingleStation() ||
+                (pal.isNetwork() && s.macouleur == couleur && aJour && !pal.network.attendFini()));
     };
     pal.imverte->setVisible(offert(Colour::green));
     pal.Imrouge->setVisible(offert(Colour::red) && !pal.opponent->playsRed());
@@ -113,10 +114,13 @@ bool chutejeton(Tpal& pal, std::uint8_t column) {
     majchaines(s, pal.grille);
     s.listejeu.push_back(s.lignes);
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
-    if (pal.isNetwork() && !pal.network.enregistrerJeu([&] {
-            takeBackMove(s.listejeu, pal.grille, column);
-            majchaines(s, pal.grille);
-        })) {
+    const auto undo = [&] {
+        takeBackMove(s.listejeu, pal.grille, column);
+        majchaines(s, pal.grille);
+    };
+    if (pal.isNetwork() &&
+        !pal.network.enregistrerJeu(undo, QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
+                                                         "vous pouvez le jouer de nouveau."))) {
         majboutons(pal);
         afficherjetons(pal);
         return false;

@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
+#include "platform/pause.h"
+#include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
@@ -37,8 +40,11 @@ std::vector<std::string> fromQt(const QStringList& liste) {
     return lignes;
 }
 
-bool acceptablePseudo(const QString& pseudo) {
-    return pseudo.size() <= 10 && StringList::encodable(pseudo);
+// A refused pseudo brings the prompt back; the box says why first, unless it is only too long.
+bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
+    const PseudoCheck check = checkPseudo(pseudo);
+    if (!check.accepted && !check.why.isEmpty()) dialogs.showMessage(check.why);
+    return check.accepted;
 }
 
 void setBold(QLabel* label) {
@@ -56,11 +62,14 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-
-NetworkPlay::NetworkPlay(Tpal& pal, int timerIntervalMs)
-    : TimerRezo(pollTimer(&pal, timerIntervalMs)), Timerjeurezo(pollTimer(&pal, timerIntervalMs)), pal_(pal) {
+NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
+    : TimerRezo(pollTimer(&pal, options.timerIntervalMs)),
+      Timerjeurezo(pollTimer(&pal, options.timerIntervalMs)),
+      partnerWatch(pollTimer(&pal, options.timerIntervalMs)), pal_(pal),
+      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs) {
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
+    QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -74,38 +83,68 @@ QString NetworkPlay::cheminJeu() const {
 void NetworkPlay::stopPolls() {
     TimerRezo->stop();
     Timerjeurezo->stop();
+    partnerWatch->stop();
 }
 
-void NetworkPlay::showError(const FileError& e) {
-    pal_.dialogs().showMessage(QString::fromStdString(e.what()));
+void NetworkPlay::showError(const QString& reason, const QString& intro) {
+    pal_.dialogs().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
+}
+
+// The interface waits for the share as during a fall: paints and the pointer go on, commands are
+// held, drops, history steps and ticks are refused (waitingForShare). An operation still running (a hung
+// share) starts nothing.
+SharedFiles::Result NetworkPlay::load(const QString& chemin) {
+    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    const HeldCommands::Hold hold(pal_.heldCommands());
+    return files_.load(chemin, waiting_);
+}
+
+SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
+    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    const HeldCommands::Hold hold(pal_.heldCommands());
+    return files_.save(chemin, lignes, waiting_);
 }
 
 bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
-                              const std::function<void()>& undo) {
-    try {
-        StringList::saveToFile(path, lines);
-        return true;
-    } catch (const FileError& e) {
-        if (undo) undo();
-        showError(e);
-        return false;
-    }
+                              const std::function<void()>& undo, const QString& intro) {
+    const SharedFiles::Result r = save(path, lines);
+    if (r.ok()) return true;
+    if (undo) undo();
+    if (r.outcome == SharedFiles::Outcome::notAnswering || r.outcome == SharedFiles::Outcome::busy)
+        notAnswering();
+    else
+        showError(r.message, intro);
+    return false;
 }
 
-bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo) {
-    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo);
+bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QString& intro) {
+    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo, intro);
 }
 
-// Network play cannot go on: stop both polls and return to single-station mode, writing nothing.
+// Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
 void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
     ligneInscrite = 0;
+    attenteFini_ = false;
     if (!message.isEmpty()) pal_.dialogs().showMessage(message);
     pal_.menmonoposteClick(pal_.menmonoposte);
 }
 
+// The game cannot go on: this copy's line leaves the players file first, so that the partner is
+// told at its next tick and the folder is free for the next pairing.
 void NetworkPlay::invalidData() {
+    stopPolls();
+    if (ligneInscrite != 0) {
+        const QString mienne = ownLine();
+        ligneInscrite = 0;
+        leave(mienne, false);
+    }
     backToSingleStation(QStringLiteral("Les données réseau sont invalides") + crlf +
+                        QStringLiteral("Mode monoposte activé"));
+}
+
+void NetworkPlay::notAnswering() {
+    backToSingleStation(QStringLiteral("Le dossier partagé ne répond pas") + crlf +
                         QStringLiteral("Mode monoposte activé"));
 }
 
@@ -114,17 +153,25 @@ void NetworkPlay::donneesintrouvables() {
 }
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
-// failure has already ended network play when this returns echec.
+// failure has already ended network play when this returns failed.
 NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) {
-    try {
-        lignes = StringList::loadFromFile(chemin);
+    const SharedFiles::Result r = load(chemin);
+    switch (r.outcome) {
+    case SharedFiles::Outcome::done:
+        lignes = r.lines;
         return Read::done;
-    } catch (const FileOpenError&) {
+    case SharedFiles::Outcome::openError:
         return Read::cannotOpen;
-    } catch (const FileDataError&) {
+    case SharedFiles::Outcome::dataError:
         invalidData();
-    } catch (const FileError& e) {
-        backToSingleStation(QString::fromStdString(e.what()));
+        break;
+    case SharedFiles::Outcome::error:
+        backToSingleStation(r.message);
+        break;
+    case SharedFiles::Outcome::notAnswering:
+    case SharedFiles::Outcome::busy:
+        notAnswering();
+        break;
     }
     return Read::failed;
 }
@@ -145,66 +192,126 @@ bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
 
 void NetworkPlay::majtimerjeu() {
     const GameState& s = pal_.state;
-    const bool actif = pal_.isNetwork() && s.joueur != s.macouleur && s.etat == Phase::inPlay;
+    const bool actif =
+        pal_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
     if (actif && !Timerjeurezo->isActive())
         Timerjeurezo->start();
     else if (!actif)
         Timerjeurezo->stop();
+    const bool veille = pal_.isNetwork() && ligneInscrite != 0 && !TimerRezo->isActive() && !actif;
+    if (veille && !partnerWatch->isActive())
+        partnerWatch->start();
+    else if (!veille)
+        partnerWatch->stop();
 }
 
 void NetworkPlay::majpatientez() {
-    pal_.Paneljeton->setCaption(pal_.state.joueur == pal_.state.macouleur ? QString()
-                                                                          : QStringLiteral("PATIENTEZ..."));
+    const bool attend = pal_.state.joueur != pal_.state.macouleur || attenteFini_;
+    pal_.Paneljeton->setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
 }
 
-void NetworkPlay::connecter() {
-    switch (read(cheminConnectes(), listeconnectes)) {
-    case Read::cannotOpen:
-        attenteadversaire();
-        return;
-    case Read::failed:
-        return;
-    case Read::done:
-        break;
-    }
-    if (listeconnectes.isEmpty()) {
-        attenteadversaire();
-        return;
-    }
-    if (listeconnectes.size() >= 2) {
-        // Two players are already paired: this copy has no place in their game.
-        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                            QStringLiteral("Mode monoposte activé"));
-        return;
-    }
-    const QString premiere = listeconnectes.at(0);
+QString NetworkPlay::ownLine() const {
+    return ligneInscrite >= 1 && ligneInscrite <= attendu_.size() ? attendu_.at(ligneInscrite - 1)
+                                                                  : QString();
+}
+
+QString NetworkPlay::partnerLine() const {
+    return attendu_.size() == 2 && ligneInscrite >= 1 ? attendu_.at(2 - ligneInscrite) : QString();
+}
+
+void NetworkPlay::newPairing() {
+    finiEcrit_ = false;
+    attenteFini_ = false;
+    jeuRefuse_.reset();
+    connectesInattendus_.reset();
+}
+
+std::optional<QString> NetworkPlay::askWaitingPseudo() {
+    const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
+                           QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
+                           QStringLiteral("entrez un pseudo de 10 caractères maxi");
+    QString reponse;
+    do {
+        reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+    } while (!acceptedPseudo(pal_.dialogs(), reponse));
+    if (reponse.isEmpty()) return std::nullopt;
+    return reponse;
+}
+
+std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
     const QString pseudoattente = premiere.left(10);
     const QString invite = pseudoattente + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
                            QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
                            QStringLiteral("différent de 10 caractères maxi") + crlf +
                            QStringLiteral("Vous avez les rouges") + crlf +
                            QStringLiteral("Les verts commencent");
-    QString monpseudo;
     for (;;) {
         const QString reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
-        if (reponse.isEmpty()) {
-            pal_.menmonoposteClick(pal_.menmonoposte);
+        if (reponse.isEmpty()) return std::nullopt;
+        if (reponse == pseudoattente || !acceptedPseudo(pal_.dialogs(), reponse)) continue;
+        return reponse;
+    }
+}
+
+// The prompt stays open as long as the player likes: what it decided on may be stale by the
+// answer. The players file is read again then, and the decision made on what it holds.
+void NetworkPlay::connecter() {
+    QStringList lu;
+    if (read(cheminConnectes(), lu) == Read::failed) return;
+    for (;;) {
+        if (lu.size() >= 2) {
+            // Two players are already paired: this copy has no place in their game.
+            backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                                QStringLiteral("Mode monoposte activé"));
             return;
         }
-        if (reponse == pseudoattente || !acceptablePseudo(reponse)) continue;
-        monpseudo = reponse;
-        break;
+        const bool rejoindre = lu.size() == 1;
+        const std::optional<QString> pseudo = rejoindre ? askJoiningPseudo(lu.at(0)) : askWaitingPseudo();
+        if (!pseudo) {
+            pal_.menmonoposteClick(pal_.menmonoposte);
+            if (!rejoindre) {
+                pal_.state.etat = Phase::noGame;
+                TimerRezo->stop();
+            }
+            return;
+        }
+        QStringList maintenant;
+        switch (read(cheminConnectes(), maintenant)) {
+        case Read::failed:
+            return;
+        case Read::cannotOpen:
+            maintenant.clear();
+            break;
+        case Read::done:
+            break;
+        }
+        // Nobody waits now (the waiting player may have left meanwhile): this copy waits.
+        if (maintenant.isEmpty()) {
+            attenteadversaire(*pseudo);
+            return;
+        }
+        if (rejoindre && maintenant == lu) {
+            join(lu.at(0), *pseudo);
+            return;
+        }
+        // Someone else registered or joined meanwhile: ask again for what the file holds now.
+        lu = maintenant;
     }
+}
+
+void NetworkPlay::join(const QString& premiere, const QString& monpseudo) {
     listeconnectes = QStringList{premiere, monpseudo};
     // Leaving through single-station mode takes back the line if it was written.
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        pal_.menmonoposteClick(pal_.menmonoposte);
+        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
         return;
     }
     ligneInscrite = 2;
+    attendu_ = listeconnectes;
+    newPairing();
     if (!enregistrerJeu()) {
-        pal_.menmonoposteClick(pal_.menmonoposte);
+        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
         return;
     }
     pal_.state.macouleur = Colour::red;
@@ -215,29 +322,17 @@ void NetworkPlay::connecter() {
     majpatientez();
 }
 
-void NetworkPlay::attenteadversaire() {
-    const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
-                           QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
-                           QStringLiteral("entrez un pseudo de 10 caractères maxi");
-    QString reponse;
-    do {
-        listeconnectes.clear();
-        reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
-    } while (!acceptablePseudo(reponse));
-    if (reponse.isEmpty()) {
-        pal_.menmonoposteClick(pal_.menmonoposte);
-        pal_.state.etat = Phase::noGame;
-        TimerRezo->stop();
-        return;
-    }
-    listeconnectes.append(reponse);
+void NetworkPlay::attenteadversaire(const QString& pseudo) {
+    listeconnectes = QStringList{pseudo};
     setBold(pal_.pseudoV);
-    pal_.setCaption(pal_.pseudoV, reponse);
+    pal_.setCaption(pal_.pseudoV, pseudo);
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        backToSingleStation(QString());
+        if (pal_.isNetwork()) backToSingleStation(QString());
         return;
     }
     ligneInscrite = 1;
+    attendu_ = listeconnectes;
+    newPairing();
     modeattente();
 }
 
@@ -251,77 +346,247 @@ void NetworkPlay::modeattente() {
     pal_.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
 }
 
+// A players file this copy does not expect is acted on only when read the same on two ticks in
+// a row: a file written in place can be caught half-way.
+bool NetworkPlay::twice(const QStringList& lignes, std::optional<QStringList>& dernier) {
+    const bool encore = dernier && *dernier == lignes;
+    dernier = lignes;
+    return encore;
+}
+
+// While waiting. Returns false when this copy no longer waits.
+bool NetworkPlay::checkWaitingLine(const QStringList& lignes) {
+    if (lignes == attendu_) {
+        connectesInattendus_.reset();
+        return true;
+    }
+    if (!twice(lignes, connectesInattendus_)) return true;
+    connectesInattendus_.reset();
+    if (lignes.isEmpty()) {
+        // Another copy's write took this copy's line out: it is written again.
+        if (!enregistrer(cheminConnectes(), attendu_)) return false;
+        return true;
+    }
+    TimerRezo->stop();
+    ligneInscrite = 0;
+    if (lignes.size() == 1) {
+        // Another copy registered at the same moment and its line stayed: this copy joins it.
+        QFont normal = pal_.pseudoV->font();
+        normal.setBold(false);
+        pal_.pseudoV->setFont(normal);
+        pal_.setCaption(pal_.pseudoV, QString());
+        connecter();
+        return false;
+    }
+    backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                        QStringLiteral("Mode monoposte activé"));
+    return false;
+}
+
 void NetworkPlay::TimerRezoTimer() {
-    if (!readOrLeave(cheminConnectes(), listeconnectes)) return;
-    if (listeconnectes.size() == 2) {
+    if (pal_.fallInProgress() || files_.busy()) return;
+    QStringList lignes;
+    if (!readOrLeave(cheminConnectes(), lignes)) return;
+    if (lignes.size() == 2 && lignes.at(0) == ownLine()) {
         TimerRezo->stop();
-        pal_.dialogs().showMessage(listeconnectes.at(1).left(10) + QStringLiteral(" vient de se connecter") +
-                                   crlf + QStringLiteral("Vous pouvez commencer la partie") + crlf +
+        listeconnectes = lignes;
+        attendu_ = lignes;
+        connectesInattendus_.reset();
+        pal_.dialogs().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
+                                   QStringLiteral("Vous pouvez commencer la partie") + crlf +
                                    QStringLiteral("Vous avez les verts"));
         pal_.state.macouleur = Colour::green;
         pal_.Paneljeton->setCaption(QString());
         pal_.mengoClick();
+        majtimerjeu();
+        return;
+    }
+    checkWaitingLine(lignes);
+}
+
+// This copy's line taken out of `lignes`, no other line touched. False when it held none.
+bool NetworkPlay::takeLineOut(QStringList& lignes, const QString& mienne) const {
+    return !mienne.isEmpty() && lignes.removeAll(mienne) > 0;
+}
+
+// Takes `mienne` out of the players file as it is now. With `verifier`, reads it again a moment
+// later: two copies leaving at once each write the line the other took out.
+void NetworkPlay::leave(const QString& mienne, bool verifier) {
+    for (int essai = 0; essai < (verifier ? 2 : 1); ++essai) {
+        const SharedFiles::Result r = load(cheminConnectes());
+        if (!r.ok()) return;
+        QStringList lignes = r.lines;
+        if (takeLineOut(lignes, mienne) && !save(cheminConnectes(), lignes).ok()) return;
+        if (!verifier || waiting_ == SharedFiles::Waiting::withoutEvents || essai > 0) return;
+        pause(leaveCheckMs_);
     }
 }
 
 void NetworkPlay::deconnecter() {
     // Only a copy that holds a line of its own in the players file takes it out.
     if (ligneInscrite == 0) return;
-    const std::uint8_t maligne = ligneInscrite;
+    const QString mienne = ownLine();
     ligneInscrite = 0;
-    try {
-        listeconnectes = StringList::loadFromFile(cheminConnectes());
-    } catch (const FileOpenError&) {
+    partnerWatch->stop();
+    const SharedFiles::Result r = load(cheminConnectes());
+    switch (r.outcome) {
+    case SharedFiles::Outcome::done:
+        break;
+    case SharedFiles::Outcome::openError:
         donneesintrouvables();
         return;
-    } catch (const FileError& e) {
-        showError(e);
+    case SharedFiles::Outcome::notAnswering:
+    case SharedFiles::Outcome::busy:
+        notAnswering();
+        return;
+    default:
+        showError(r.message);
         return;
     }
-    if (listeconnectes.size() == 2)
-        listeconnectes.removeAt(maligne - 1);
+    QStringList lignes = r.lines;
+    if (takeLineOut(lignes, mienne) && !enregistrer(cheminConnectes(), lignes)) return;
+    if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
+    pause(leaveCheckMs_);
+    leave(mienne, false);
+}
+
+// While paired. Returns false when network play has ended here.
+bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
+    if (lignes == attendu_) {
+        connectesInattendus_.reset();
+        return true;
+    }
+    const QString mienne = ownLine();
+    const QString partenaire = partnerLine();
+    // Only this copy's line left: the partner has gone.
+    if (lignes.size() == 1 && lignes.at(0) == mienne) {
+        partnerLeft(lignes);
+        return false;
+    }
+    if (!twice(lignes, connectesInattendus_)) return true;
+    connectesInattendus_.reset();
+    const bool avecMienne = lignes.contains(mienne);
+    const bool avecPartenaire = lignes.contains(partenaire);
+    if (avecPartenaire && !avecMienne) {
+        if (lignes.size() == 1) {
+            // Another copy's write took this copy's line out: the pair is written again.
+            return enregistrer(cheminConnectes(), attendu_);
+        }
+        // Another copy took this copy's place beside the partner.
+        ligneInscrite = 0;
+        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                            QStringLiteral("Mode monoposte activé"));
+        return false;
+    }
+    if (!avecPartenaire) {
+        partnerLeft(lignes);
+        return false;
+    }
+    return true;
+}
+
+void NetworkPlay::partnerLeft(QStringList lignes) {
+    stopPolls();
+    const QString mienne = ownLine();
+    ligneInscrite = 0;
+    attenteFini_ = false;
+    QLabel* adversaire = pal_.state.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
+    const QString message = adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
+                            QStringLiteral("Mode monoposte activé");
+    // This copy's line goes too, so that the next RESEAU on either side finds the file free.
+    listeconnectes = lignes;
+    if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);
+    pal_.dialogs().showMessage(message);
+    pal_.menmonoposteClick(pal_.menmonoposte);
+}
+
+void NetworkPlay::partnerTick() {
+    if (pal_.fallInProgress() || files_.busy() || ligneInscrite == 0) return;
+    QStringList lignes;
+    if (!readOrLeave(cheminConnectes(), lignes)) return;
+    partnerStillThere(lignes);
+}
+
+// A game file that this copy cannot accept ends network play once read the same on two ticks.
+void NetworkPlay::refused(const QStringList& jeu) {
+    if (jeuRefuse_ && *jeuRefuse_ == jeu) {
+        jeuRefuse_.reset();
+        invalidData();
+        return;
+    }
+    jeuRefuse_ = jeu;
+}
+
+// The starter of the next game, before it empties the game file.
+void NetworkPlay::gameFileForFini(const QStringList& jeu) {
+    GameState& s = pal_.state;
+    std::vector<std::string> partie = s.listejeu;
+    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
+    const std::vector<std::string> fichier = fromQt(jeu);
+    if (fichier == partie) {
+        jeuRefuse_.reset();
+        majtimerjeu();
+        return;
+    }
+    std::vector<std::string> finie = partie;
+    finie.push_back("fini");
+    if (fichier != finie && !fichier.empty()) {
+        refused(jeu);
+        majtimerjeu();
+        return;
+    }
+    // The other copy has seen the end of the last game: the file is this copy's to empty.
+    jeuRefuse_.reset();
+    attenteFini_ = false;
+    if (fichier.empty())
+        s.listejeu.clear();
     else
-        listeconnectes.clear();
-    enregistrer(cheminConnectes(), listeconnectes);
+        effacerjeu();
+    if (!pal_.isNetwork()) return;
+    majpatientez();
+    afficherjetons(pal_);
+    majtimerjeu();
 }
 
 void NetworkPlay::TimerjeurezoTimer() {
-    // A tick that comes during the opponent's fall waits for the next one.
-    if (pal_.fallInProgress()) return;
+    // A tick that comes during a fall or a read still running waits for the next one.
+    if (pal_.fallInProgress() || files_.busy()) return;
     GameState& s = pal_.state;
     QStringList jeu;
-    if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), listeconnectes)) return;
-    if (listeconnectes.size() == 1) {
-        Timerjeurezo->stop();
-        QLabel* adversaire = s.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
-        ligneInscrite = 0;
-        pal_.dialogs().showMessage(adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") +
-                                   crlf + QStringLiteral("Mode monoposte activé"));
-        pal_.menmonoposteClick(pal_.menmonoposte);
-        listeconnectes.clear();
-        enregistrer(cheminConnectes(), listeconnectes);
+    QStringList lignes;
+    if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), lignes)) return;
+    if (!partnerStillThere(lignes)) return;
+    if (attenteFini_) {
+        gameFileForFini(jeu);
         return;
     }
-    const auto L = static_cast<std::size_t>(jeu.size());
-    if (L >= 1 && jeu.last() != QStringLiteral("fini")) {
-        const bool adversaireDernier = moverOf(L, pal_.starter()) != s.macouleur;
-        // Only the move that follows the ones recorded here is taken: a file still holding an
-        // earlier game waits until its starter empties it.
-        if (adversaireDernier && L == static_cast<std::size_t>(nbcoups(s)) + 1) {
-            const std::vector<std::string> fichier = fromQt(jeu);
-            const char codeAdverse = tokenCode(other(s.macouleur));
-            if (!isValidRemoteMove(fichier, s.listejeu, nbcoups(s), codeAdverse)) {
-                invalidData();
-                return;
-            }
-            s.listejeu = fichier;
-            coupadverse();
-            if (s.etat != Phase::gameOver) {
-                changerjoueur(s);
-                majpatientez();
-                afficherjetons(pal_);
-            }
+    const std::vector<std::string> fichier = fromQt(jeu);
+    const auto n = static_cast<std::size_t>(nbcoups(s));
+    std::vector<std::string> partie = s.listejeu;
+    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
+    const std::vector<std::string> joues(
+        s.listejeu.begin(), s.listejeu.begin() + static_cast<std::ptrdiff_t>(std::min(n, s.listejeu.size())));
+    std::vector<std::string> finie = partie;
+    finie.push_back("fini");
+    // What the other copy may hold now: this copy's history (its own move last, or no move yet),
+    // or, before the first move of a game, the last game's file that the new starter will empty.
+    const bool enAttente = fichier == joues || (n == 0 && (fichier == partie || fichier == finie));
+    if (enAttente) {
+        jeuRefuse_.reset();
+    } else if (fichier.size() == n + 1 && fichier.back() != "fini" &&
+               isValidRemoteMove(fichier, s.listejeu, nbcoups(s), tokenCode(other(s.macouleur)))) {
+        jeuRefuse_.reset();
+        s.listejeu = fichier;
+        coupadverse();
+        if (!pal_.isNetwork()) return;
+        if (s.etat != Phase::gameOver) {
+            changerjoueur(s);
+            majpatientez();
+            afficherjetons(pal_);
         }
+    } else {
+        refused(jeu);
+        if (!pal_.isNetwork()) return;
     }
     majtimerjeu();
 }
@@ -351,14 +616,28 @@ void NetworkPlay::coupadverse() {
     afficherjetons(pal_);
     testfinpartie(pal_);
     if (s.etat == Phase::gameOver) {
+        // Only over the final move as read: a copy that already began the next game keeps it.
+        const std::vector<std::string> partie = s.listejeu;
         s.listejeu.push_back("fini");
-        enregistrerJeu();
+        finiEcrit_ = false;
+        const SharedFiles::Result r = load(cheminJeu());
+        if (!r.ok() || fromQt(r.lines) == partie) finiEcrit_ = enregistrerJeu();
     }
 }
 
 void NetworkPlay::effacerjeu() {
     pal_.state.listejeu.clear();
+    finiEcrit_ = false;
     enregistrerJeu();
+}
+
+void NetworkPlay::debutPartieSuivante() {
+    jeuRefuse_.reset();
+    if (finiEcrit_) {
+        effacerjeu();
+        return;
+    }
+    attenteFini_ = true;
 }
 
 } // namespace aligno

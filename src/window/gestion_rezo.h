@@ -4,19 +4,22 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "platform/shared_files.h"
+#include "window/window_options.h"
 
 class QTimer;
 
 namespace aligno {
 
-class FileError;
 class Tpal;
 
 // Network play through the two shared files: the handshake, the polls of the opponent's moves,
 // and leaving. Owned by the window, whose game state and controls it drives.
 class NetworkPlay {
   public:
-    NetworkPlay(Tpal& pal, int timerIntervalMs);
+    NetworkPlay(Tpal& pal, const WindowOptions& options);
     NetworkPlay(const NetworkPlay&) = delete;
     NetworkPlay& operator=(const NetworkPlay&) = delete;
 
@@ -24,6 +27,9 @@ class NetworkPlay {
     // the opponent is to move.
     QTimer* TimerRezo = nullptr;
     QTimer* Timerjeurezo = nullptr;
+    // While paired and the opponent's poll does not run (this copy's turn, a finished game): reads
+    // the players file, so that a partner's departure is noticed in every phase.
+    QTimer* partnerWatch = nullptr;
 
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
@@ -38,7 +44,8 @@ class NetworkPlay {
 
     // Handshake.
     void connecter();
-    void attenteadversaire();
+    // Registers this copy as the one that waits, under `pseudo`.
+    void attenteadversaire(const QString& pseudo);
     void modeattente();
     void TimerRezoTimer();
     void deconnecter();
@@ -48,24 +55,62 @@ class NetworkPlay {
     void TimerjeurezoTimer();
     void coupadverse();
     void effacerjeu();
+    // A network game that follows a finished one starts on the copy whose colour starts it: the
+    // game file is emptied at once when this copy wrote "fini", else once the file ends with it.
+    void debutPartieSuivante();
+    // The starter of the next game waits for the other copy to have seen the end of the last one.
+    bool attendFini() const { return attenteFini_; }
+    void partnerTick();
 
     // Saves a shared file whole. On failure runs `undo` (what the failed save takes back), shows
-    // the error's text and returns false.
-    bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {});
+    // `intro` (what it means for the player) above the error's text and returns false.
+    bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {},
+                     const QString& intro = {});
     // Saves the history as the game file, as enregistrer does.
-    bool enregistrerJeu(const std::function<void()>& undo = {});
+    bool enregistrerJeu(const std::function<void()>& undo = {}, const QString& intro = {});
 
     void stopPolls();
+    // From now on the shared files are waited for without events: the program is ending.
+    void waitWithoutEvents() { waiting_ = SharedFiles::Waiting::withoutEvents; }
+    // A load or a save of a shared file runs: the window waits for it.
+    bool waitingForShare() const { return files_.busy(); }
 
   private:
     enum class Read { done, cannotOpen, failed };
+    SharedFiles::Result load(const QString& chemin);
+    SharedFiles::Result save(const QString& chemin, const QStringList& lignes);
     Read read(const QString& chemin, QStringList& lignes);
     bool readOrLeave(const QString& chemin, QStringList& lignes);
     void backToSingleStation(const QString& message);
     void invalidData();
-    void showError(const FileError& e);
+    void notAnswering();
+    void showError(const QString& reason, const QString& intro = {});
+    std::optional<QString> askWaitingPseudo();
+    std::optional<QString> askJoiningPseudo(const QString& premiere);
+    void join(const QString& premiere, const QString& monpseudo);
+    void newPairing();
+    QString ownLine() const;
+    QString partnerLine() const;
+    bool takeLineOut(QStringList& lignes, const QString& mienne) const;
+    void leave(const QString& mienne, bool verifier);
+    bool partnerStillThere(const QStringList& lignes);
+    bool checkWaitingLine(const QStringList& lignes);
+    void partnerLeft(QStringList lignes);
+    bool twice(const QStringList& lignes, std::optional<QStringList>& dernier);
+    void gameFileForFini(const QStringList& jeu);
+    void refused(const QStringList& jeu);
 
     Tpal& pal_;
+    SharedFiles files_;
+    SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;
+    int leaveCheckMs_;
+    // The players file as this copy's pairing (or registration) should leave it.
+    QStringList attendu_;
+    bool finiEcrit_ = false;
+    bool attenteFini_ = false;
+    // The last game file and players file that this copy could not accept, read on the tick before.
+    std::optional<QStringList> jeuRefuse_;
+    std::optional<QStringList> connectesInattendus_;
 };
 
 } // namespace aligno

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/pause.h"
+#include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
@@ -36,16 +37,17 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
     return font;
 }
 
-// Nearest free fonts of the same pixel heights.
-const QStringList msSansSerif{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"};
-const QStringList tahoma{"Tahoma", "DejaVu Sans", "Liberation Sans"};
+// Liberation Sans first: its metrics are those the labels are laid out for, so that ten wide
+// letters of a pseudo stay clear of the counts.
+const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
+const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 } // namespace
 
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_.timerIntervalMs) {
+      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
@@ -109,6 +111,8 @@ void Tpal::buildLayout() {
 
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, client);
+        // A pseudo is shown as typed, never read as markup.
+        l->setTextFormat(Qt::PlainText);
         l->setFont(makeFont(tahoma, 12));
         l->move(left, top);
         l->adjustSize();
@@ -125,6 +129,8 @@ void Tpal::buildLayout() {
     labelnbjetonsR = label(QStringLiteral("21"), 162, 438);
     scoreV = label(QStringLiteral("0"), 221, 418);
     scoreR = label(QStringLiteral("0"), 221, 438);
+    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
+    iminiat1->raise();
 
     ImVertGagn = image(Picture::ImVertGagn, client, 312, 151, 47, 47);
     ImRougeGagn = image(Picture::ImRougeGagn, client, 312, 198, 47, 47);
@@ -135,6 +141,7 @@ void Tpal::buildLayout() {
     StatusBar->setFixedHeight(19);
     auto* status =
         new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
+    status->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(status, 1);
 
     for (QWidget* w : client->findChildren<QWidget*>())
@@ -278,6 +285,7 @@ void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     network.stopPolls();
+    network.waitWithoutEvents();
     if (isNetwork()) network.deconnecter();
     close();
 }
@@ -318,6 +326,8 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
+        // A drop key held down drops one token, not one for each player in turn.
+        if (event->isAutoRepeat()) return;
         if (!offert) break;
         ImrougeClick();
         return;
@@ -357,7 +367,7 @@ void Tpal::mengoClick() {
             affichercontexte(*this, Phase::noGame);
             state.etat = Phase::inPlay;
             initchaines(state, isSingleStation());
-            if (state.macouleur == state.joueur) network.effacerjeu();
+            if (state.macouleur == state.joueur) network.debutPartieSuivante();
             network.majtimerjeu();
             state.comptescore = true;
             network.majpatientez();
@@ -427,16 +437,17 @@ void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
-    setCaption(pseudoV, verts.left(10));
+    // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
+    setCaption(pseudoV, withoutControlCharacters(verts).left(maxPseudoLength));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
-    setCaption(pseudoR, rouges.left(10));
+    setCaption(pseudoR, withoutControlCharacters(rouges).left(maxPseudoLength));
     affichercontexte(*this, state.etat);
 }
 
 void Tpal::btncoupprecClick(Tag tag) {
-    if (fallInProgress()) return;
+    if (fallInProgress() || network.waitingForShare()) return;
     if (tag == Tag::previousMove) {
         if (state.poscoup > 0) --state.poscoup;
     } else if (tag == Tag::nextMove) {
@@ -460,7 +471,7 @@ void Tpal::PaneljetonMouseMove(int X) {
 }
 
 void Tpal::ImrougeClick() {
-    if (fallInProgress()) return;
+    if (fallInProgress() || network.waitingForShare()) return;
     btncoupprec->setEnabled(false);
     btncoupsuiv->setEnabled(false);
     state.colonnejouee = static_cast<std::uint8_t>(imverte->x() / BoardView::DefaultColWidth + 1);

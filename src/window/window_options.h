@@ -3,15 +3,26 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/shared_files.h"
+
 namespace aligno {
 
 // What the program fixes and the tests shorten: never a user setting.
 struct WindowOptions {
-    int pauseMs = 50;               // each step of a fall waits more than this
-    int timerIntervalMs = 1000;     // both polls of network play
-    int computerDelayMs = 400;      // the computer moves no sooner after the last token came to rest
-    std::uint64_t computerSeed = 0; // the computer's choices among equal moves; 0: new ones each run
-    QString dossier;                // folder of the two shared files
+    int pauseMs = 50;           // each step of a fall waits more than this
+    int timerIntervalMs = 1000; // both polls of network play
+    QString dossier;            // folder of the two shared files
+    // A share that has not answered a load or a save within this ends network play.
+    int sharedFilesLimitMs = SharedFiles::defaultLimitMs;
+    // A leave reads the players file again after this, to take its line out once more if another
+    // copy leaving at the same moment wrote it back.
+    int leaveCheckMs = 300;
+    // The loads and saves of the shared files; tests put in a share that they can stall.
+    SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
+    // The computer moves no sooner than this after the last token came to rest.
+    int computerDelayMs = 400;
+    // The computer's choices among equal moves; 0: new ones at each run.
+    std::uint64_t computerSeed = 0;
 };
 
 } // namespace aligno

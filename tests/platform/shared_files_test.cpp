@@ -135,6 +135,29 @@ TEST_F(Share, AShareSilentPastTheLimitIsNotAnsweringAndNothingElseStartsUntilItA
     EXPECT_EQ(r.lines, QStringList{"Alice"});
 }
 
+// A loop opened above the wait (a box, a tick's own wait) is still running when the answer comes:
+// a call made from it then starts nothing, and the first wait still gets its answer.
+TEST_F(Share, AnAnswerWaitingForItsLoopToUnwindIsNeitherLostNorReplaced) {
+    ASSERT_TRUE(QFile(path("a.txt")).open(QIODevice::WriteOnly));
+    auto gate = std::make_shared<Gate>();
+    SharedFiles files(5000, heldBy(gate));
+    Outcome nested = Outcome::done;
+    QTimer::singleShot(0, [&] {
+        QEventLoop above;
+        gate->open();
+        // The first answer is collected here, while the wait below cannot return yet.
+        QTimer::singleShot(100, &above, [&] {
+            nested = files.load(path("a.txt")).outcome;
+            above.quit();
+        });
+        above.exec();
+    });
+    const SharedFiles::Result first = files.load(path("a.txt"));
+    EXPECT_EQ(first.outcome, Outcome::done);
+    EXPECT_EQ(nested, Outcome::busy);
+    EXPECT_FALSE(files.busy());
+}
+
 TEST_F(Share, AWaitWithoutEventsLetsNothingElseRun) {
     StringList::saveToFile(path("Alignoconnectes.txt"), {"Alice"});
     const auto gate = std::make_shared<Gate>();

@@ -75,6 +75,16 @@ struct StickyFolder : ::testing::Test {
 
 } // namespace
 
+// The first copy to save makes the file; with the usual umask of 022 it would be closed to the
+// other account. It is made as writable as the folder instead.
+TEST_F(StickyFolder, ANewFileIsWritableByTheOtherAccount) {
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(saveAsNobody("AlignoJeu.txt", {"a"}));
+    ::umask(mask);
+    EXPECT_EQ(info("AlignoJeu.txt").st_uid, nobodyUid);
+    EXPECT_EQ(info("AlignoJeu.txt").st_mode & 07777, 0666u);
+}
+
 TEST_F(StickyFolder, AnotherAccountsWritableFileIsWrittenInPlaceAndKeepsItsOwnerAndMode) {
     plant("Alignoconnectes.txt", "Alice\r\nBob, a longer line\r\n", 0666, otherUid);
     const ino_t before = info("Alignoconnectes.txt").st_ino;

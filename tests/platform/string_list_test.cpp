@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,16 +146,49 @@ TEST_F(Files, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
     ::umask(mask);
 }
 
-TEST_F(Files, ANewFileHasTheModeTheUmaskGives) {
-    for (const mode_t umask : {022u, 002u, 077u, 0u}) {
-        const mode_t mask = ::umask(umask);
-        StringList::saveToFile(path("n.txt"), {"x"});
-        ::umask(mask);
-        EXPECT_EQ(permissions("n.txt"), 0666u & ~umask) << std::oct << umask;
-        ASSERT_TRUE(QFile::remove(path("n.txt")));
-    }
+// Whatever the umask of the account that makes it, a new file is as writable as its folder.
+TEST_F(Files, ANewFileGetsTheReadAndWriteBitsOfItsFolder) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const mode_t folderMode : {0700u, 0755u, 0775u, 0777u, 01777u})
+        for (const mode_t umask : {022u, 002u, 077u, 0u}) {
+            ASSERT_EQ(::chmod(folder.constData(), folderMode), 0);
+            const mode_t mask = ::umask(umask);
+            StringList::saveToFile(path("n.txt"), {"x"});
+            ::umask(mask);
+            EXPECT_EQ(permissions("n.txt"), folderMode & 0666u) << std::oct << folderMode << " " << umask;
+            ASSERT_TRUE(QFile::remove(path("n.txt")));
+        }
+    ::chmod(folder.constData(), 0700);
 }
 
 TEST_F(Files, SaveIntoAMissingFolderFails) {
     EXPECT_THROW(StringList::saveToFile(dir.filePath("nowhere/p.txt"), {"x"}), FileError);
+}
+
+TEST_F(Files, SaveFailureGivesTheSystemsReasonInTheUsersLanguage) {
+    // The application object takes the locale from LANG at start; a French one of our own here,
+    // built where this test can write.
+    QTemporaryDir locales;
+    const QString french = QStringLiteral("fr_FR.UTF-8");
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {"-i", "fr_FR", "-f", "UTF-8", locales.filePath(french)});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        !QDir(locales.filePath(french)).exists())
+        GTEST_SKIP() << "no French locale can be built here (localedef and Debian's locales package)";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    qunsetenv("LANGUAGE");
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("p.txt"));
+    std::string what;
+    try {
+        StringList::saveToFile(path("p.txt"), {"x"});
+    } catch (const FileError& e) {
+        what = e.what();
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    qunsetenv("LOCPATH");
+    // rename() over a folder: EISDIR, told in French.
+    EXPECT_NE(what.find("Impossible d'enregistrer le fichier « "), std::string::npos) << what;
+    EXPECT_NE(what.find(" : est un dossier"), std::string::npos) << what;
 }

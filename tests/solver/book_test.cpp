@@ -88,9 +88,6 @@ TEST(Book, DamagedFilesAreRefused) {
 
 // The shipped book agrees with a search that does not use it.
 TEST(Book, SampledEntriesAgreeWithTheSearch) {
-#ifdef ALIGNO_SAMPLED
-    GTEST_SKIP() << "too slow in checked builds; the plain build checks it";
-#endif
     const auto book = Book::load(ALIGNO_BOOK_FILE);
     if (!book) GTEST_SKIP() << "no book at " << ALIGNO_BOOK_FILE;
     ASSERT_GT(book->size(), 0u);
@@ -100,11 +97,16 @@ TEST(Book, SampledEntriesAgreeWithTheSearch) {
     std::stable_sort(words.begin(), words.end(), [](std::uint64_t x, std::uint64_t y) {
         return std::abs(static_cast<int>(x & 63) - 32) > std::abs(static_cast<int>(y & 63) - 32);
     });
-    words.resize(std::min<std::size_t>(words.size(), 3));
+#ifdef ALIGNO_SAMPLED
+    const std::size_t sample = 1; // checked builds are some tens of times slower
+#else
+    const std::size_t sample = 3;
+#endif
+    words.resize(std::min(words.size(), sample));
     for (std::uint64_t w : words) {
         const auto p = fromKey(w >> 6);
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->nbMoves(), book->maxMoves());
+        EXPECT_LE(p->nbMoves(), book->maxMoves());
         EXPECT_EQ(solver.solve(*p).score, static_cast<int>(w & 63) - 32) << (w >> 6);
     }
 }

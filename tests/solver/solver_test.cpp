@@ -194,6 +194,7 @@ TEST(Threads, SameScoreWithOneThreadOrMany) {
         const SolveResult a = one.solve(p), b = four.solve(p);
         EXPECT_EQ(a.score, b.score) << moves;
         EXPECT_FALSE(b.stopped);
+        EXPECT_EQ(one.analyse(p).scores, four.analyse(p).scores) << moves;
     }
 }
 

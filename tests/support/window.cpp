@@ -25,6 +25,7 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     options.computerDelayMs = 0;
     options.computerSeed = 12;
     options.dossier = dossier;
+    options.leaveCheckMs = 0;
     return options;
 }
 

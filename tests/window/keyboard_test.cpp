@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,4 +87,24 @@ TEST_F(Keyboard, AWholeGameIsWonWithTheKeyboardAlone) {
     EXPECT_EQ(p.state.etat, Phase::gameOver);
     EXPECT_EQ(p.scoreR->text(), "1");
     EXPECT_EQ(p.grille.cell(4, 3), "H");
+}
+
+TEST_F(Keyboard, DropKeyHeldDownDropsOneTokenWhileArrowsRepeat) {
+    w.clickMenu(p.mengo);
+    const auto held = [&](Qt::Key k, int repeats) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), i > 0);
+            QCoreApplication::sendEvent(&p, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p, &release);
+    };
+    held(Qt::Key_Right, 3);
+    EXPECT_EQ(w.column(), 5);
+    std::size_t moves = 0;
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        held(k, 5);
+        EXPECT_EQ(p.state.listejeu.size(), ++moves) << k;
+    }
+    EXPECT_EQ(w.board(), std::string("       \n       \n       \n    V  \n    R  \n    V  \n"));
 }

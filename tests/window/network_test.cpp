@@ -48,10 +48,11 @@ struct Network : ::testing::Test, SharedFolder {
         w.dialogs->typeText(pseudo);
         w.clickMenu(w.pal->menreseau);
     }
+    // The waiting copy's tick can come while the joining copy still writes: its box is answered first.
     void pair() {
         reseau(green, "Alice");
-        reseau(red, "Bob");
         green.dialogs->acknowledge();
+        reseau(red, "Bob");
         ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
     }
     // Plays columns alternately, starting with `first`, and waits for each move to reach the other copy.
@@ -101,9 +102,13 @@ TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
 TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
     green.dialogs->typeText("Onze-lettre");
     green.dialogs->typeText("Ŝimon");
+    green.dialogs->acknowledge();
     green.dialogs->typeText("Dix-lettre");
     green.clickMenu(green.pal->menreseau);
-    EXPECT_EQ(green.dialogs->shown().size(), 3u);
+    EXPECT_EQ(green.dialogs->shown().size(), 4u);
+    // Only the character that the file cannot hold is explained.
+    EXPECT_EQ(green.dialogs->messages(),
+              std::vector<QString>{QStringLiteral("Le caractère « Ŝ » ne peut pas figurer dans un pseudo")});
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Dix-lettre\r\n"));
 }
 
@@ -123,6 +128,7 @@ TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
 
 TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     reseau(green, "Alice");
+    green.dialogs->acknowledge();
     red.dialogs->typeText("Alice");
     red.dialogs->typeText("alice");
     red.clickMenu(red.pal->menreseau);
@@ -145,7 +151,6 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     EXPECT_FALSE(r.Imrouge->isVisible());
     EXPECT_FALSE(r.mengo->isEnabled());
 
-    green.dialogs->acknowledge();
     ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
     EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("alice vient de se connecter\r\n"
                                                                "Vous pouvez commencer la partie\r\n"
@@ -235,9 +240,12 @@ TEST_P(Departure, OpponentLeavingDuringAGameIsAnnouncedAndEndsNetworkPlay) {
     Window& leaver = c.greenLeaves ? green : red;
     Window& stayer = c.greenLeaves ? red : green;
     leaver.dialogs->answerYes();
+    // The leave lets events run: the stayer's ticks are held back until the file has been seen.
+    stayer.pal->network.Timerjeurezo->blockSignals(true);
     EXPECT_TRUE(leaver.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), c.linesLeft);
     stayer.dialogs->acknowledge();
+    stayer.pal->network.Timerjeurezo->blockSignals(false);
     ASSERT_TRUE(waitUntil([&] { return stayer.pal->menmonoposte->isChecked(); }));
     EXPECT_EQ(stayer.dialogs->messages().back(),
               QString::fromUtf8(c.leaver) +
@@ -264,6 +272,8 @@ TEST_F(Network, ClosingWhileWaitingEmptiesThePlayersFile) {
 TEST_F(Network, ClosingAfterAGameKeepsOnlyTheOpponentsLine) {
     pair();
     playBoth(&green, &red, "1212121");
+    // Red would notice the departure at its next tick and take its own line out as well.
+    red.pal->network.stopPolls();
     EXPECT_TRUE(green.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
 }
@@ -321,7 +331,13 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     // The polling copy cannot read a folder as its game file either.
     red.dialogs->acknowledge();
     ASSERT_TRUE(green.dropIn(4));
-    EXPECT_TRUE(green.dialogs->messages().back().contains("AlignoJeu.txt"));
+    // What it means for the player, then the system's reason.
+    const QStringList message = green.dialogs->messages().back().split(crlf);
+    ASSERT_EQ(message.size(), 2);
+    EXPECT_EQ(message[0],
+              "Le coup n'a pas pu être transmis : il est annulé, vous pouvez le jouer de nouveau.");
+    EXPECT_TRUE(message[1].startsWith("Impossible d'enregistrer le fichier « "));
+    EXPECT_TRUE(message[1].contains("AlignoJeu.txt"));
     EXPECT_EQ(g.grille.cell(4, 6), " ");
     EXPECT_TRUE(g.state.listejeu.empty());
     EXPECT_EQ(g.state.poscoup, 0);

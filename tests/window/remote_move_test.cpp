@@ -71,6 +71,9 @@ TEST_F(RemoteMove, OpeningMoveIsPlacedOnTopAndFallsWithSixPauses) {
 
 TEST_F(RemoteMove, TokenFloatingAboveEmptyCellsIsInvalidAndNeverReachesTheBoard) {
     writeFile("AlignoJeu.txt", lines({withCell(emptySnapshot(), 4, 3, 'V')}));
+    // Read once, it may be a file caught half-way through its writing: it is read again.
+    poll();
+    EXPECT_TRUE(p.isNetwork());
     w.dialogs->acknowledge();
     poll();
     EXPECT_EQ(w.dialogs->messages().back(),
@@ -200,10 +203,11 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
         w.dialogs->whileOpen = [&] { boardUntilMessage = boardUntilMessage && w.board() == board; };
         const std::size_t messagesBefore = w.dialogs->messages().size();
         w.dialogs->acknowledge();
+        // A file refused is refused again at the next tick before it ends the game.
         poll();
+        if (w.dialogs->messages().size() == messagesBefore) poll();
         w.dialogs->whileOpen = nullptr;
         EXPECT_TRUE(boardUntilMessage) << i;
-        EXPECT_EQ(bytes("Alignoconnectes.txt"), players) << i;
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 8; ++r) {
                 const std::string& code = p.grille.cell(c, r);
@@ -219,11 +223,14 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
             EXPECT_TRUE(p.menmonoposte->isChecked());
             EXPECT_FALSE(p.network.Timerjeurezo->isActive());
             EXPECT_EQ(bytes("AlignoJeu.txt"), content) << i;
+            // This copy's line alone has left the players file.
+            EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n")) << i;
             ++invalid;
             join();
         } else {
             // Not taken: the acknowledgement was not needed.
             w.dialogs->clearAnswers();
+            EXPECT_EQ(bytes("Alignoconnectes.txt"), players) << i;
             if (nbcoups(p.state) == 1) {
                 ++accepted;
                 EXPECT_EQ(p.grille.cell(4, 6), "V");

@@ -1,0 +1,41 @@
+#include "platform/pseudo.h"
+
+#include <QStringView>
+
+#include "platform/string_list.h"
+
+namespace aligno {
+
+namespace {
+
+// Line and paragraph separators break a line as a CR LF does.
+bool isControl(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+PseudoCheck checkPseudo(const QString& pseudo) {
+    for (char32_t c : QStringView(pseudo).toUcs4())
+        if (isControl(c))
+            return {false, QStringLiteral("Le pseudo doit tenir sur une ligne, sans caractère de contrôle")};
+    for (char32_t c : QStringView(pseudo).toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!StringList::encodable(character))
+            return {false,
+                    QStringLiteral("Le caractère « %1 » ne peut pas figurer dans un pseudo").arg(character)};
+    }
+    if (pseudo.size() > maxPseudoLength) return {false, QString()};
+    return {};
+}
+
+QString withoutControlCharacters(const QString& text) {
+    QString kept;
+    for (char32_t c : QStringView(text).toUcs4())
+        if (!isControl(c)) kept += QString::fromUcs4(&c, 1);
+    return kept;
+}
+
+} // namespace aligno

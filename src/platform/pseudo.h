@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace aligno {
+
+inline constexpr qsizetype maxPseudoLength = 10;
+
+// Whether a pseudo may go into the players file, one line of it in Windows-1252.
+struct PseudoCheck {
+    bool accepted = true;
+    // Why it is refused, in one line for the player; empty for a pseudo that is only too long,
+    // which the prompt's own text explains.
+    QString why;
+};
+PseudoCheck checkPseudo(const QString& pseudo);
+
+// The text without its line breaks and other control characters, as a paste may bring them.
+QString withoutControlCharacters(const QString& text);
+
+} // namespace aligno

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+#include "platform/dialogs.h"
+
+using namespace aligno;
+
+namespace {
+
+// What an open box showed: its title and the label that holds the text.
+struct Seen {
+    QString title;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    int width = 0;
+};
+
+// Opens a real box, reads it once it is up, and closes it as Escape would.
+Seen openAndRead(const std::function<void(Dialogs&)>& open) {
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    Seen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        poll.stop();
+        QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label) label = box->findChild<QLabel*>();
+        seen.title = box->windowTitle();
+        if (label) seen = {box->windowTitle(), label->textFormat(), label->text(), label->sizeHint().width()};
+        box->close();
+    });
+    poll.start(1);
+    open(dialogs);
+    return seen;
+}
+
+} // namespace
+
+TEST(Dialogs, BoxesShowMarkupAsTypedAndBreakTheLineAtEachCrLf) {
+    const QString written =
+        QStringLiteral("<b>Al</b> est connecté en attente d'un adversaire\r\n"
+                       "Pour commencer la partie, entrez un pseudo\r\nVous avez les rouges");
+    QString shown = written;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    struct Case {
+        const char* kind;
+        std::function<void(Dialogs&)> open;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"input", [&](Dialogs& d) { EXPECT_EQ(d.inputBox("Connection", written, "x"), "x"); }, "Connection"},
+        {"message", [&](Dialogs& d) { d.showMessage(written); }, "Aligno"},
+        {"confirmation", [&](Dialogs& d) { EXPECT_FALSE(d.confirmation(written)); }, "Confirmation"},
+    };
+    for (const Case& c : cases) {
+        const Seen seen = openAndRead(c.open);
+        EXPECT_EQ(seen.title.toStdString(), c.title) << c.kind;
+        EXPECT_EQ(seen.format, Qt::PlainText) << c.kind;
+        EXPECT_EQ(seen.text.toStdString(), shown.toStdString()) << c.kind;
+        // Three lines, not one that runs the width of all of them.
+        EXPECT_LT(seen.width, 400) << c.kind;
+    }
+}
