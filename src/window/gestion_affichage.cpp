@@ -9,6 +9,7 @@
 #include "rules/history.h"
 #include "window/board_view.h"
 #include "window/gestion_rezo.h"
+#include "window/opponent.h"
 #include "window/pal1.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -80,7 +81,8 @@ void afficherjetons(Tpal& pal) {
                 (pal.isNetwork() && s.macouleur == couleur && aJour && !pal.network.attendFini()));
     };
     pal.imverte->setVisible(offert(Colour::green));
-    pal.Imrouge->setVisible(offert(Colour::red));
+    pal.Imrouge->setVisible(offert(Colour::red) && !pal.opponent->playsRed());
+    pal.opponent->refresh();
 }
 
 void majboutons(Tpal& pal) {

@@ -20,6 +20,7 @@
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/gestion_rezo.h"
+#include "window/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -171,6 +172,7 @@ void Tpal::buildMenu() {
     N61 = menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
+    opponent = std::make_unique<Opponent>(*this, menoptions, options_.computerDelayMs, options_.computerSeed);
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -299,11 +301,13 @@ void Tpal::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    opponent->cancelMove();
     if (FormCloseQuery()) {
         network.stopPolls();
         event->accept();
     } else {
         event->ignore();
+        opponent->refresh();
     }
 }
 
@@ -344,7 +348,12 @@ void Tpal::mengoClick() {
         state.comptescore = true;
         break;
     case Phase::inPlay:
-        if (!dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"))) return;
+        // The computer does not move while the question is open.
+        opponent->cancelMove();
+        if (!dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"))) {
+            opponent->refresh();
+            return;
+        }
         state.etat = Phase::noGame;
         initgrille();
         affichercontexte(*this, Phase::noGame);
@@ -393,6 +402,7 @@ void Tpal::menvertsdabClick(QAction* Sender) {
 }
 
 void Tpal::menmonoposteClick(QAction* Sender) {
+    opponent->resetChoice();
     // Leaving network play through the menu takes this copy out of the players file.
     if (network.ligneInscrite != 0) {
         network.stopPolls();

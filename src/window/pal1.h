@@ -24,6 +24,7 @@ class QTimer;
 namespace aligno {
 
 class BoardView;
+class Opponent;
 class TokenPanel;
 class PictureBox;
 
@@ -151,6 +152,8 @@ class Tpal : public QMainWindow {
   public:
     // Network play and its polls; built last, from the options.
     NetworkPlay network;
+    // The computer opponent and the analysis; built with the menu.
+    std::unique_ptr<Opponent> opponent;
 };
 
 } // namespace aligno

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "platform/shared_files.h"
 
@@ -18,6 +19,10 @@ struct WindowOptions {
     int leaveCheckMs = 300;
     // The loads and saves of the shared files; tests put in a share that they can stall.
     SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
+    // The computer moves no sooner than this after the last token came to rest.
+    int computerDelayMs = 400;
+    // The computer's choices among equal moves; 0: new ones at each run.
+    std::uint64_t computerSeed = 0;
 };
 
 } // namespace aligno

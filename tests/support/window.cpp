@@ -22,6 +22,8 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     WindowOptions options;
     options.pauseMs = 0;
     options.timerIntervalMs = timerMs;
+    options.computerDelayMs = 0;
+    options.computerSeed = 12;
     options.dossier = dossier;
     options.leaveCheckMs = 0;
     return options;
