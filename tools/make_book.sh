@@ -6,6 +6,10 @@
 # sets the threads. The work is journalled in build/livre/: run the script again after an
 # interruption and it goes on where it stopped; ASSEMBLE=1 writes the book from what the journals
 # already hold, without solving more.
+# Measured on 7 threads of a 15-processor Xeon at 2.6 GHz shared with other work: the 568
+# positions of 4 tokens take 17 min; the 77,154 of 8 tokens some 10 to 15 per second, about
+# 1.5 to 2 h in all (the shipped book holds the first 45,527 of them, centre openings first).
+# On 2 processors, count about four times as long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=$(nproc)
