@@ -21,7 +21,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$threads" --target aligno-make-book >/dev/null
 mkdir -p build/livre
 start=$(date +%s)
+# What the shipped book already holds is kept and not solved again.
 previous=()
+if [ -f data/aligno-livre.bin ]; then
+    cp data/aligno-livre.bin build/livre/shipped.bin
+    previous=(--merge build/livre/shipped.bin)
+fi
 for tokens in "${@:-4 8}"; do
     for t in $tokens; do
         out=build/livre/livre-$t.bin
