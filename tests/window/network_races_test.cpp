@@ -13,6 +13,7 @@
 #include "rules/history.h"
 #include "support/game_history.h"
 #include "support/shared_folder.h"
+#include "support/two_windows.h"
 #include "support/window.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -41,18 +42,7 @@ bool offers(const Window& w) {
     return w.pal->imverte->isVisible() || w.pal->Imrouge->isVisible();
 }
 
-struct Races : ::testing::Test, SharedFolder {
-    Window green{dir.path()};
-    Window red{dir.path()};
-
-    Races() {
-        green.pal->move(0, 0);
-        red.pal->move(420, 0);
-    }
-    void reseau(Window& w, const QString& pseudo) {
-        w.dialogs->typeText(pseudo);
-        w.clickMenu(w.pal->menreseau);
-    }
+struct Races : TwoWindows {
     void pair() {
         reseau(green, "Alice");
         green.dialogs->acknowledge();

@@ -12,6 +12,7 @@
 #include "rules/gestion_jeu.h"
 #include "support/game_history.h"
 #include "support/shared_folder.h"
+#include "support/two_windows.h"
 #include "support/window.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -34,20 +35,7 @@ QString joinPrompt(const QString& waiting) {
                                     "Les verts commencent");
 }
 
-struct Network : ::testing::Test, SharedFolder {
-    Window green{dir.path()};
-    Window red{dir.path()};
-    // Side by side: the test pointer reaches the window under it, as a real one does.
-    Network() {
-        green.pal->move(0, 0);
-        red.pal->move(420, 0);
-    }
-
-    // Chooses RESEAU and gives a pseudo: the first copy waits, the second joins.
-    void reseau(Window& w, const QString& pseudo) {
-        w.dialogs->typeText(pseudo);
-        w.clickMenu(w.pal->menreseau);
-    }
+struct Network : TwoWindows {
     // The waiting copy's tick can come while the joining copy still writes: its box is answered first.
     void pair() {
         reseau(green, "Alice");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAction>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "support/shared_folder.h"
+#include "support/window.h"
+
+namespace aligno::test {
+
+// Two copies of the program sharing one temporary folder, side by side so that the test pointer
+// reaches the window under it, as a real one does.
+struct TwoWindows : ::testing::Test, SharedFolder {
+    Window green{dir.path()};
+    Window red{dir.path()};
+
+    TwoWindows() {
+        green.pal->move(0, 0);
+        red.pal->move(420, 0);
+    }
+
+    // Chooses RESEAU and gives a pseudo: the first copy waits, the second joins.
+    static void reseau(Window& w, const QString& pseudo) {
+        w.dialogs->typeText(pseudo);
+        w.clickMenu(w.pal->menreseau);
+    }
+};
+
+} // namespace aligno::test
