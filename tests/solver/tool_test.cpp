@@ -7,8 +7,27 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+// Where the tool reads from and writes to.
+enum class In { bytes, folder, closed };
+enum class Out { file, full, closed, firstLineThenClosed };
+
+struct Invocation {
+    std::vector<std::string> args;
+    std::string input;
+    // Standard output, each plain line cut to "<position> <score>" (the explored count and the time
+    // vary); a line of the analysis is kept whole.
+    std::string out = {};
+    int status = 0;
+    std::string err = {};    // a part of standard error; empty: standard error stays empty
+    std::string notErr = {}; // must not appear on standard error
+    In in = In::bytes;
+    Out to = Out::file;
+    std::string limits = {}; // shell commands run first
+};
 
 struct ToolRun {
     int status = -1;
@@ -22,109 +41,272 @@ std::string slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Runs aligno-solveur with `args`, `input` on its standard input, without a book.
-ToolRun solveur(const std::string& args, const std::string& input) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("aligno-solveur-test-" + std::to_string(getpid()));
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs aligno-solveur as a child process, with the book it finds on its own.
+ToolRun run(const Invocation& c) {
+    static int count = 0;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("aligno-solveur-test-" + std::to_string(getpid()) + "-" + std::to_string(++count));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string cmd = std::string("ALIGNO_LIVRE=/nonexistent '") + ALIGNO_SOLVEUR + "' " + args +
-                            " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
-                            (dir / "err").string() + "'";
+    const auto in = dir / "in", out = dir / "out", err = dir / "err", status = dir / "status";
+    std::ofstream(in, std::ios::binary) << c.input;
+    std::string cmd = quoted(ALIGNO_SOLVEUR);
+    for (const auto& a : c.args)
+        cmd += ' ' + quoted(a);
+    cmd += c.in == In::bytes ? " <" + quoted(in) : c.in == In::folder ? " <" + quoted(dir) : " <&-";
+    cmd += " 2>" + quoted(err);
+    switch (c.to) {
+    case Out::file:
+        cmd += " >" + quoted(out);
+        break;
+    case Out::full:
+        cmd += " >/dev/full";
+        break;
+    case Out::closed:
+        cmd += " >&-";
+        break;
+    case Out::firstLineThenClosed:
+        // With SIGPIPE ignored, the tool learns of the closed pipe from its next write only.
+        cmd = "trap '' PIPE; { " + cmd + "; echo $? >" + quoted(status) + "; } | head -n 1 >" + quoted(out);
+        break;
+    }
+    cmd = "unset ALIGNO_LIVRE; " + c.limits + cmd;
     ToolRun r;
     const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (c.to == Out::firstLineThenClosed) r.status = std::atoi(slurp(status).c_str());
+    r.out = slurp(out);
+    r.err = slurp(err);
     std::filesystem::remove_all(dir);
     return r;
 }
 
-// Drops the explored count and the time, which vary, from "<position> <score> <explored> <us>".
-std::string scoresOnly(const std::string& out) {
+// Every line has the same fields, one blank apart: 4 plain, the position and 7 columns analysed.
+std::string scoresOnly(const std::string& out, bool analyse) {
     std::istringstream in(out);
     std::string line, result;
     while (std::getline(in, line)) {
-        std::istringstream f(line.front() == ' ' ? "_" + line : line);
-        std::string moves, score, explored, us;
-        f >> moves >> score >> explored >> us;
-        EXPECT_FALSE(us.empty()) << line;
-        EXPECT_EQ(explored.find_first_not_of("0123456789"), std::string::npos) << line;
-        result += moves + " " + score + "\n";
+        std::vector<std::string> fields(1);
+        for (char ch : line) {
+            if (ch == ' ')
+                fields.emplace_back();
+            else
+                fields.back() += ch;
+        }
+        for (const auto& f : fields)
+            EXPECT_FALSE(f.empty()) << "« " << line << " »";
+        EXPECT_EQ(fields.size(), analyse ? 8u : 4u) << line;
+        if (!analyse && fields.size() == 4) {
+            EXPECT_EQ(fields[2].find_first_not_of("0123456789"), std::string::npos) << line;
+            line = fields[0] + ' ' + fields[1];
+        }
+        result += line + '\n';
     }
     return result;
 }
 
-TEST(Solveur, ScoresEachLineAndIgnoresWhatFollowsABlank) {
-    const ToolRun r =
-        solveur("", "2252576253462244111563365343671351441 -1\n274552224131661\t0\r\n1122334\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(scoresOnly(r.out),
-              "2252576253462244111563365343671351441 -1\n274552224131661 0\n1122334 -18\n");
+void check(const Invocation& c) {
+    std::string shown;
+    for (const auto& a : c.args)
+        shown += "« " + a + " » ";
+    SCOPED_TRACE(shown + "input « " + c.input.substr(0, 120) + " »");
+    const ToolRun r = run(c);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    bool analyse = false;
+    for (const auto& a : c.args)
+        analyse = analyse || a == "--analyse";
+    EXPECT_EQ(scoresOnly(r.out, analyse), c.out);
+    if (c.err.empty()) {
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    if (!c.notErr.empty()) {
+        EXPECT_EQ(r.err.find(c.notErr), std::string::npos) << r.err;
+    }
 }
 
-TEST(Solveur, AnalyseWritesSevenColumnsWithADashForAFullOne) {
-    const ToolRun r = solveur("--analyse", "37313333717124171162542\n1122334\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::istringstream lines(r.out);
-    std::string first, second;
-    std::getline(lines, first);
-    std::getline(lines, second);
-    std::istringstream f(first);
-    std::string moves, col[7];
-    f >> moves;
-    for (auto& c : col)
-        f >> c;
-    EXPECT_EQ(moves, "37313333717124171162542");
-    EXPECT_EQ(col[0], "-");
-    EXPECT_EQ(col[2], "-");
-    for (int c : {1, 3, 4, 5, 6})
-        EXPECT_NE(col[c].find_first_of("0123456789"), std::string::npos) << first;
-    EXPECT_EQ(second, "1122334 - - - - - - -"); // the game is over: no column can be played
+const std::string kDeep = "2252576253462244111563365343671351441"; // -1, a handful of positions
+const std::string kMiddle = "274552224131661";                     // 0
+
+TEST(Solveur, AnswersPositionsGivenAsArgumentsOrLines) {
+    const Invocation cases[] = {
+        // What follows the first blank is ignored, however long: the test sets' "<moves> <score>".
+        {{}, kDeep + " -1\n" + kMiddle + "\t0\r\n", kDeep + " -1\n" + kMiddle + " 0\n"},
+        {{}, kMiddle + " " + std::string(100000, 'x') + "\n", kMiddle + " 0\n"},
+        {{}, kMiddle, kMiddle + " 0\n"}, // no final newline
+        // Arguments are answered in order, and then standard input is not read.
+        {{"--threads", "2", kMiddle, kDeep}, "12a\n", kMiddle + " 0\n" + kDeep + " -1\n"},
+        {{"--", kDeep}, "", kDeep + " -1\n"},
+        // The empty board is written "." and read back; an empty line is read as it.
+        {{"."}, "", ". 1\n"},
+        {{}, ".\n\n\r\n", ". 1\n. 1\n. 1\n"},
+        {{"--analyse"}, ".\n", ". -2 -1 0 1 0 -1 -2\n"},
+        // A byte-order mark is skipped at the head of the input only.
+        {{}, "\xEF\xBB\xBF" + kMiddle + "\n", kMiddle + " 0\n"},
+        {{},
+         "\xEF\xBB\xBF\n\xEF\xBB\xBF" + kDeep + "\n",
+         ". 1\n",
+         1,
+         "ligne 2 : caractère invalide de code 239"},
+        {{}, "\xEF\xBB" + kDeep + "\n", "", 1, "ligne 1 : caractère invalide de code 239 (coup 1)"},
+        // A full column is "-"; a position with one move left has one score.
+        {{"--analyse"},
+         "37313333717124171162542\n" + kMiddle + "\n75734113277357564726241632313465225465461\n",
+         "37313333717124171162542 - -7 - 3 -8 -2 -7\n" + kMiddle + " -9 -11 -12 0 -11 -11 -11\n" +
+             "75734113277357564726241632313465225465461 0 - - - - - -\n"},
+    };
+    for (const auto& c : cases)
+        check(c);
 }
 
-// Each refused line is named on standard error; the others are still answered, and the status
+// Each refused position is named on standard error; the others are still answered, and the status
 // says that something was refused.
-TEST(Solveur, RefusedLinesAreReportedAndTheRestAnswered) {
-    const std::string huge(1000000, '4');
-    const ToolRun r =
-        solveur("", "12a\n1122334\n4444444\n" + huge + "\n11223345\n2252576253462244111563365343671351441\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ligne 1 : caractère invalide « a » (coup 3), seuls 1 à 7 sont permis\n"
-                     "ligne 3 : colonne 4 pleine (coup 7)\n"
-                     "ligne 4 : ligne trop longue (plus de 4096 caractères)\n"
-                     "ligne 5 : partie déjà gagnée avant le coup 8\n");
-    EXPECT_EQ(scoresOnly(r.out), "1122334 -18\n2252576253462244111563365343671351441 -1\n");
+TEST(Solveur, RefusesWhatIsNotAPositionToPlay) {
+    const std::string full = "757341132773575647262416323134652254654611";
+    const Invocation cases[] = {
+        {{},
+         "12a\n1122334\n4444444\n" + std::string(1000000, '4') + "\n11223345\n " + kDeep + "\n\t\n" + full +
+             "\n" + kDeep + "\n",
+         kDeep + " -1\n",
+         1,
+         "ligne 1 : caractère invalide « a » (coup 3), seuls 1 à 7 sont permis\n"
+         "ligne 2 : partie déjà gagnée au coup 7, plus aucun coup à jouer\n"
+         "ligne 3 : colonne 4 pleine (coup 7)\n"
+         "ligne 4 : position trop longue (plus de 4096 caractères)\n"
+         "ligne 5 : partie déjà gagnée avant le coup 8\n"
+         "ligne 6 : blanc avant la position (la grille vide s'écrit « . »)\n"
+         "ligne 7 : blanc avant la position (la grille vide s'écrit « . »)\n"
+         "ligne 8 : grille pleine, partie nulle : plus aucun coup à jouer\n"},
+        // The same reasons with the analysis, and for arguments.
+        {{"--analyse", "1122334", full, kDeep, " 4"},
+         "",
+         kDeep + " - - - - - -1 -2\n",
+         1,
+         "argument 2 : partie déjà gagnée au coup 7, plus aucun coup à jouer\n"
+         "argument 3 : grille pleine, partie nulle : plus aucun coup à jouer\n"
+         "argument 5 : blanc avant la position"},
+        {{"12a", kDeep, std::string(5000, '1')},
+         "",
+         kDeep + " -1\n",
+         1,
+         "argument 1 : caractère invalide « a » (coup 3), seuls 1 à 7 sont permis\n"
+         "argument 3 : position trop longue"},
+    };
+    for (const auto& c : cases)
+        check(c);
 }
 
 TEST(Solveur, OptionsAreChecked) {
-    const struct {
-        const char* args;
-        int status;
-        const char* err;
-    } cases[] = {
-        {"--threads 0", 2, "--threads attend un nombre de 1 à 64"},
-        {"--threads", 2, "--threads attend un nombre"},
-        {"--table-mio x", 2, "--table-mio attend un nombre de 1 à 16384"},
-        {"--vite", 2, "option inconnue « --vite »"},
+    const Invocation cases[] = {
+        {{"--threads", "0"}, "", "", 2, "--threads attend un nombre de 1 à 64\n(aligno-solveur --help"},
+        {{"--threads"}, "", "", 2, "--threads attend un nombre"},
+        {{"--threads="}, "", "", 2, "--threads attend un nombre de 1 à 64"},
+        {{"--threads=2x"}, "", "", 2, "--threads attend un nombre de 1 à 64"},
+        {{"--table-mio", "x"}, "", "", 2, "--table-mio attend un nombre de 1 à "},
+        // Far beyond a quarter of any machine's memory.
+        {{"--table-mio", "999999999"}, "", "", 2, "--table-mio attend un nombre de 1 à "},
+        {{"--vite"}, "", "", 2, "option inconnue « --vite »"},
+        {{"--analyse=oui"}, "", "", 2, "--analyse n'attend pas de valeur"},
+        {{"--sans-livre", "--vite", kDeep}, "", "", 2, "option inconnue « --vite »"},
+        {{"--threads=2", "--table-mio=8", "--sans-livre"}, kMiddle + "\n", kMiddle + " 0\n"},
+        {{"--threads", "1", "--table-mio", "1", kMiddle}, "", kMiddle + " 0\n"},
     };
-    for (const auto& c : cases) {
-        const ToolRun r = solveur(c.args, "");
-        EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
-    }
-    const ToolRun ok = solveur("--threads 2 --table-mio 8 --sans-livre", "274552224131661\n");
-    EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(scoresOnly(ok.out), "274552224131661 0\n");
+    for (const auto& c : cases)
+        check(c);
 }
 
-TEST(Solveur, HelpSaysHowToUseIt) {
-    const ToolRun r = solveur("--help", "");
-    EXPECT_EQ(r.status, 0);
-    for (const char* part :
-         {"Usage : aligno-solveur", "--analyse", "--threads N", "--table-mio N", "--sans-livre"})
-        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+// The tool stops at the first failure to read or write, says so and fails: nothing is lost silently.
+TEST(Solveur, StopsAtTheFirstInputOrOutputError) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) // far more output than a pipe holds
+        many += kDeep + "\n";
+    const std::string lost = "ligne 20001";
+    const Invocation cases[] = {
+        {{},
+         kMiddle + "\n" + kDeep + "\nx\n",
+         "",
+         3,
+         "aligno-solveur : écriture impossible sur la sortie standard (plus de place sur le périphérique)\n",
+         "ligne 3",
+         In::bytes,
+         Out::full},
+        {{kDeep, "x"},
+         "",
+         "",
+         3,
+         "écriture impossible sur la sortie standard",
+         "argument 2",
+         In::bytes,
+         Out::full},
+        {{"--help"}, "", "", 3, "écriture impossible sur la sortie standard", "", In::bytes, Out::full},
+        {{"--version"}, "", "", 3, "écriture impossible sur la sortie standard", "", In::bytes, Out::full},
+        {{},
+         kDeep + "\n",
+         "",
+         3,
+         "aligno-solveur : la sortie standard est fermée\n",
+         "",
+         In::bytes,
+         Out::closed},
+        {{"--threads", "1"},
+         many + "x\n",
+         kDeep + " -1\n",
+         3,
+         "aligno-solveur : écriture impossible sur la sortie standard (le lecteur a fermé le tube)\n",
+         lost,
+         In::bytes,
+         Out::firstLineThenClosed},
+        {{},
+         "",
+         "",
+         3,
+         "aligno-solveur : lecture impossible de l'entrée standard (c'est un dossier)\n",
+         "",
+         In::folder},
+        {{}, "", "", 3, "aligno-solveur : l'entrée standard est fermée\n", "", In::closed},
+        // Positions as arguments need no standard input.
+        {{kDeep}, "", kDeep + " -1\n", 0, "", "", In::closed},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(Solveur, SaysWhenTheTableCannotBeAllocated) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit, and end the program "
+                    "on a failed allocation instead of throwing";
+#else
+    Invocation c{{"--threads", "1", "--table-mio", "512", kDeep},
+                 "",
+                 "",
+                 2,
+                 "aligno-solveur : mémoire insuffisante pour une table de 512 Mio (voir --table-mio)\n"};
+    c.limits = "ulimit -v 262144; ";
+    check(c);
+#endif
+}
+
+TEST(Solveur, HelpAndVersionSayHowToUseIt) {
+    const ToolRun help = run({{"--help"}, ""});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part : {"Usage : aligno-solveur [options] [position...]", "--analyse", "--threads N",
+                             "par défaut le nombre de cœurs", "--table-mio N", "--sans-livre", "--version",
+                             "« --option=valeur »", "grille vide s'écrit « . »", "Codes de sortie",
+                             "  3  erreur de lecture ou d'écriture"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+
+    const ToolRun version = run({{"--version"}, ""});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("aligno-solveur ")) << version.out;
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.\n", 15), std::string::npos) << version.out;
 }
 
 } // namespace
