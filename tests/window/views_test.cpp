@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -261,11 +262,15 @@ TEST_F(Board, LastMoveMarkLeavesEveryTokenPictureWhole) {
     }
 }
 
-// A repaint asked of the board is what a person sees; a grab would draw it anyway.
+// A repaint asked of a widget is what a person sees; a grab would draw it anyway.
 struct PaintCount : QObject {
     int paints = 0;
+    QRegion painted;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
@@ -286,16 +291,19 @@ struct Shown : ::testing::Test {
 TEST_F(Shown, MovingTheLastMoveMarkRepaintsTheCellItLeavesAndTheOneItTakes) {
     w.clickMenu(p().mengo);
     play(w, "44");
+    BoardView& board = *p().grilleVue;
+    board.setLastMove(QPoint(4, 5));
+    const QImage marked = board.grab().toImage();
+    QCoreApplication::processEvents();
     PaintCount count;
-    p().grilleVue->installEventFilter(&count);
-    p().grilleVue->setLastMove(QPoint(4, 5));
-    ASSERT_TRUE(waitUntil([&] { return count.paints > 0; }));
-    const QImage marked = p().grilleVue->grab().toImage();
-    p().grilleVue->setLastMove(QPoint(4, 6));
-    const auto changed = differences(marked, p().grilleVue->grab().toImage());
+    board.installEventFilter(&count);
+    board.setLastMove(QPoint(4, 6));
+    const QRegion both = QRegion(board.cellRect(4, 5)) + board.cellRect(4, 6);
+    EXPECT_TRUE(waitUntil([&] { return count.painted.intersected(both) == both; }));
+    const auto changed = differences(marked, board.grab().toImage());
     ASSERT_FALSE(changed.empty());
     for (const QPoint pt : changed)
-        EXPECT_TRUE(p().grilleVue->cellRect(4, 5).contains(pt) || p().grilleVue->cellRect(4, 6).contains(pt));
+        EXPECT_TRUE(both.contains(pt)) << pt.x() << "," << pt.y();
 }
 
 // ---- The analysis. ----
