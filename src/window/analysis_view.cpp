@@ -27,8 +27,8 @@ QColor ink(const QString& mark) {
     return mark.startsWith(u'+') || mark == kComputing ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white);
 }
 
-// The outline of the best columns: light on the dark marks, dark on the gold, always apart from
-// the panel's grey by a ring of each.
+// The outline of the best columns, a dark ring around a light one: one of the two stands out from
+// every fill and from the panel's grey, to any eye.
 const QColor kOutlineOuter(0x00, 0x00, 0x00);
 const QColor kOutlineInner(0xFF, 0xFF, 0xFF);
 

@@ -84,8 +84,7 @@ void BoardView::drawLastMoveMark(QPainter& painter, const QRect& rect) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0xFF, 0xFF, 0xF0), 1.75));
     painter.setBrush(Qt::NoBrush);
-    const QPointF centre(rect.x() + DefaultColWidth / 2.0, rect.y() + DefaultRowHeight / 2.0);
-    painter.drawEllipse(centre, 19.875, 19.875);
+    painter.drawEllipse(QRectF(rect).center(), 19.875, 19.875);
     painter.restore();
 }
 

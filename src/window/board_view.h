@@ -28,8 +28,8 @@ class BoardView : public QWidget {
     QRect cellRect(int c, int r) const;
     void repaintCell(int c, int r);
 
-    // The cell (column, row of the cell table) of the move just made, ringed until it is taken
-    // off; none by default.
+    // The cell of the move just made (column 1..7, row 1..6 of the cell table), ringed until it
+    // is taken off; none by default.
     void setLastMove(std::optional<QPoint> cell);
     std::optional<QPoint> lastMove() const { return lastMove_; }
 
