@@ -1,8 +1,12 @@
 #include "window/analysis_view.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
 
+#include "solver/score_text.h"
 #include "window/board_view.h"
 
 namespace aligno {
@@ -23,25 +27,39 @@ QColor ink(const QString& mark) {
     return mark.startsWith(u'+') || mark == kComputing ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white);
 }
 
+// The outline of the best columns, a dark ring around a light one: one of the two stands out from
+// every fill and from the panel's grey, to any eye.
+const QColor kOutlineOuter(0x00, 0x00, 0x00);
+const QColor kOutlineInner(0xFF, 0xFF, 0xFF);
+
+constexpr double kMarkWidth = 38, kMarkHeight = 18;
+
+QString coups(int n) {
+    return n == 1 ? QStringLiteral("1 coup") : QStringLiteral("%1 coups").arg(n);
+}
+
 } // namespace
 
 AnalysisView::AnalysisView(QWidget* panel) : QWidget(panel) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(0, 0, panel->width(), panel->height());
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    setFont(f);
+    // The panel's caption font, inherited: the marks read as large as the panel's own texts.
+    // The pointer never reaches this view; a rest over a mark is asked of the panel, through
+    // whatever picture lies over it there.
+    panel->installEventFilter(this);
 }
 
 void AnalysisView::setComputing(const std::array<bool, Columns>& open) {
     for (std::size_t c = 0; c < Columns; ++c)
         marks_[c] = open[c] ? kComputing : QString();
+    scores_.fill(std::nullopt);
     update();
 }
 
 void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scores, int nbMoves) {
+    scores_ = scores;
+    nbMoves_ = nbMoves;
     for (std::size_t c = 0; c < Columns; ++c)
         marks_[c] = scores[c] ? markOf(*scores[c], nbMoves) : QString();
     update();
@@ -50,6 +68,7 @@ void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scor
 void AnalysisView::clear() {
     if (empty()) return;
     marks_.fill(QString());
+    scores_.fill(std::nullopt);
     update();
 }
 
@@ -61,29 +80,74 @@ bool AnalysisView::empty() const {
     return std::all_of(marks_.begin(), marks_.end(), [](const QString& m) { return m.isEmpty(); });
 }
 
+bool AnalysisView::best(int col) const {
+    const auto& score = scores_.at(static_cast<std::size_t>(col));
+    if (!score) return false;
+    return std::none_of(scores_.begin(), scores_.end(), [&](const auto& s) { return s && *s > *score; });
+}
+
+QString AnalysisView::sentence(int col) const {
+    const auto& score = scores_.at(static_cast<std::size_t>(col));
+    return score ? sentenceOf(*score, nbMoves_) : QString();
+}
+
+QRectF AnalysisView::markRect(int col) const {
+    constexpr double w = BoardView::DefaultColWidth;
+    return {col * w + (w - kMarkWidth) / 2, StripTop, kMarkWidth, kMarkHeight};
+}
+
 QString AnalysisView::markOf(int score, int nbMoves) {
-    if (score == 0) return QStringLiteral("=");
-    // A win scores 22 - t for the winner's t-th token; the mover holds nbMoves / 2 tokens now.
-    if (score > 0) return QStringLiteral("+%1").arg(22 - score - nbMoves / 2);
-    return QStringLiteral("-%1").arg(22 + score - (nbMoves + 1) / 2);
+    return QString::fromStdString(solver::markText(solver::outlookOf(score, nbMoves)));
+}
+
+QString AnalysisView::sentenceOf(int score, int nbMoves) {
+    const solver::Outlook o = solver::outlookOf(score, nbMoves);
+    switch (o.kind) {
+    case solver::Outlook::Kind::win:
+        return QStringLiteral("Gagne en ") + coups(o.moves);
+    case solver::Outlook::Kind::loss:
+        return QStringLiteral("Perd en ") + coups(o.moves);
+    case solver::Outlook::Kind::draw:
+        break;
+    }
+    return QStringLiteral("Partie nulle");
+}
+
+bool AnalysisView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != parent() || event->type() != QEvent::ToolTip || !isVisible()) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF at = mapFromParent(help->pos());
+    for (int c = 0; c < Columns; ++c) {
+        const QRectF r = markRect(c);
+        if (!r.contains(at)) continue;
+        const QString text = sentence(c);
+        if (text.isEmpty()) return false;
+        QToolTip::showText(help->globalPos(), text, parentWidget(), r.toAlignedRect().translated(pos()));
+        return true;
+    }
+    return false;
 }
 
 void AnalysisView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font());
-    // Below the disc of the droppable token, over the tip of its arrow only.
-    constexpr int top = 62, height = 14, width = 30;
     for (int c = 0; c < Columns; ++c) {
         const QString& m = marks_[static_cast<std::size_t>(c)];
         if (m.isEmpty()) continue;
-        const QRectF badge(c * BoardView::DefaultColWidth + (BoardView::DefaultColWidth - width) / 2.0, top,
-                           width, height);
+        const QRectF outer = markRect(c);
         QPainterPath path;
-        path.addRoundedRect(badge, 4, 4);
+        path.addRoundedRect(outer.adjusted(1, 1, -1, -1), 5, 5);
         painter.fillPath(path, fill(m));
+        if (best(c)) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(kOutlineOuter, 2));
+            painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 5, 5);
+            painter.setPen(QPen(kOutlineInner, 1.5));
+            painter.drawRoundedRect(outer.adjusted(2.75, 2.75, -2.75, -2.75), 3.5, 3.5);
+        }
         painter.setPen(ink(m));
-        painter.drawText(badge, Qt::AlignCenter, m);
+        painter.drawText(outer, Qt::AlignCenter, m);
     }
 }
 

@@ -10,6 +10,7 @@ BoardView::BoardView(const Grille& grille, Pictures& pictures, QWidget* parent)
     colWidths_.fill(DefaultColWidth);
     rowHeights_.fill(DefaultRowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&pictures_, &Pictures::changed, this, qOverload<>(&QWidget::update));
 }
 
 void BoardView::setColWidth(int c, int width) {
@@ -35,6 +36,13 @@ QRect BoardView::cellRect(int c, int r) const {
 void BoardView::repaintCell(int c, int r) {
     const QRect rect = cellRect(c, r);
     if (!rect.isEmpty()) update(rect);
+}
+
+void BoardView::setLastMove(std::optional<QPoint> cell) {
+    if (cell == lastMove_) return;
+    if (lastMove_) repaintCell(lastMove_->x(), lastMove_->y());
+    lastMove_ = cell;
+    if (lastMove_) repaintCell(lastMove_->x(), lastMove_->y());
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
@@ -66,6 +74,18 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
     // The picture tiles from the grid's top-left corner, one whole copy per 47-pixel cell.
     const QPixmap& tile = pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF());
     painter.drawTiledPixmap(rect, tile, QPoint(rect.x() % DefaultColWidth, rect.y() % DefaultRowHeight));
+    if (lastMove_ == QPoint(ACol, ARow)) drawLastMoveMark(painter, rect);
+}
+
+// A pale ring in place of the hole's light-blue rim: around the token, so that nothing drawn
+// on the token (the cross of a winning four, the mark of the contrasted red) is covered.
+void BoardView::drawLastMoveMark(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xF0), 1.75));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(rect).center(), 19.875, 19.875);
+    painter.restore();
 }
 
 } // namespace aligno

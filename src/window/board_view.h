@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -27,11 +28,17 @@ class BoardView : public QWidget {
     QRect cellRect(int c, int r) const;
     void repaintCell(int c, int r);
 
+    // The cell of the move just made (column 1..7, row 1..6 of the cell table), ringed until it
+    // is taken off; none by default.
+    void setLastMove(std::optional<QPoint> cell);
+    std::optional<QPoint> lastMove() const { return lastMove_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect);
+    void drawLastMoveMark(QPainter& painter, const QRect& rect);
 
     const Grille& grille_;
     Pictures& pictures_;
@@ -39,6 +46,7 @@ class BoardView : public QWidget {
     std::array<int, Grille::RowCount> rowHeights_;
     // The picture the brush holds: an unknown code paints with the one used last.
     std::optional<Picture> brush_;
+    std::optional<QPoint> lastMove_;
 };
 
 } // namespace aligno

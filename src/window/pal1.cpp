@@ -173,6 +173,9 @@ void Tpal::buildMenu() {
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
     opponent = std::make_unique<Opponent>(*this, menoptions, options_.computerDelayMs, options_.computerSeed);
+    mencontrastes = menoptions->addAction(QStringLiteral("Jetons contrastés"));
+    mencontrastes->setCheckable(true);
+    connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });

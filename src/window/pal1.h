@@ -71,6 +71,7 @@ class Tpal : public QMainWindow {
     QLabel* scoreR = nullptr;
     QAction* N61 = nullptr;
     QAction* menpseudos = nullptr;
+    QAction* mencontrastes = nullptr;
 
     // Event handlers.
     void mengoClick();

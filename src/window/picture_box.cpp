@@ -9,6 +9,7 @@ PictureBox::PictureBox(Pictures& pictures, Picture picture, QWidget* parent)
     : QWidget(parent), pictures_(pictures), picture_(picture) {
     // Pointer moves over a shown picture stay with it instead of reaching the panel beneath.
     setMouseTracking(true);
+    connect(&pictures_, &Pictures::changed, this, qOverload<>(&QWidget::update));
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

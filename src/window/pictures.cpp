@@ -15,16 +15,21 @@ namespace {
 
 struct Description {
     const char* file;
+    const char* contrastedFile;
     QSize size;
     bool whiteIsTransparent;
 };
 
 // In the order of the Picture enumerators.
 const Description descriptions[] = {
-    {":/pictures/imvide.svg", {47, 47}, false},      {":/pictures/imjetonv.svg", {47, 47}, false},
-    {":/pictures/imjetonr.svg", {47, 47}, false},    {":/pictures/imvertgagn.svg", {47, 47}, false},
-    {":/pictures/imrougegagn.svg", {47, 47}, false}, {":/pictures/imverte.svg", {46, 73}, true},
-    {":/pictures/imrouge.svg", {46, 73}, true},      {":/pictures/iminiat1.svg", {16, 35}, true},
+    {":/pictures/imvide.svg", ":/pictures/imvide.svg", {47, 47}, false},
+    {":/pictures/imjetonv.svg", ":/pictures/contraste/imjetonv.svg", {47, 47}, false},
+    {":/pictures/imjetonr.svg", ":/pictures/contraste/imjetonr.svg", {47, 47}, false},
+    {":/pictures/imvertgagn.svg", ":/pictures/contraste/imvertgagn.svg", {47, 47}, false},
+    {":/pictures/imrougegagn.svg", ":/pictures/contraste/imrougegagn.svg", {47, 47}, false},
+    {":/pictures/imverte.svg", ":/pictures/contraste/imverte.svg", {46, 73}, true},
+    {":/pictures/imrouge.svg", ":/pictures/contraste/imrouge.svg", {46, 73}, true},
+    {":/pictures/iminiat1.svg", ":/pictures/contraste/iminiat1.svg", {16, 35}, true},
 };
 static_assert(std::size(descriptions) == static_cast<std::size_t>(Picture::iminiat1) + 1);
 
@@ -40,14 +45,14 @@ void ensureResources() {
     (void)done;
 }
 
-QPixmap render(const Description& d, qreal ratio) {
+QPixmap render(const Description& d, bool contrasted, qreal ratio) {
     const QSize pixels(qRound(d.size.width() * ratio), qRound(d.size.height() * ratio));
     QImage image(pixels, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer svg(QString::fromLatin1(d.file));
+        QSvgRenderer svg(QString::fromLatin1(contrasted ? d.contrastedFile : d.file));
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     if (d.whiteIsTransparent) {
@@ -66,10 +71,17 @@ QPixmap render(const Description& d, qreal ratio) {
 
 const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio) {
     ensureResources();
-    const auto key = std::make_pair(picture, devicePixelRatio);
+    const auto key = std::make_tuple(picture, contrasted_, devicePixelRatio);
     auto found = cache_.find(key);
-    if (found == cache_.end()) found = cache_.emplace(key, render(describe(picture), devicePixelRatio)).first;
+    if (found == cache_.end())
+        found = cache_.emplace(key, render(describe(picture), contrasted_, devicePixelRatio)).first;
     return found->second;
+}
+
+void Pictures::setContrasted(bool on) {
+    if (on == contrasted_) return;
+    contrasted_ = on;
+    emit changed();
 }
 
 QIcon Pictures::applicationIcon() {

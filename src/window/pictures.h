@@ -1,23 +1,35 @@
 #pragma once
 
+#include <QObject>
 #include <QPixmap>
 #include <QSize>
 #include <map>
-#include <utility>
+#include <tuple>
 
 namespace aligno {
 
 enum class Picture { imvide, imjetonV, imjetonR, ImVertGagn, ImRougeGagn, imverte, Imrouge, iminiat1 };
 
 // The window's pictures, drawn from vector files at the screen's pixel ratio; the three
-// pictures on white have their white made transparent.
-class Pictures {
+// pictures on white have their white made transparent. A contrasted set, for players who tell
+// green from red poorly, gives the two colours lightnesses far apart and marks the red tokens
+// with a light diamond; the empty hole is the same in both sets.
+class Pictures : public QObject {
+    Q_OBJECT
   public:
     const QPixmap& pixmap(Picture picture, qreal devicePixelRatio);
     static QIcon applicationIcon();
 
+    bool contrasted() const { return contrasted_; }
+    void setContrasted(bool on);
+
+  signals:
+    // The set changed: whatever shows a picture paints again.
+    void changed();
+
   private:
-    std::map<std::pair<Picture, qreal>, QPixmap> cache_;
+    bool contrasted_ = false;
+    std::map<std::tuple<Picture, bool, qreal>, QPixmap> cache_;
 };
 
 } // namespace aligno

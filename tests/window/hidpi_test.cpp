@@ -47,3 +47,31 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
         658, 564, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(blurredEdge(low, y, 0, 47), blurredEdge(image, y, 0, 47));
 }
+
+// The ring of the last move at 200 %: on its cell's device pixels, centred, drawn at full resolution.
+TEST(HiDpi, LastMoveRingIsCentredOnItsCellInDevicePixels) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    BoardView& board = *w.pal->grilleVue;
+    const QImage plain = board.grab().toImage();
+    board.setLastMove(QPoint(3, 4));
+    const QImage marked = board.grab().toImage();
+    const QRect cell(board.cellRect(3, 4).topLeft() * 2, board.cellRect(3, 4).size() * 2);
+    QRect changed;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(cell.contains(changed));
+    EXPECT_LE(std::abs(changed.center().x() - cell.center().x()), 1);
+    EXPECT_LE(std::abs(changed.center().y() - cell.center().y()), 1);
+    // About 2 x 41.5 device pixels across, not half or double that.
+    EXPECT_NEAR(changed.width(), 83, 3);
+    // Along the row through the centre the ring is its 2 x 1.75 pixels thick, and no smear.
+    const int y = cell.center().y();
+    int thick = 0;
+    for (int x = cell.left(); x < cell.center().x(); ++x)
+        if (plain.pixel(x, y) != marked.pixel(x, y)) ++thick;
+    EXPECT_GE(thick, 3);
+    EXPECT_LE(thick, 5);
+}

@@ -92,9 +92,9 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     QStringList options;
     for (QAction* a : p.menoptions->actions())
         options << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(options,
-              (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
-                           "Choisir les pseudos (mode monoposte)", "-", "Adversaire", "Afficher l'analyse"}));
+    EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
+                                    "Choisir les pseudos (mode monoposte)", "-", "Adversaire",
+                                    "Afficher l'analyse", "Jetons contrastés"}));
     for (QAction* a : p.findChildren<QAction*>())
         EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());
