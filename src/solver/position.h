@@ -75,7 +75,13 @@ class Position {
     static constexpr Bits bottomMask(int col) { return Bits{1} << (col * (kHeight + 1)); }
     static constexpr Bits topMask(int col) { return Bits{1} << (kHeight - 1 + col * (kHeight + 1)); }
     static constexpr Bits columnMask(int col) { return ((Bits{1} << kHeight) - 1) << (col * (kHeight + 1)); }
-    static int popcount(Bits b) { return __builtin_popcountll(b); }
+    // Without a popcount instruction in every x86-64, the builtin is a call into libgcc.
+    static constexpr int popcount(Bits b) {
+        b -= (b >> 1) & 0x5555555555555555ULL;
+        b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+        b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    }
     static Bits mirror(Bits b) {
         Bits r = 0;
         for (int c = 0; c < kWidth; ++c)

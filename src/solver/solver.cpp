@@ -17,7 +17,7 @@ struct Stopped {};
 // further on, symmetric positions are too rare to repay the cost of the mirror key.
 constexpr int kMirrorUntil = 12;
 // Up to this many tokens, the children's stored bounds are looked at before any search.
-constexpr int kEtcUntil = 36;
+constexpr int kEtcUntil = 22;
 
 // Centre columns first: they take part in the most fours.
 constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
@@ -95,6 +95,18 @@ class Search {
             if (const auto s = book_->find(p)) return *s;
         }
 
+        // The children's lines are fetched first, so that their misses overlap the work below
+        // instead of each waiting in turn.
+        std::array<std::uint64_t, kWidth> childKeys{};
+        for (int c = 0; c < kWidth; ++c) {
+            const Position::Bits move = next & Position::columnMask(c);
+            if (!move) continue;
+            Position q = p;
+            q.playBits(move);
+            childKeys[static_cast<std::size_t>(c)] = canonical(q, nullptr);
+            table_.prefetch(childKeys[static_cast<std::size_t>(c)]);
+        }
+
         bool flipped = false;
         const std::uint64_t key = canonical(p, &flipped);
         int hint = 7;
@@ -133,6 +145,7 @@ class Search {
 
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
+        // Deeper, the subtrees are too small to repay the reads.
         if (n < kEtcUntil) {
             std::array<int, kWidth> sorted{};
             int front = 0;
@@ -140,9 +153,7 @@ class Search {
             int lastCount = 0;
             for (int i = 0; i < count; ++i) {
                 const int c = cols[static_cast<std::size_t>(i)];
-                Position q = p;
-                q.playBits(next & Position::columnMask(c));
-                const TranspositionTable::Entry ce = table_.get(canonical(q, nullptr));
+                const TranspositionTable::Entry ce = table_.get(childKeys[static_cast<std::size_t>(c)]);
                 if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
                 if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
                     last[static_cast<std::size_t>(lastCount++)] = c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +34,12 @@ class TranspositionTable {
         return {};
     }
 
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[2 * bucket(key)]); }
+
     // `work` is the number of positions the search of this entry explored: an entry that cost
     // more keeps the first slot of its bucket, the second slot always takes the newest.
     void put(std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
-        int w = 0;
-        while (w < 15 && (work >> (w + 1)) != 0)
-            ++w;
+        const int w = work > 1 ? std::min(15, 63 - __builtin_clzll(work)) : 0;
         const std::uint64_t word =
             key << 15 | static_cast<std::uint64_t>(w) << 11 | static_cast<std::uint64_t>(move & 7) << 8 |
             static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
