@@ -21,12 +21,16 @@ class TranspositionTable {
         int move = 7;
     };
 
+    // Throws std::bad_alloc when the memory cannot be reserved.
     explicit TranspositionTable(std::size_t mib);
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     Entry get(std::uint64_t key) const {
         const std::size_t b = bucket(key);
         for (std::size_t i = 0; i < 2; ++i) {
-            const std::uint64_t w = slots_[2 * b + i].load(std::memory_order_relaxed);
+            const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
             if ((w >> 15) == key && (w & 0xC0) != 0)
                 return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
                         static_cast<int>((w >> 8) & 7)};
@@ -34,7 +38,7 @@ class TranspositionTable {
         return {};
     }
 
-    void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[2 * bucket(key)]); }
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + 2 * bucket(key)); }
 
     // `work` is the number of positions the search of this entry explored: an entry that cost
     // more keeps the first slot of its bucket, the second slot always takes the newest.
@@ -44,16 +48,16 @@ class TranspositionTable {
             key << 15 | static_cast<std::uint64_t>(w) << 11 | static_cast<std::uint64_t>(move & 7) << 8 |
             static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
         const std::size_t b = bucket(key);
-        std::atomic<std::uint64_t>& first = slots_[2 * b];
+        const std::atomic_ref<std::uint64_t> first = slot(2 * b);
         const std::uint64_t old = first.load(std::memory_order_relaxed);
         if ((old >> 15) == key || static_cast<int>((old >> 11) & 15) <= w)
             first.store(word, std::memory_order_relaxed);
         else
-            slots_[2 * b + 1].store(word, std::memory_order_relaxed);
+            slot(2 * b + 1).store(word, std::memory_order_relaxed);
     }
 
+    // Only while no search uses the table.
     void clear();
-    std::size_t sizeBytes() const { return buckets_ * 2 * sizeof(std::uint64_t); }
 
   private:
     std::size_t bucket(std::uint64_t key) const {
@@ -62,8 +66,14 @@ class TranspositionTable {
         return static_cast<std::size_t>((static_cast<u128>(h) * buckets_) >> 64);
     }
 
+    std::atomic_ref<std::uint64_t> slot(std::size_t i) const {
+        return std::atomic_ref<std::uint64_t>(slots_[i]);
+    }
+
     std::size_t buckets_;
-    std::unique_ptr<std::atomic<std::uint64_t>[]> slots_;
+    void* mapped_ = nullptr;
+    std::size_t mappedBytes_ = 0;
+    std::uint64_t* slots_ = nullptr;
 };
 
 } // namespace aligno::solver

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "solver/solver.h"
 
@@ -228,6 +231,26 @@ TEST(Stop, AStoppedSearchLeavesNoFalseEntry) {
     EXPECT_TRUE(solver.solve(p, source.get_token()).stopped);
     EXPECT_TRUE(solver.analyse(p, source.get_token()).stopped);
     EXPECT_EQ(solver.solve(p).score, 4);
+}
+
+// Pages of this process held in memory, from /proc/self/statm.
+long residentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+TEST(Table, LargeTableCostsNoMemoryBeforeItIsUsed) {
+    const long before = residentPages();
+    Solver solver(512, false);
+    const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+    EXPECT_LT((residentPages() - before) * pageKiB, 32 * 1024);
+    EXPECT_EQ(solver.solve(pos("2416615552")).score, 4);
+}
+
+TEST(Table, TableBeyondTheAddressSpaceThrowsBadAlloc) {
+    EXPECT_THROW(Solver(std::size_t{1} << 27, false), std::bad_alloc); // 128 TiB
 }
 
 } // namespace
