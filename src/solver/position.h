@@ -62,6 +62,12 @@ class Position {
         }
         return poss & ~(opp >> 1); // never play under an opponent's winning cell
     }
+    // Every column holds an even number of tokens and the mover has no four even with every empty
+    // cell of rows 1, 3 and 5: the opponent, answering each move on top of it, keeps it from winning.
+    bool opponentHoldsByClaimEven() const {
+        constexpr Bits oddRows = kBottom * 0x15, evenRows = kBottom * 0x2A; // rows 1, 3, 5 and 2, 4, 6
+        return (possible() & evenRows) == 0 && !hasFour(current_ | (oddRows & ~mask_));
+    }
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
@@ -88,7 +94,14 @@ class Position {
             r |= ((b >> (c * (kHeight + 1))) & 0x7F) << ((kWidth - 1 - c) * (kHeight + 1));
         return r;
     }
-    static bool hasFour(Bits s);
+    static bool hasFour(Bits s) {
+        constexpr int H1 = kHeight + 1;
+        for (int d : {1, H1, H1 - 1, H1 + 1}) {
+            const Bits m = s & (s >> d);
+            if (m & (m >> 2 * d)) return true;
+        }
+        return false;
+    }
 
   private:
     static constexpr Bits kBottom = 0x0040810204081ULL; // the bottom cell of each column

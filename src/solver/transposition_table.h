@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace aligno::solver {
 
@@ -31,9 +30,7 @@ class TranspositionTable {
         const std::size_t b = bucket(key);
         for (std::size_t i = 0; i < 2; ++i) {
             const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
-            if ((w >> 15) == key && (w & 0xC0) != 0)
-                return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
-                        static_cast<int>((w >> 8) & 7)};
+            if ((w >> 15) == key && (w & 0xC0) != 0) return unpack(w);
         }
         return {};
     }
@@ -44,9 +41,7 @@ class TranspositionTable {
     // more keeps the first slot of its bucket, the second slot always takes the newest.
     void put(std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
         const int w = work > 1 ? std::min(15, 63 - __builtin_clzll(work)) : 0;
-        const std::uint64_t word =
-            key << 15 | static_cast<std::uint64_t>(w) << 11 | static_cast<std::uint64_t>(move & 7) << 8 |
-            static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
+        const std::uint64_t word = pack(key, score, bound, move, w);
         const std::size_t b = bucket(key);
         const std::atomic_ref<std::uint64_t> first = slot(2 * b);
         const std::uint64_t old = first.load(std::memory_order_relaxed);
@@ -58,6 +53,16 @@ class TranspositionTable {
 
     // Only while no search uses the table.
     void clear();
+
+    static std::uint64_t pack(std::uint64_t key, int score, Bound bound, int move, int work) {
+        return key << 15 | static_cast<std::uint64_t>(work) << 11 |
+               static_cast<std::uint64_t>(move & 7) << 8 | static_cast<std::uint64_t>(bound) << 6 |
+               static_cast<std::uint64_t>(score + 32);
+    }
+    static Entry unpack(std::uint64_t w) {
+        return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
+                static_cast<int>((w >> 8) & 7)};
+    }
 
   private:
     std::size_t bucket(std::uint64_t key) const {
