@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <string>
@@ -199,6 +200,29 @@ TEST(Threads, SameScoreWithOneThreadOrMany) {
         EXPECT_FALSE(b.stopped);
         EXPECT_EQ(one.analyse(p).scores, four.analyse(p).scores) << moves;
     }
+}
+
+int threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The helpers are made once, by the first search large enough to share, and live as long as
+// their solver: later searches and analyses make none.
+TEST(Threads, HelpersPersistBetweenSearchesAndEndWithTheirSolver) {
+    const int before = threadCount();
+    {
+        Solver solver(16, false, 4);
+        EXPECT_EQ(solver.solve(pos("274552224131661")).score, 0);
+        const int during = threadCount();
+        EXPECT_EQ(during, before + 3);
+        for (const char* moves : {"2416615552", "5455174361263362", "33445"}) {
+            solver.solve(pos(moves));
+            solver.analyse(pos(moves));
+            EXPECT_EQ(threadCount(), during) << moves;
+        }
+    }
+    EXPECT_EQ(threadCount(), before);
 }
 
 TEST(Stop, EndsASearchQuickly) {
