@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -279,9 +280,7 @@ class Search {
 // The helpers wait for a root window, search it beside the caller's thread and stop as soon as
 // any thread has settled it; the first result found is the window's.
 struct Solver::Pool {
-    explicit Pool(int count) : threads(count), locals(static_cast<std::size_t>(count)) {
-        locals[0] = std::make_unique<LocalTable>();
-    }
+    explicit Pool(int count) : threads(count), locals(static_cast<std::size_t>(count)) {}
     ~Pool() {
         {
             std::lock_guard lock(m);
@@ -302,9 +301,14 @@ struct Solver::Pool {
             window_ = window;
             offered = generation;
             stop_ = std::move(stop);
-            if (helpers.empty()) {
-                for (int i = 1; i < threads; ++i)
-                    helpers.emplace_back([this, i] { help(static_cast<std::size_t>(i)); });
+            if (!started) {
+                started = true;
+                // Without threads to be had, the caller's thread searches alone.
+                try {
+                    for (int i = 1; i < threads; ++i)
+                        helpers.emplace_back([this, i] { help(static_cast<std::size_t>(i)); });
+                } catch (const std::system_error&) {
+                }
             }
         }
         wake.notify_all();
@@ -337,13 +341,12 @@ struct Solver::Pool {
 
     void help(std::size_t index) {
         std::unique_lock lock(m);
-        locals[index] = std::make_unique<LocalTable>();
         std::uint64_t seen = 0;
         for (;;) {
             wake.wait(lock, [&] { return quit || offered > seen; });
             if (quit) return;
             seen = offered;
-            Search s(*table, *locals[index], book, stop_, shared);
+            Search s(*table, locals[index], book, stop_, shared);
             s.generation = seen;
             s.parallel = true;
             const Position root = root_;
@@ -368,8 +371,8 @@ struct Solver::Pool {
     }
 
     const int threads;
-    // One per thread, the caller's first; each helper makes its own.
-    std::vector<std::unique_ptr<LocalTable>> locals;
+    // One per thread, the caller's first.
+    std::vector<LocalTable> locals;
     Shared shared;
     // Generations handed out, by the caller's thread only.
     std::uint64_t generations = 0;
@@ -387,6 +390,7 @@ struct Solver::Pool {
     int busy = 0;
     std::uint64_t helperNodes = 0;
     bool quit = false;
+    bool started = false;
 
     std::vector<std::jthread> helpers;
 };
@@ -406,7 +410,7 @@ void Solver::reset() {
     table_->clear();
     std::lock_guard lock(pool_->m);
     for (auto& l : pool_->locals)
-        if (l) l->clear();
+        l.clear();
 }
 
 const Book* Solver::book() const {
@@ -426,7 +430,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     }
     const Book* b = book();
     Pool& pool = *pool_;
-    Search main(*table_, *pool.locals[0], b, stop, pool.shared);
+    Search main(*table_, pool.locals[0], b, stop, pool.shared);
     int window = 0;
     if (pool.threads > 1) {
         main.shareAfter = kParallelAfter;
