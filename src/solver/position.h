@@ -52,9 +52,10 @@ class Position {
     Bits winningCells() const { return winningCells(current_, mask_); }
     Bits opponentWinningCells() const { return winningCells(current_ ^ mask_, mask_); }
     // The moves that do not let the opponent win at once (the mover cannot win at once).
-    Bits nonLosingMoves() const {
+    Bits nonLosingMoves() const { return nonLosingMoves(opponentWinningCells()); }
+    // The same, given opponentWinningCells().
+    Bits nonLosingMoves(Bits opp) const {
         Bits poss = possible();
-        Bits opp = opponentWinningCells();
         Bits forced = poss & opp;
         if (forced) {
             if (forced & (forced - 1)) return 0; // two threats: one cannot block both

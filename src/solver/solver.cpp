@@ -83,7 +83,9 @@ class Search {
 
     // Fail-soft null-window test of `window` at a root where the game is not over and the mover
     // cannot win at once: above `window`, a lower bound of the score; otherwise an upper bound.
-    int test(const Position& p, int window) { return negamax(p, window, window + 1); }
+    int test(const Position& p, int window) {
+        return negamax(p, window, window + 1, p.opponentWinningCells());
+    }
 
     std::uint64_t nodes = 0;
     // The root window searched: the search stops once some thread has settled it.
@@ -116,10 +118,11 @@ class Search {
         }
     }
 
-    int negamax(const Position& p, int alpha, int beta) {
+    // `threats`: the cells where the opponent would make four, the threats its last move left.
+    int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
         if ((++nodes & 1023) == 0) poll();
         const std::uint64_t before = nodes;
-        const Position::Bits next = p.nonLosingMoves();
+        const Position::Bits next = p.nonLosingMoves(threats);
         const int n = p.nbMoves();
         if (next == 0) return -(kCells - n) / 2; // every move lets the opponent win at once
         if (n >= kCells - 2) return 0;           // neither side can make four in the last two moves
@@ -180,11 +183,15 @@ class Search {
         // Moves sorted by the threats they create; the table's best move goes first.
         std::array<int, kWidth> cols{};
         std::array<int, kWidth> rank{};
+        // The threats each move leaves are also what the child needs first.
+        std::array<Position::Bits, kWidth> left{};
         int count = 0;
         for (const int c : kColumnOrder) {
             const Position::Bits move = next & Position::columnMask(c);
             if (!move) continue;
-            const int r = c == hint ? 1000 : p.threatsAfter(move);
+            const Position::Bits cells = p.threatsCells(move);
+            left[static_cast<std::size_t>(c)] = cells & ~move;
+            const int r = c == hint ? 1000 : Position::popcount(cells);
             int j = count++;
             for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
                 rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
@@ -239,11 +246,11 @@ class Search {
                     continue;
                 }
                 slot.store(ck, std::memory_order_relaxed);
-                s = -negamax(q, -beta, -alpha);
+                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
                 std::uint64_t mine = ck;
                 slot.compare_exchange_strong(mine, 0, std::memory_order_relaxed);
             } else {
-                s = -negamax(q, -beta, -alpha);
+                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
             }
             if (s > best) {
                 best = s;
