@@ -96,12 +96,7 @@ class Position {
         return r;
     }
     static bool hasFour(Bits s) {
-        constexpr int H1 = kHeight + 1;
-        for (int d : {1, H1, H1 - 1, H1 + 1}) {
-            const Bits m = s & (s >> d);
-            if (m & (m >> 2 * d)) return true;
-        }
-        return false;
+        return runs<1>(s) | runs<kHeight + 1>(s) | runs<kHeight>(s) | runs<kHeight + 2>(s);
     }
 
   private:
@@ -110,17 +105,20 @@ class Position {
 
     // Empty cells that complete a four of `stones` (whether playable yet or not).
     static Bits winningCells(Bits stones, Bits mask) {
-        constexpr int H1 = kHeight + 1;
-        Bits r = (stones << 1) & (stones << 2) & (stones << 3); // vertical
-        for (int d : {H1, H1 - 1, H1 + 1}) {                    // horizontal, both diagonals
-            Bits p = (stones << d) & (stones << 2 * d);
-            r |= p & (stones << 3 * d);
-            r |= p & (stones >> d);
-            p = (stones >> d) & (stones >> 2 * d);
-            r |= p & (stones << d);
-            r |= p & (stones >> 3 * d);
-        }
+        const Bits r = ((stones << 1) & (stones << 2) & (stones << 3)) | // vertical
+                       lineCells<kHeight + 1>(stones) | lineCells<kHeight>(stones) |
+                       lineCells<kHeight + 2>(stones);
         return r & (kBoard ^ mask);
+    }
+    // Cells that complete a four of `stones` along the direction of step d (shifts by constants).
+    template <int d> static Bits lineCells(Bits s) {
+        const Bits up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
+        return (up & (s << 3 * d)) | (up & (s >> d)) | (down & (s << d)) | (down & (s >> 3 * d));
+    }
+
+    template <int d> static bool runs(Bits s) {
+        const Bits m = s & (s >> d);
+        return (m & (m >> 2 * d)) != 0;
     }
 
     Bits current_ = 0;

@@ -180,6 +180,27 @@ class Search {
             if (e.move != 7) hint = flipped ? kWidth - 1 - e.move : e.move;
         }
 
+        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
+        // alpha, which spares work in the next null-window search.
+        const int alpha0 = alpha;
+        int best = -kCells, bestCol = 7;
+        Position::Bits rest = next;
+        // Deep down, the table's best move is tried before the others are even ranked: it is
+        // usually enough.
+        if (hint != 7 && n >= kEtcUntil && (next & Position::columnMask(hint))) {
+            const Position::Bits move = next & Position::columnMask(hint);
+            Position q = p;
+            q.playBits(move);
+            best = -negamax(q, -beta, -alpha, p.threatsCells(move) & ~move);
+            bestCol = hint;
+            if (best >= beta) {
+                store(local, key, best, TranspositionTable::lower, hint, nodes - before);
+                return best;
+            }
+            if (best > alpha) alpha = best;
+            rest &= ~Position::columnMask(hint);
+        }
+
         // Moves sorted by the threats they create; the table's best move goes first.
         std::array<int, kWidth> cols{};
         std::array<int, kWidth> rank{};
@@ -187,7 +208,7 @@ class Search {
         std::array<Position::Bits, kWidth> left{};
         int count = 0;
         for (const int c : kColumnOrder) {
-            const Position::Bits move = next & Position::columnMask(c);
+            const Position::Bits move = rest & Position::columnMask(c);
             if (!move) continue;
             const Position::Bits cells = p.threatsCells(move);
             left[static_cast<std::size_t>(c)] = cells & ~move;
@@ -223,10 +244,6 @@ class Search {
             cols = sorted;
         }
 
-        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
-        // alpha, which spares work in the next null-window search.
-        const int alpha0 = alpha;
-        int best = -kCells, bestCol = cols[0];
         const bool mayDefer = parallel && n + 1 < kDeferUntil;
         std::array<int, kWidth> deferred{};
         int deferredCount = 0;
