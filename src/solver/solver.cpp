@@ -34,6 +34,15 @@ constexpr std::uint64_t kParallelAfter = 8192;
 
 // Centre columns first: they take part in the most fours.
 constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
+constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
+    std::array<Position::Bits, kWidth> m{};
+    for (int c = 0; c < kWidth; ++c)
+        m[static_cast<std::size_t>(c)] = Position::columnMask(c);
+    return m;
+}();
+Position::Bits column(int c) {
+    return kColumnMasks[static_cast<std::size_t>(c)];
+}
 
 using Bound = TranspositionTable::Bound;
 using Entry = TranspositionTable::Entry;
@@ -153,7 +162,7 @@ class Search {
         std::array<std::uint64_t, kWidth> childKeys{};
         if (sharedChildren) {
             for (int c = 0; c < kWidth; ++c) {
-                const Position::Bits move = next & Position::columnMask(c);
+                const Position::Bits move = next & column(c);
                 if (!move) continue;
                 Position q = p;
                 q.playBits(move);
@@ -187,8 +196,8 @@ class Search {
         Position::Bits rest = next;
         // Deep down, the table's best move is tried before the others are even ranked: it is
         // usually enough.
-        if (hint != 7 && n >= kEtcUntil && (next & Position::columnMask(hint))) {
-            const Position::Bits move = next & Position::columnMask(hint);
+        if (hint != 7 && n >= kEtcUntil && (next & column(hint))) {
+            const Position::Bits move = next & column(hint);
             Position q = p;
             q.playBits(move);
             best = -negamax(q, -beta, -alpha, p.threatsCells(move) & ~move);
@@ -198,7 +207,7 @@ class Search {
                 return best;
             }
             if (best > alpha) alpha = best;
-            rest &= ~Position::columnMask(hint);
+            rest &= ~column(hint);
         }
 
         // Moves sorted by the threats they create; the table's best move goes first.
@@ -208,7 +217,7 @@ class Search {
         std::array<Position::Bits, kWidth> left{};
         int count = 0;
         for (const int c : kColumnOrder) {
-            const Position::Bits move = rest & Position::columnMask(c);
+            const Position::Bits move = rest & column(c);
             if (!move) continue;
             const Position::Bits cells = p.threatsCells(move);
             left[static_cast<std::size_t>(c)] = cells & ~move;
@@ -251,7 +260,7 @@ class Search {
             const int c =
                 i < count ? cols[static_cast<std::size_t>(i)] : deferred[static_cast<std::size_t>(i - count)];
             Position q = p;
-            q.playBits(next & Position::columnMask(c));
+            q.playBits(next & column(c));
             int s;
             if (mayDefer) {
                 // The first move is searched at once (its result decides whether the others are
