@@ -72,6 +72,19 @@ class Position {
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
+    // threatsCells of moves[0 .. count), two at a time in one vector register; `moves` holds an
+    // even number of cells, the last one padding when count is odd.
+    void threatsCells(const Bits* moves, int count, Bits* cells) const {
+        using Pair = Bits __attribute__((vector_size(16)));
+        const Bits empty = kBoard ^ mask_;
+        for (int i = 0; i < count; i += 2) {
+            const Pair stones = {current_ | moves[i], current_ | moves[i + 1]};
+            const Pair r = ((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
+                           lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones);
+            cells[i] = r[0] & empty;
+            cells[i + 1] = r[1] & empty;
+        }
+    }
 
     void playBits(Bits move) {
         current_ ^= mask_;
@@ -111,8 +124,8 @@ class Position {
         return r & (kBoard ^ mask);
     }
     // Cells that complete a four of `stones` along the direction of step d (shifts by constants).
-    template <int d> static Bits lineCells(Bits s) {
-        const Bits up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
+    template <int d, class B> static B lineCells(B s) {
+        const B up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
         return (up & (s << 3 * d)) | (up & (s >> d)) | (down & (s << d)) | (down & (s >> 3 * d));
     }
 

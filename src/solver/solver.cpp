@@ -215,11 +215,22 @@ class Search {
         std::array<int, kWidth> rank{};
         // The threats each move leaves are also what the child needs first.
         std::array<Position::Bits, kWidth> left{};
-        int count = 0;
+        std::array<Position::Bits, kWidth + 1> moves{};
+        std::array<int, kWidth> moveCols{};
+        int moveCount = 0;
         for (const int c : kColumnOrder) {
             const Position::Bits move = rest & column(c);
             if (!move) continue;
-            const Position::Bits cells = p.threatsCells(move);
+            moves[static_cast<std::size_t>(moveCount)] = move;
+            moveCols[static_cast<std::size_t>(moveCount++)] = c;
+        }
+        std::array<Position::Bits, kWidth + 1> threatCells;
+        p.threatsCells(moves.data(), moveCount, threatCells.data());
+        int count = 0;
+        for (int k = 0; k < moveCount; ++k) {
+            const int c = moveCols[static_cast<std::size_t>(k)];
+            const Position::Bits move = moves[static_cast<std::size_t>(k)];
+            const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
             left[static_cast<std::size_t>(c)] = cells & ~move;
             const int r = c == hint ? 1000 : Position::popcount(cells);
             int j = count++;
