@@ -35,6 +35,7 @@ struct SetCase {
     int stride;        // every stride-th line
     int sampledStride; // the same in checked builds
     int limit;         // at most this many positions (-1: all)
+    int threads = 1;
 };
 
 class TestSet : public ::testing::TestWithParam<SetCase> {};
@@ -45,7 +46,7 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
     const SetCase c = GetParam();
     std::ifstream in(std::string(ALIGNO_POSITIONS_DIR) + "/" + c.file);
     ASSERT_TRUE(in) << c.file;
-    Solver solver(16, false);
+    Solver solver(16, false, c.threads);
     const int stride = kSampled ? c.sampledStride : c.stride;
     const int limit = kSampled && c.limit > 0 ? std::min(c.limit, 3) : c.limit;
     std::string line;
@@ -65,8 +66,15 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
 INSTANTIATE_TEST_SUITE_P(Sets, TestSet,
                          ::testing::Values(SetCase{"Test_L3_R1", 1, 10, -1}, SetCase{"Test_L2_R1", 1, 10, -1},
                                            SetCase{"Test_L2_R2", 1, 50, -1}, SetCase{"Test_L1_R1", 5, 50, -1},
-                                           SetCase{"Test_L1_R2", 50, 100, 8}),
-                         [](const auto& i) { return std::string(i.param.file); });
+                                           SetCase{"Test_L1_R2", 50, 100, 8},
+                                           // Large enough for the helpers to join.
+                                           SetCase{"Test_L2_R2", 10, 100, -1, 4},
+                                           SetCase{"Test_L1_R2", 100, 200, 4, 4}),
+                         [](const auto& i) {
+                             return std::string(i.param.file) +
+                                    (i.param.threads > 1 ? "_" + std::to_string(i.param.threads) + "_threads"
+                                                         : "");
+                         });
 
 struct RuleCase {
     const char* name;
