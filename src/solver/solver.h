@@ -26,9 +26,10 @@ struct Analysis {
 };
 
 // The score of a win made with the mover's t-th token is 22 - t; a draw is 0; a loss is negative.
-// Owns its transposition table and, with threads > 1, a pool of helper threads started on the
-// first search large enough to share and kept until the solver is destroyed; the helpers search
-// in the same table (the result is the same exact score, only sooner). One search at a time.
+// Owns its transposition table and, with threads > 1 (the caller's thread counted), a pool of
+// threads - 1 helpers started by the first search large enough to share and kept until the solver
+// is destroyed; the helpers search in the same table (the result is the same exact score, only
+// sooner), and analyse uses them for each column in turn. One search at a time.
 class Solver {
   public:
     // Throws std::bad_alloc when the table cannot be reserved.

@@ -7,8 +7,9 @@
 
 namespace aligno::solver {
 
-// Bounds on exact scores, shared by every search thread of one solver. An entry is one 64-bit word
-// holding the whole key, so a torn read cannot pair one position's key with another's value:
+// Bounds on exact scores, shared by every search thread of one solver (the deepest positions go to
+// each thread's own small table instead). An entry is one 64-bit word holding the whole key, so a
+// torn read cannot pair one position's key with another's value:
 //   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (7: none),
 //   6..7 bound, 0..5 score + 32.
 class TranspositionTable {
