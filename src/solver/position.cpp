@@ -2,15 +2,6 @@
 
 namespace aligno::solver {
 
-bool Position::hasFour(Bits s) {
-    constexpr int H1 = kHeight + 1;
-    for (int d : {1, H1, H1 - 1, H1 + 1}) {
-        Bits m = s & (s >> d);
-        if (m & (m >> 2 * d)) return true;
-    }
-    return false;
-}
-
 std::optional<Position> Position::fromMoves(std::string_view moves, std::string* error) {
     auto fail = [&](std::string reason) -> std::optional<Position> {
         if (error) *error = std::move(reason);

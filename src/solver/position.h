@@ -52,9 +52,10 @@ class Position {
     Bits winningCells() const { return winningCells(current_, mask_); }
     Bits opponentWinningCells() const { return winningCells(current_ ^ mask_, mask_); }
     // The moves that do not let the opponent win at once (the mover cannot win at once).
-    Bits nonLosingMoves() const {
+    Bits nonLosingMoves() const { return nonLosingMoves(opponentWinningCells()); }
+    // The same, given opponentWinningCells().
+    Bits nonLosingMoves(Bits opp) const {
         Bits poss = possible();
-        Bits opp = opponentWinningCells();
         Bits forced = poss & opp;
         if (forced) {
             if (forced & (forced - 1)) return 0; // two threats: one cannot block both
@@ -62,9 +63,28 @@ class Position {
         }
         return poss & ~(opp >> 1); // never play under an opponent's winning cell
     }
+    // Every column holds an even number of tokens and the mover has no four even with every empty
+    // cell of rows 1, 3 and 5: the opponent, answering each move on top of it, keeps it from winning.
+    bool opponentHoldsByClaimEven() const {
+        constexpr Bits oddRows = kBottom * 0x15, evenRows = kBottom * 0x2A; // rows 1, 3, 5 and 2, 4, 6
+        return (possible() & evenRows) == 0 && !hasFour(current_ | (oddRows & ~mask_));
+    }
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
+    // threatsCells of moves[0 .. count), two at a time in one vector register; `moves` holds an
+    // even number of cells, the last one padding when count is odd.
+    void threatsCells(const Bits* moves, int count, Bits* cells) const {
+        using Pair = Bits __attribute__((vector_size(16)));
+        const Bits empty = kBoard ^ mask_;
+        for (int i = 0; i < count; i += 2) {
+            const Pair stones = {current_ | moves[i], current_ | moves[i + 1]};
+            const Pair r = ((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
+                           lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones);
+            cells[i] = r[0] & empty;
+            cells[i + 1] = r[1] & empty;
+        }
+    }
 
     void playBits(Bits move) {
         current_ ^= mask_;
@@ -75,14 +95,22 @@ class Position {
     static constexpr Bits bottomMask(int col) { return Bits{1} << (col * (kHeight + 1)); }
     static constexpr Bits topMask(int col) { return Bits{1} << (kHeight - 1 + col * (kHeight + 1)); }
     static constexpr Bits columnMask(int col) { return ((Bits{1} << kHeight) - 1) << (col * (kHeight + 1)); }
-    static int popcount(Bits b) { return __builtin_popcountll(b); }
+    // Without a popcount instruction in every x86-64, the builtin is a call into libgcc.
+    static constexpr int popcount(Bits b) {
+        b -= (b >> 1) & 0x5555555555555555ULL;
+        b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+        b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    }
     static Bits mirror(Bits b) {
         Bits r = 0;
         for (int c = 0; c < kWidth; ++c)
             r |= ((b >> (c * (kHeight + 1))) & 0x7F) << ((kWidth - 1 - c) * (kHeight + 1));
         return r;
     }
-    static bool hasFour(Bits s);
+    static bool hasFour(Bits s) {
+        return runs<1>(s) | runs<kHeight + 1>(s) | runs<kHeight>(s) | runs<kHeight + 2>(s);
+    }
 
   private:
     static constexpr Bits kBottom = 0x0040810204081ULL; // the bottom cell of each column
@@ -90,17 +118,20 @@ class Position {
 
     // Empty cells that complete a four of `stones` (whether playable yet or not).
     static Bits winningCells(Bits stones, Bits mask) {
-        constexpr int H1 = kHeight + 1;
-        Bits r = (stones << 1) & (stones << 2) & (stones << 3); // vertical
-        for (int d : {H1, H1 - 1, H1 + 1}) {                    // horizontal, both diagonals
-            Bits p = (stones << d) & (stones << 2 * d);
-            r |= p & (stones << 3 * d);
-            r |= p & (stones >> d);
-            p = (stones >> d) & (stones >> 2 * d);
-            r |= p & (stones << d);
-            r |= p & (stones >> 3 * d);
-        }
+        const Bits r = ((stones << 1) & (stones << 2) & (stones << 3)) | // vertical
+                       lineCells<kHeight + 1>(stones) | lineCells<kHeight>(stones) |
+                       lineCells<kHeight + 2>(stones);
         return r & (kBoard ^ mask);
+    }
+    // Cells that complete a four of `stones` along the direction of step d (shifts by constants).
+    template <int d, class B> static B lineCells(B s) {
+        const B up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
+        return (up & (s << 3 * d)) | (up & (s >> d)) | (down & (s << d)) | (down & (s >> 3 * d));
+    }
+
+    template <int d> static bool runs(Bits s) {
+        const Bits m = s & (s >> d);
+        return (m & (m >> 2 * d)) != 0;
     }
 
     Bits current_ = 0;

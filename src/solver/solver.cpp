@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -11,51 +15,95 @@ namespace aligno::solver {
 
 namespace {
 
+// The caller asked to stop, or another thread settled the window being searched.
 struct Stopped {};
 
 // Up to this many tokens on the board, a position and its mirror image share their entries:
 // further on, symmetric positions are too rare to repay the cost of the mirror key.
 constexpr int kMirrorUntil = 12;
 // Up to this many tokens, the children's stored bounds are looked at before any search.
-constexpr int kEtcUntil = 36;
+constexpr int kEtcUntil = 22;
+// From this many tokens on, positions go to the thread's own small table, which stays in its
+// cache: their subtrees are too small to repay a miss in the shared one.
+constexpr int kLocalFrom = 28;
+// Below this many tokens, a thread leaves for last a move that another thread is searching.
+constexpr int kDeferUntil = 20;
+// The helpers join a search once it has explored this many positions: waking them costs more
+// than a small search.
+constexpr std::uint64_t kParallelAfter = 8192;
 
 // Centre columns first: they take part in the most fours.
 constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
+constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
+    std::array<Position::Bits, kWidth> m{};
+    for (int c = 0; c < kWidth; ++c)
+        m[static_cast<std::size_t>(c)] = Position::columnMask(c);
+    return m;
+}();
+Position::Bits column(int c) {
+    return kColumnMasks[static_cast<std::size_t>(c)];
+}
+
+using Bound = TranspositionTable::Bound;
+using Entry = TranspositionTable::Entry;
+
+// One per thread, direct-mapped: nothing else reads it, so it needs no atomics.
+class LocalTable {
+  public:
+    LocalTable() : slots_(new std::uint64_t[kSize]()) {}
+
+    Entry get(std::uint64_t key) const {
+        const std::uint64_t w = slots_[index(key)];
+        if ((w >> 15) == key && (w & 0xC0) != 0) return TranspositionTable::unpack(w);
+        return {};
+    }
+    void put(std::uint64_t key, int score, Bound bound, int move) {
+        slots_[index(key)] = TranspositionTable::pack(key, score, bound, move, 0);
+    }
+    void clear() { std::fill_n(slots_.get(), kSize, 0); }
+
+  private:
+    static constexpr int kBits = 15; // 256 KiB: within the second-level cache
+    static constexpr std::size_t kSize = std::size_t{1} << kBits;
+    static std::size_t index(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+    }
+
+    std::unique_ptr<std::uint64_t[]> slots_;
+};
+
+// What the threads of one solver share while they search.
+struct Shared {
+    // The last root window settled: a search of that window or an earlier one stops.
+    std::atomic<std::uint64_t> settled{0};
+    // Keys of the positions being searched, by hash; a stale key only delays a move.
+    std::array<std::atomic<std::uint64_t>, 4096> searching{};
+
+    std::atomic<std::uint64_t>& slotOf(std::uint64_t key) {
+        return searching[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 52)];
+    }
+};
 
 class Search {
   public:
-    Search(TranspositionTable& table, const Book* book, std::stop_token stop, const std::atomic<bool>* done,
-           int salt)
-        : table_(table), book_(book), stop_(std::move(stop)), done_(done), salt_(salt) {}
+    Search(TranspositionTable& table, LocalTable& local, const Book* book, std::stop_token stop,
+           Shared& shared)
+        : table_(table), local_(local), book_(book), stop_(std::move(stop)), shared_(shared) {}
 
-    // Exact score of a position where the game is not over and the mover cannot win at once.
-    int solve(const Position& p) {
-        rootMoves_ = p.nbMoves();
-        int min = -(kCells - p.nbMoves()) / 2;
-        int max = (kCells + 1 - p.nbMoves()) / 2;
-        // Null-window searches narrow [min, max]; probing near 0 and halfway to a win first
-        // settles the common small scores with cheap searches.
-        while (min < max) {
-            int med = min + (max - min) / 2;
-            if (salt_ != 0) {
-                // Helpers test other scores of the interval: their bounds, stored at the root,
-                // settle some of the main search's tests at once.
-                med = min + (max - min) * (salt_ % 4 + 1) / 5;
-                if (med >= max) med = max - 1;
-            } else if (med <= 0 && min / 2 < med)
-                med = min / 2;
-            else if (med >= 0 && max / 2 > med)
-                med = max / 2;
-            const int r = negamax(p, med, med + 1);
-            if (r <= med)
-                max = r;
-            else
-                min = r;
-        }
-        return min;
+    // Fail-soft null-window test of `window` at a root where the game is not over and the mover
+    // cannot win at once: above `window`, a lower bound of the score; otherwise an upper bound.
+    int test(const Position& p, int window) {
+        return negamax(p, window, window + 1, p.opponentWinningCells());
     }
 
     std::uint64_t nodes = 0;
+    // The root window searched: the search stops once some thread has settled it.
+    std::uint64_t generation = 1;
+    // Other threads search the same window.
+    bool parallel = false;
+    // Called once when `nodes` reaches `shareAfter`.
+    std::uint64_t shareAfter = ~std::uint64_t{0};
+    std::function<void()> onShare;
 
   private:
     static std::uint64_t canonical(const Position& p, bool* flipped) {
@@ -70,12 +118,20 @@ class Search {
         return key;
     }
 
-    int negamax(const Position& p, int alpha, int beta) {
-        if ((++nodes & 4095) == 0 &&
-            (stop_.stop_requested() || (done_ && done_->load(std::memory_order_relaxed))))
+    void poll() {
+        if (stop_.stop_requested() || shared_.settled.load(std::memory_order_relaxed) >= generation)
             throw Stopped{};
+        if (nodes >= shareAfter) {
+            shareAfter = ~std::uint64_t{0};
+            onShare();
+        }
+    }
+
+    // `threats`: the cells where the opponent would make four, the threats its last move left.
+    int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
+        if ((++nodes & 1023) == 0) poll();
         const std::uint64_t before = nodes;
-        const Position::Bits next = p.nonLosingMoves();
+        const Position::Bits next = p.nonLosingMoves(threats);
         const int n = p.nbMoves();
         if (next == 0) return -(kCells - n) / 2; // every move lets the opponent win at once
         if (n >= kCells - 2) return 0;           // neither side can make four in the last two moves
@@ -91,14 +147,35 @@ class Search {
             if (alpha >= beta) return beta;
         }
 
+        if (beta > 0 && p.opponentHoldsByClaimEven()) {
+            beta = 0;
+            if (alpha >= beta) return beta;
+        }
+
         if (book_ && n <= book_->maxMoves()) {
             if (const auto s = book_->find(p)) return *s;
         }
 
+        // The children's lines are fetched first, so that their misses overlap the work below
+        // instead of each waiting in turn.
+        const bool sharedChildren = n + 1 < kLocalFrom;
+        std::array<std::uint64_t, kWidth> childKeys{};
+        if (sharedChildren) {
+            for (int c = 0; c < kWidth; ++c) {
+                const Position::Bits move = next & column(c);
+                if (!move) continue;
+                Position q = p;
+                q.playBits(move);
+                childKeys[static_cast<std::size_t>(c)] = canonical(q, nullptr);
+                table_.prefetch(childKeys[static_cast<std::size_t>(c)]);
+            }
+        }
+
         bool flipped = false;
         const std::uint64_t key = canonical(p, &flipped);
+        const bool local = n >= kLocalFrom;
         int hint = 7;
-        const TranspositionTable::Entry e = table_.get(key);
+        const Entry e = local ? local_.get(key) : table_.get(key);
         if (e.bound != TranspositionTable::none) {
             if (e.bound == TranspositionTable::exact) return e.score;
             if (e.bound == TranspositionTable::lower && e.score > alpha) {
@@ -112,16 +189,50 @@ class Search {
             if (e.move != 7) hint = flipped ? kWidth - 1 - e.move : e.move;
         }
 
+        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
+        // alpha, which spares work in the next null-window search.
+        const int alpha0 = alpha;
+        int best = -kCells, bestCol = 7;
+        Position::Bits rest = next;
+        // Deep down, the table's best move is tried before the others are even ranked: it is
+        // usually enough.
+        if (hint != 7 && n >= kEtcUntil && (next & column(hint))) {
+            const Position::Bits move = next & column(hint);
+            Position q = p;
+            q.playBits(move);
+            best = -negamax(q, -beta, -alpha, p.threatsCells(move) & ~move);
+            bestCol = hint;
+            if (best >= beta) {
+                store(local, key, best, TranspositionTable::lower, hint, nodes - before);
+                return best;
+            }
+            if (best > alpha) alpha = best;
+            rest &= ~column(hint);
+        }
+
         // Moves sorted by the threats they create; the table's best move goes first.
         std::array<int, kWidth> cols{};
         std::array<int, kWidth> rank{};
-        int count = 0;
-        const bool vary = salt_ != 0 && n - rootMoves_ < 2;
-        for (int i = 0; i < kWidth; ++i) {
-            const int c = kColumnOrder[static_cast<std::size_t>(vary ? (i + salt_) % kWidth : i)];
-            const Position::Bits move = next & Position::columnMask(c);
+        // The threats each move leaves are also what the child needs first.
+        std::array<Position::Bits, kWidth> left{};
+        std::array<Position::Bits, kWidth + 1> moves{};
+        std::array<int, kWidth> moveCols{};
+        int moveCount = 0;
+        for (const int c : kColumnOrder) {
+            const Position::Bits move = rest & column(c);
             if (!move) continue;
-            const int r = c == hint ? 1000 : p.threatsAfter(move);
+            moves[static_cast<std::size_t>(moveCount)] = move;
+            moveCols[static_cast<std::size_t>(moveCount++)] = c;
+        }
+        std::array<Position::Bits, kWidth + 1> threatCells;
+        p.threatsCells(moves.data(), moveCount, threatCells.data());
+        int count = 0;
+        for (int k = 0; k < moveCount; ++k) {
+            const int c = moveCols[static_cast<std::size_t>(k)];
+            const Position::Bits move = moves[static_cast<std::size_t>(k)];
+            const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
+            left[static_cast<std::size_t>(c)] = cells & ~move;
+            const int r = c == hint ? 1000 : Position::popcount(cells);
             int j = count++;
             for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
                 rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
@@ -133,6 +244,7 @@ class Search {
 
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
+        // Deeper, the subtrees are too small to repay the reads.
         if (n < kEtcUntil) {
             std::array<int, kWidth> sorted{};
             int front = 0;
@@ -140,9 +252,7 @@ class Search {
             int lastCount = 0;
             for (int i = 0; i < count; ++i) {
                 const int c = cols[static_cast<std::size_t>(i)];
-                Position q = p;
-                q.playBits(next & Position::columnMask(c));
-                const TranspositionTable::Entry ce = table_.get(canonical(q, nullptr));
+                const Entry ce = table_.get(childKeys[static_cast<std::size_t>(c)]);
                 if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
                 if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
                     last[static_cast<std::size_t>(lastCount++)] = c;
@@ -154,56 +264,204 @@ class Search {
             cols = sorted;
         }
 
-        // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
-        // alpha, which spares work in the next null-window search.
-        const int alpha0 = alpha;
-        int best = -kCells, bestCol = cols[0];
-        for (int i = 0; i < count; ++i) {
-            const int c = cols[static_cast<std::size_t>(i)];
+        const bool mayDefer = parallel && n + 1 < kDeferUntil;
+        std::array<int, kWidth> deferred{};
+        int deferredCount = 0;
+        for (int i = 0; i < count + deferredCount; ++i) {
+            const int c =
+                i < count ? cols[static_cast<std::size_t>(i)] : deferred[static_cast<std::size_t>(i - count)];
             Position q = p;
-            q.playBits(next & Position::columnMask(c));
-            const int s = -negamax(q, -beta, -alpha);
+            q.playBits(next & column(c));
+            int s;
+            if (mayDefer) {
+                // The first move is searched at once (its result decides whether the others are
+                // needed); another one that a thread is already searching waits for the end.
+                const std::uint64_t ck = childKeys[static_cast<std::size_t>(c)];
+                std::atomic<std::uint64_t>& slot = shared_.slotOf(ck);
+                if (i > 0 && i < count && slot.load(std::memory_order_relaxed) == ck) {
+                    deferred[static_cast<std::size_t>(deferredCount++)] = c;
+                    continue;
+                }
+                slot.store(ck, std::memory_order_relaxed);
+                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
+                std::uint64_t mine = ck;
+                slot.compare_exchange_strong(mine, 0, std::memory_order_relaxed);
+            } else {
+                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
+            }
             if (s > best) {
                 best = s;
                 bestCol = c;
                 if (s >= beta) {
-                    table_.put(key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c,
-                               nodes - before);
+                    store(local, key, s, TranspositionTable::lower, flipped ? kWidth - 1 - c : c,
+                          nodes - before);
                     return s;
                 }
                 if (s > alpha) alpha = s;
             }
         }
-        table_.put(key, best, best > alpha0 ? TranspositionTable::exact : TranspositionTable::upper,
-                   flipped ? kWidth - 1 - bestCol : bestCol, nodes - before);
+        store(local, key, best, best > alpha0 ? TranspositionTable::exact : TranspositionTable::upper,
+              flipped ? kWidth - 1 - bestCol : bestCol, nodes - before);
         return best;
     }
 
+    void store(bool local, std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
+        if (local)
+            local_.put(key, score, bound, move);
+        else
+            table_.put(key, score, bound, move, work);
+    }
+
     TranspositionTable& table_;
+    LocalTable& local_;
     const Book* book_;
     std::stop_token stop_;
-    const std::atomic<bool>* done_;
-    int salt_;
-    int rootMoves_ = 0;
+    Shared& shared_;
 };
 
 } // namespace
+
+// The helpers wait for a root window, search it beside the caller's thread and stop as soon as
+// any thread has settled it; the first result found is the window's.
+struct Solver::Pool {
+    explicit Pool(int count) : threads(count), locals(static_cast<std::size_t>(count)) {}
+    ~Pool() {
+        {
+            std::lock_guard lock(m);
+            quit = true;
+        }
+        wake.notify_all();
+        helpers.clear();
+    }
+
+    // Offers the helpers the window `generation` of `root`, starting them the first time.
+    void offer(TranspositionTable& t, const Book* b, const Position& root, int window,
+               std::uint64_t generation, std::stop_token stop) {
+        {
+            std::lock_guard lock(m);
+            table = &t;
+            book = b;
+            root_ = root;
+            window_ = window;
+            offered = generation;
+            stop_ = std::move(stop);
+            if (!started) {
+                started = true;
+                // Without threads to be had, the caller's thread searches alone.
+                try {
+                    for (int i = 1; i < threads; ++i)
+                        helpers.emplace_back([this, i] { help(static_cast<std::size_t>(i)); });
+                } catch (const std::system_error&) {
+                }
+            }
+        }
+        wake.notify_all();
+    }
+
+    // The result of the window `generation`: the first thread to settle it gives it.
+    int settle(std::uint64_t generation, int result) {
+        std::lock_guard lock(m);
+        if (shared.settled.load(std::memory_order_relaxed) < generation) {
+            shared.settled.store(generation, std::memory_order_relaxed);
+            result_ = result;
+        }
+        return result_;
+    }
+    int settledResult() {
+        std::lock_guard lock(m);
+        return result_;
+    }
+
+    // Withdraws the offer and waits for every helper to be idle; returns the positions they explored.
+    std::uint64_t finish(std::uint64_t generation) {
+        std::unique_lock lock(m);
+        offered = 0;
+        shared.settled.store(generation, std::memory_order_relaxed);
+        idle.wait(lock, [this] { return busy == 0; });
+        const std::uint64_t n = helperNodes;
+        helperNodes = 0;
+        return n;
+    }
+
+    void help(std::size_t index) {
+        std::unique_lock lock(m);
+        std::uint64_t seen = 0;
+        for (;;) {
+            wake.wait(lock, [&] { return quit || offered > seen; });
+            if (quit) return;
+            seen = offered;
+            Search s(*table, locals[index], book, stop_, shared);
+            s.generation = seen;
+            s.parallel = true;
+            const Position root = root_;
+            const int window = window_;
+            ++busy;
+            lock.unlock();
+            bool done = false;
+            int r = 0;
+            try {
+                r = s.test(root, window);
+                done = true;
+            } catch (const Stopped&) {
+            }
+            lock.lock();
+            if (done && shared.settled.load(std::memory_order_relaxed) < seen) {
+                shared.settled.store(seen, std::memory_order_relaxed);
+                result_ = r;
+            }
+            helperNodes += s.nodes;
+            if (--busy == 0) idle.notify_all();
+        }
+    }
+
+    const int threads;
+    // One per thread, the caller's first.
+    std::vector<LocalTable> locals;
+    Shared shared;
+    // Generations handed out, by the caller's thread only.
+    std::uint64_t generations = 0;
+
+    std::mutex m;
+    std::condition_variable wake, idle;
+    // Under m: the window offered (none while `offered` is 0), the helpers' state.
+    TranspositionTable* table = nullptr;
+    const Book* book = nullptr;
+    Position root_;
+    int window_ = 0;
+    std::uint64_t offered = 0;
+    std::stop_token stop_;
+    int result_ = 0;
+    int busy = 0;
+    std::uint64_t helperNodes = 0;
+    bool quit = false;
+    bool started = false;
+
+    std::vector<std::jthread> helpers;
+};
 
 Solver::Solver(std::size_t tableMiB, bool useBook, int threads)
     : Solver(std::make_shared<TranspositionTable>(tableMiB), useBook, threads) {}
 
 Solver::Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads)
-    : table_(std::move(table)), useBook_(useBook), threads_(std::clamp(threads, 1, 64)) {}
+    : table_(std::move(table)), useBook_(useBook), pool_(std::make_unique<Pool>(std::clamp(threads, 1, 64))) {
+}
+
+Solver::~Solver() = default;
+Solver::Solver(Solver&&) noexcept = default;
+Solver& Solver::operator=(Solver&&) noexcept = default;
+
+void Solver::reset() {
+    table_->clear();
+    std::lock_guard lock(pool_->m);
+    for (auto& l : pool_->locals)
+        l.clear();
+}
 
 const Book* Solver::book() const {
     return useBook_ ? Book::shared() : nullptr;
 }
 
 SolveResult Solver::solve(const Position& p, std::stop_token stop) {
-    return solveWith(p, std::move(stop), threads_);
-}
-
-SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threads) {
     SolveResult result;
     if (p.isWon()) {
         result.score = -(kCells + 2 - p.nbMoves()) / 2; // the opponent's win with its last token
@@ -215,71 +473,72 @@ SolveResult Solver::solveWith(const Position& p, std::stop_token stop, int threa
         return result;
     }
     const Book* b = book();
-    std::atomic<bool> done{false};
-    std::vector<std::uint64_t> helperNodes(static_cast<std::size_t>(threads - 1), 0);
-    std::vector<std::jthread> helpers;
-    for (int i = 1; i < threads; ++i) {
-        helpers.emplace_back([&, i] {
-            Search s(*table_, b, stop, &done, i);
-            try {
-                s.solve(p);
-            } catch (const Stopped&) {
-            }
-            helperNodes[static_cast<std::size_t>(i - 1)] = s.nodes;
-        });
+    Pool& pool = *pool_;
+    Search main(*table_, pool.locals[0], b, stop, pool.shared);
+    int window = 0;
+    if (pool.threads > 1) {
+        main.shareAfter = kParallelAfter;
+        main.onShare = [&] {
+            main.parallel = true;
+            pool.offer(*table_, b, p, window, main.generation, stop);
+        };
     }
-    Search main(*table_, b, stop, nullptr, 0);
+    int min = -(kCells - p.nbMoves()) / 2;
+    int max = (kCells + 1 - p.nbMoves()) / 2;
     try {
-        result.score = main.solve(p);
+        // Null-window tests narrow [min, max]; probing near 0 and halfway to a win first settles
+        // the common small scores with cheap searches.
+        while (min < max) {
+            window = min + (max - min) / 2;
+            if (window <= 0 && min / 2 < window)
+                window = min / 2;
+            else if (window >= 0 && max / 2 > window)
+                window = max / 2;
+            main.generation = ++pool.generations;
+            if (main.parallel) pool.offer(*table_, b, p, window, main.generation, stop);
+            int r;
+            try {
+                r = pool.settle(main.generation, main.test(p, window));
+            } catch (const Stopped&) {
+                if (stop.stop_requested()) throw;
+                r = pool.settledResult();
+            }
+            if (r <= window)
+                max = r;
+            else
+                min = r;
+        }
+        result.score = min;
     } catch (const Stopped&) {
         result.score = 0;
         result.stopped = true;
     }
-    done.store(true, std::memory_order_relaxed);
-    for (auto& h : helpers)
-        h.join();
-    result.explored = main.nodes;
-    for (std::uint64_t n : helperNodes)
-        result.explored += n;
+    result.explored = main.nodes + (main.parallel ? pool.finish(pool.generations) : 0);
     return result;
 }
 
 Analysis Solver::analyse(const Position& p, std::stop_token stop) {
     Analysis a;
     if (p.isWon()) return a;
-    std::vector<int> searched;
+    // One column after another, each with every thread: the later ones find the table filled by
+    // the earlier.
     for (int c : kColumnOrder) {
         if (!p.canPlay(c)) continue;
-        if (p.isWinningMove(c))
+        if (p.isWinningMove(c)) {
             a.scores[static_cast<std::size_t>(c)] = winScore(p);
-        else
-            searched.push_back(c);
-    }
-    // The columns are shared out among the threads, each searching one column at a time in the
-    // common table; threads left over help inside each search.
-    const int workers = std::min<int>(threads_, static_cast<int>(searched.size()));
-    const int inner = workers > 0 ? std::max(1, threads_ / workers) : 1;
-    std::vector<SolveResult> results(searched.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < searched.size();) {
-            Position q = p;
-            q.play(searched[i]);
-            results[i] = solveWith(q, stop, inner);
+            continue;
         }
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (int t = 1; t < workers; ++t)
-            pool.emplace_back(work);
-        work();
+        Position q = p;
+        q.play(c);
+        const SolveResult r = solve(q, stop);
+        a.explored += r.explored;
+        if (r.stopped) {
+            a.stopped = true;
+            a.scores = {};
+            return a;
+        }
+        a.scores[static_cast<std::size_t>(c)] = -r.score;
     }
-    for (std::size_t i = 0; i < searched.size(); ++i) {
-        a.explored += results[i].explored;
-        if (results[i].stopped) a.stopped = true;
-        a.scores[static_cast<std::size_t>(searched[i])] = -results[i].score;
-    }
-    if (a.stopped) a.scores = {};
     return a;
 }
 

@@ -26,30 +26,35 @@ struct Analysis {
 };
 
 // The score of a win made with the mover's t-th token is 22 - t; a draw is 0; a loss is negative.
-// Owns its transposition table; with threads > 1 the helpers share that table (the result is the
-// same exact score, only sooner).
+// Owns its transposition table and, with threads > 1 (the caller's thread counted), a pool of
+// threads - 1 helpers started by the first search large enough to share and kept until the solver
+// is destroyed; the helpers search in the same table (the result is the same exact score, only
+// sooner), and analyse uses them for each column in turn. One search at a time.
 class Solver {
   public:
+    // Throws std::bad_alloc when the table cannot be reserved.
     explicit Solver(std::size_t tableMiB = 64, bool useBook = true, int threads = 1);
     // Several solvers sharing one table (the book's builder runs one per thread).
     Solver(std::shared_ptr<TranspositionTable> table, bool useBook, int threads);
+    ~Solver();
+    Solver(Solver&&) noexcept;
+    Solver& operator=(Solver&&) noexcept;
 
     SolveResult solve(const Position& p, std::stop_token stop = {});
     // The score of playing each column, from the mover's view; nullopt for a full column.
     Analysis analyse(const Position& p, std::stop_token stop = {});
 
     // Forgets what earlier searches learnt (for measurements that start cold).
-    void reset() { table_->clear(); }
-    int threads() const { return threads_; }
+    void reset();
     // The book, or null when none is used or none was found.
     const Book* book() const;
 
   private:
-    SolveResult solveWith(const Position& p, std::stop_token stop, int threads);
+    struct Pool;
 
     std::shared_ptr<TranspositionTable> table_;
     bool useBook_;
-    int threads_;
+    std::unique_ptr<Pool> pool_;
 };
 
 // The score of the mover winning with its next token.

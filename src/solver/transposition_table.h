@@ -1,14 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace aligno::solver {
 
-// Bounds on exact scores, shared by every search thread of one solver. An entry is one 64-bit word
-// holding the whole key, so a torn read cannot pair one position's key with another's value:
+// Bounds on exact scores, shared by every search thread of one solver (the deepest positions go to
+// each thread's own small table instead). An entry is one 64-bit word holding the whole key, so a
+// torn read cannot pair one position's key with another's value:
 //   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (7: none),
 //   6..7 bound, 0..5 score + 32.
 class TranspositionTable {
@@ -20,39 +21,49 @@ class TranspositionTable {
         int move = 7;
     };
 
+    // Throws std::bad_alloc when the memory cannot be reserved.
     explicit TranspositionTable(std::size_t mib);
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     Entry get(std::uint64_t key) const {
         const std::size_t b = bucket(key);
         for (std::size_t i = 0; i < 2; ++i) {
-            const std::uint64_t w = slots_[2 * b + i].load(std::memory_order_relaxed);
-            if ((w >> 15) == key && (w & 0xC0) != 0)
-                return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
-                        static_cast<int>((w >> 8) & 7)};
+            const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
+            if ((w >> 15) == key && (w & 0xC0) != 0) return unpack(w);
         }
         return {};
     }
 
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + 2 * bucket(key)); }
+
     // `work` is the number of positions the search of this entry explored: an entry that cost
     // more keeps the first slot of its bucket, the second slot always takes the newest.
     void put(std::uint64_t key, int score, Bound bound, int move, std::uint64_t work) {
-        int w = 0;
-        while (w < 15 && (work >> (w + 1)) != 0)
-            ++w;
-        const std::uint64_t word =
-            key << 15 | static_cast<std::uint64_t>(w) << 11 | static_cast<std::uint64_t>(move & 7) << 8 |
-            static_cast<std::uint64_t>(bound) << 6 | static_cast<std::uint64_t>(score + 32);
+        const int w = work > 1 ? std::min(15, 63 - __builtin_clzll(work)) : 0;
+        const std::uint64_t word = pack(key, score, bound, move, w);
         const std::size_t b = bucket(key);
-        std::atomic<std::uint64_t>& first = slots_[2 * b];
+        const std::atomic_ref<std::uint64_t> first = slot(2 * b);
         const std::uint64_t old = first.load(std::memory_order_relaxed);
         if ((old >> 15) == key || static_cast<int>((old >> 11) & 15) <= w)
             first.store(word, std::memory_order_relaxed);
         else
-            slots_[2 * b + 1].store(word, std::memory_order_relaxed);
+            slot(2 * b + 1).store(word, std::memory_order_relaxed);
     }
 
+    // Only while no search uses the table.
     void clear();
-    std::size_t sizeBytes() const { return buckets_ * 2 * sizeof(std::uint64_t); }
+
+    static std::uint64_t pack(std::uint64_t key, int score, Bound bound, int move, int work) {
+        return key << 15 | static_cast<std::uint64_t>(work) << 11 |
+               static_cast<std::uint64_t>(move & 7) << 8 | static_cast<std::uint64_t>(bound) << 6 |
+               static_cast<std::uint64_t>(score + 32);
+    }
+    static Entry unpack(std::uint64_t w) {
+        return {static_cast<int>(w & 0x3F) - 32, static_cast<Bound>((w >> 6) & 3),
+                static_cast<int>((w >> 8) & 7)};
+    }
 
   private:
     std::size_t bucket(std::uint64_t key) const {
@@ -61,8 +72,14 @@ class TranspositionTable {
         return static_cast<std::size_t>((static_cast<u128>(h) * buckets_) >> 64);
     }
 
+    std::atomic_ref<std::uint64_t> slot(std::size_t i) const {
+        return std::atomic_ref<std::uint64_t>(slots_[i]);
+    }
+
     std::size_t buckets_;
-    std::unique_ptr<std::atomic<std::uint64_t>[]> slots_;
+    void* mapped_ = nullptr;
+    std::size_t mappedBytes_ = 0;
+    std::uint64_t* slots_ = nullptr;
 };
 
 } // namespace aligno::solver

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "solver/solver.h"
 
@@ -31,6 +35,7 @@ struct SetCase {
     int stride;        // every stride-th line
     int sampledStride; // the same in checked builds
     int limit;         // at most this many positions (-1: all)
+    int threads = 1;
 };
 
 class TestSet : public ::testing::TestWithParam<SetCase> {};
@@ -41,7 +46,7 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
     const SetCase c = GetParam();
     std::ifstream in(std::string(ALIGNO_POSITIONS_DIR) + "/" + c.file);
     ASSERT_TRUE(in) << c.file;
-    Solver solver(16, false);
+    Solver solver(16, false, c.threads);
     const int stride = kSampled ? c.sampledStride : c.stride;
     const int limit = kSampled && c.limit > 0 ? std::min(c.limit, 3) : c.limit;
     std::string line;
@@ -61,8 +66,15 @@ TEST_P(TestSet, ScoresMatchThePublishedOnes) {
 INSTANTIATE_TEST_SUITE_P(Sets, TestSet,
                          ::testing::Values(SetCase{"Test_L3_R1", 1, 10, -1}, SetCase{"Test_L2_R1", 1, 10, -1},
                                            SetCase{"Test_L2_R2", 1, 50, -1}, SetCase{"Test_L1_R1", 5, 50, -1},
-                                           SetCase{"Test_L1_R2", 50, 100, 8}),
-                         [](const auto& i) { return std::string(i.param.file); });
+                                           SetCase{"Test_L1_R2", 50, 100, 8},
+                                           // Large enough for the helpers to join.
+                                           SetCase{"Test_L2_R2", 10, 100, -1, 4},
+                                           SetCase{"Test_L1_R2", 100, 200, 4, 4}),
+                         [](const auto& i) {
+                             return std::string(i.param.file) +
+                                    (i.param.threads > 1 ? "_" + std::to_string(i.param.threads) + "_threads"
+                                                         : "");
+                         });
 
 struct RuleCase {
     const char* name;
@@ -198,6 +210,29 @@ TEST(Threads, SameScoreWithOneThreadOrMany) {
     }
 }
 
+int threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The helpers are made once, by the first search large enough to share, and live as long as
+// their solver: later searches and analyses make none.
+TEST(Threads, HelpersPersistBetweenSearchesAndEndWithTheirSolver) {
+    const int before = threadCount();
+    {
+        Solver solver(16, false, 4);
+        EXPECT_EQ(solver.solve(pos("274552224131661")).score, 0);
+        const int during = threadCount();
+        EXPECT_EQ(during, before + 3);
+        for (const char* moves : {"2416615552", "5455174361263362", "33445"}) {
+            solver.solve(pos(moves));
+            solver.analyse(pos(moves));
+            EXPECT_EQ(threadCount(), during) << moves;
+        }
+    }
+    EXPECT_EQ(threadCount(), before);
+}
+
 TEST(Stop, EndsASearchQuickly) {
     for (int threads : {1, 3}) {
         Solver solver(16, false, threads);
@@ -228,6 +263,26 @@ TEST(Stop, AStoppedSearchLeavesNoFalseEntry) {
     EXPECT_TRUE(solver.solve(p, source.get_token()).stopped);
     EXPECT_TRUE(solver.analyse(p, source.get_token()).stopped);
     EXPECT_EQ(solver.solve(p).score, 4);
+}
+
+// Pages of this process held in memory, from /proc/self/statm.
+long residentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+TEST(Table, LargeTableCostsNoMemoryBeforeItIsUsed) {
+    const long before = residentPages();
+    Solver solver(512, false);
+    const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+    EXPECT_LT((residentPages() - before) * pageKiB, 32 * 1024);
+    EXPECT_EQ(solver.solve(pos("2416615552")).score, 4);
+}
+
+TEST(Table, TableBeyondTheAddressSpaceThrowsBadAlloc) {
+    EXPECT_THROW(Solver(std::size_t{1} << 27, false), std::bad_alloc); // 128 TiB
 }
 
 } // namespace
