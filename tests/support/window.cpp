@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,12 @@
 #include "window/token_panel.h"
 
 namespace aligno::test {
+
+namespace {
+
+const QPoint outsideEveryWindow(-100, -100);
+
+} // namespace
 
 WindowOptions testOptions(const QString& dossier, int timerMs) {
     WindowOptions options;
@@ -43,6 +50,9 @@ Window::Window(const WindowOptions& options, QPoint at) {
 Window::~Window() {
     pal->network.stopPolls();
     pal->hide();
+    // The pointer outlives the window: left over its panel, a window opened later at the same place
+    // would receive no move when the test points there again.
+    QCursor::setPos(outsideEveryWindow);
     QCoreApplication::processEvents();
     if (dialogs->pending())
         reportProblem(QStringLiteral("%1 scripted answer(s) left unused").arg(dialogs->unused()));
