@@ -59,10 +59,16 @@ Window::~Window() {
 }
 
 bool Window::reachable(QAction* item) const {
-    if (!pal->MainMenu1->isEnabled() || !item->isEnabled()) return false;
-    for (QMenu* menu : {pal->mencontexte, pal->menoptions})
-        if (menu->actions().contains(item)) return menu->menuAction()->isEnabled();
-    return true;
+    if (!item->isEnabled() || !item->isVisible()) return false;
+    // Through any of the places it is shown in: the menu bar itself, or a menu opened from one.
+    for (const QObject* place : item->associatedObjects()) {
+        if (place == pal->MainMenu1) {
+            if (pal->MainMenu1->isEnabled()) return true;
+        } else if (const auto* menu = qobject_cast<const QMenu*>(place)) {
+            if (menu->isEnabled() && reachable(menu->menuAction())) return true;
+        }
+    }
+    return false;
 }
 
 void Window::clickMenu(QAction* item) {
