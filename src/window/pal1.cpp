@@ -438,11 +438,11 @@ void Tpal::menpseudosClick() {
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
-    setCaption(pseudoV, withoutControlCharacters(verts).left(maxPseudoLength));
+    setCaption(pseudoV, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
-    setCaption(pseudoR, withoutControlCharacters(rouges).left(maxPseudoLength));
+    setCaption(pseudoR, firstCharacters(withoutControlCharacters(rouges)));
     affichercontexte(*this, state.etat);
 }
 
