@@ -6,18 +6,18 @@
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/system_reason.h"
 
 namespace aligno::StringList {
 
 namespace {
 
 QString systemText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemReason(errno);
 }
 
 std::string message(const QString& what, const QString& path, const QString& why) {
@@ -208,7 +208,7 @@ void saveToFile(const QString& path, const QStringList& lines) {
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        if (!refusedByFolder(error)) throw failed(QString::fromLocal8Bit(std::strerror(error)));
+        if (!refusedByFolder(error)) throw failed(systemReason(error));
         if (const QString inPlace = writeInPlace(target, bytes, newMode); !inPlace.isNull())
             throw failed(inPlace);
         return;
