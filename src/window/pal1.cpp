@@ -9,10 +9,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QWindow>
 #include <utility>
 
 #include "platform/pause.h"
+#include "platform/placement.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
@@ -237,7 +241,25 @@ void Tpal::FormCreate() {
     affichercontexte(*this, Phase::noGame);
     initgrille();
     grilleVue->update();
-    move(222, 121);
+    placeOnScreen();
+}
+
+// The laid-out place, unless the screen's free area is too small to show the whole window there:
+// the status bar would be lost below a 600-pixel screen.
+void Tpal::placeOnScreen() {
+    const QPoint laidOut(222, 121);
+    const QScreen* ecran = screen();
+    if (ecran == nullptr) {
+        move(laidOut);
+        return;
+    }
+    layout()->activate();
+    // The frame is known once the window is shown; until then, a title bar of the style's height.
+    const QWindow* handle = windowHandle();
+    const QMargins cadre = handle != nullptr && !handle->frameMargins().isNull()
+                               ? handle->frameMargins()
+                               : QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
 bool Tpal::isSingleStation() const {
