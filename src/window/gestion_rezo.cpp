@@ -267,6 +267,13 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 // The prompt stays open as long as the player likes: what it decided on may be stale by the
 // answer. The players file is read again then, and the decision made on what it holds.
 void NetworkPlay::connecter() {
+    // Never another folder in its place: the root, the current folder, a name cut short.
+    if (pal_.state.repertoire.empty()) {
+        backToSingleStation(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)") +
+                            crlf + QStringLiteral("Mode monoposte activé"));
+        return;
+    }
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     for (;;) {

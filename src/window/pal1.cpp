@@ -17,6 +17,7 @@
 
 #include "platform/pause.h"
 #include "platform/placement.h"
+#include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
@@ -226,9 +227,7 @@ QActionGroup* Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag
 }
 
 void Tpal::FormCreate() {
-    QString dossier = options_.dossier;
-    if (!dossier.endsWith(u'/')) dossier += u'/';
-    state.repertoire = dossier.toStdString();
+    state.repertoire = repertoireOf(options_.dossier);
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
