@@ -13,6 +13,7 @@
 
 #include "platform/string_list.h"
 #include "platform/system_reason.h"
+#include "support/small_disk.h"
 
 using namespace aligno;
 
@@ -171,9 +172,9 @@ TEST_F(Files, SaveIntoAMissingFolderFails) {
 namespace {
 
 // What a save says when it fails: the reason, after the file's name.
-std::string saveFailure(const QString& path) {
+std::string saveFailure(const QString& path, const QStringList& lines = {"x"}) {
     try {
-        StringList::saveToFile(path, {"x"});
+        StringList::saveToFile(path, lines);
     } catch (const FileError& e) {
         return e.what();
     }
@@ -238,4 +239,25 @@ TEST_F(Files, OtherReasonsOfAFailedSaveAreTheSystemsInTheUsersLanguage) {
     EXPECT_EQ(what, "Impossible d'enregistrer le fichier « " + dir.filePath("loop/p.txt").toStdString() +
                         " » : " + system.toStdString());
     EXPECT_NE(system, QString::fromLocal8Bit(std::strerror(ELOOP))) << "the system's text is not French";
+}
+
+// A full disk has no room for the temporary copy: a content no longer than the file's is written
+// in place, as a leave writes the players file; a longer one fails and leaves the file whole.
+TEST(FullDisk, ShorterContentIsWrittenInPlaceAndLongerFailsLeavingTheFileWhole) {
+    test::SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "a small file system cannot be mounted here (root only)";
+    const QString players = disk.path("Alignoconnectes.txt");
+    StringList::saveToFile(players, {"Alice", "Bob"});
+    ASSERT_TRUE(disk.fill());
+    const std::string noRoom =
+        "Impossible d'enregistrer le fichier « " + players.toStdString() + " » : plus de place sur le disque";
+    EXPECT_EQ(saveFailure(players, {"Alice", "Bob", "Carl"}), noRoom);
+    EXPECT_EQ(StringList::loadFromFile(players), (QStringList{"Alice", "Bob"}));
+    StringList::saveToFile(players, {"Bob"});
+    EXPECT_EQ(StringList::loadFromFile(players), QStringList{"Bob"});
+    StringList::saveToFile(players, {});
+    EXPECT_EQ(QFileInfo(players).size(), 0);
+    // No temporary copy is left behind to take what room there is.
+    EXPECT_EQ(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Alignoconnectes.txt", "plein"}));
 }
