@@ -426,6 +426,23 @@ bool NetworkPlay::takeLineOut(QStringList& lignes, const QString& mienne) const 
     return !mienne.isEmpty() && lignes.removeAll(mienne) > 0;
 }
 
+// Saves the players file with this copy's line taken out. A share with no room even for that (a
+// full disk of a kind that cannot write a file over) gets the file emptied: an empty file takes
+// no room, and the partner reads it as this copy's departure too. With `montrer`, a failure of
+// both is shown as enregistrer shows it.
+bool NetworkPlay::saveLeave(const QStringList& lignes, bool montrer) {
+    const SharedFiles::Result r = save(cheminConnectes(), lignes);
+    if (r.ok()) return true;
+    if (r.outcome == SharedFiles::Outcome::error && !lignes.isEmpty() && save(cheminConnectes(), {}).ok())
+        return true;
+    if (!montrer) return false;
+    if (r.outcome == SharedFiles::Outcome::notAnswering || r.outcome == SharedFiles::Outcome::busy)
+        notAnswering();
+    else
+        showError(r.message);
+    return false;
+}
+
 // Takes `mienne` out of the players file as it is now. With `verifier`, reads it again a moment
 // later: two copies leaving at once each write the line the other took out.
 void NetworkPlay::leave(const QString& mienne, bool verifier) {
@@ -433,7 +450,7 @@ void NetworkPlay::leave(const QString& mienne, bool verifier) {
         const SharedFiles::Result r = load(cheminConnectes());
         if (!r.ok()) return;
         QStringList lignes = r.lines;
-        if (takeLineOut(lignes, mienne) && !save(cheminConnectes(), lignes).ok()) return;
+        if (takeLineOut(lignes, mienne) && !saveLeave(lignes, false)) return;
         if (!verifier || waiting_ == SharedFiles::Waiting::withoutEvents || essai > 0) return;
         pause(leaveCheckMs_);
     }
@@ -461,7 +478,7 @@ void NetworkPlay::deconnecter() {
         return;
     }
     QStringList lignes = r.lines;
-    if (takeLineOut(lignes, mienne) && !enregistrer(cheminConnectes(), lignes)) return;
+    if (takeLineOut(lignes, mienne) && !saveLeave(lignes, true)) return;
     if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
     pause(leaveCheckMs_);
     leave(mienne, false);
