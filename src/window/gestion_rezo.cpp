@@ -1,6 +1,7 @@
 #include "window/gestion_rezo.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -75,11 +76,13 @@ NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
 }
 
 QString NetworkPlay::cheminConnectes() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
+    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
+           QStringLiteral("Alignoconnectes.txt");
 }
 
 QString NetworkPlay::cheminJeu() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
+    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
+           QStringLiteral("AlignoJeu.txt");
 }
 
 void NetworkPlay::stopPolls() {
