@@ -33,7 +33,8 @@ QString folderOf(const QByteArray& executable) {
 
 std::string repertoireOf(const QString& folder) {
     QByteArray bytes = QFile::encodeName(folder);
-    if (!bytes.startsWith('/') || !keptWhole(bytes, QFile::decodeName(bytes))) return {};
+    // A text that encoding changes (a lone surrogate) would name another folder.
+    if (!bytes.startsWith('/') || QFile::decodeName(bytes) != folder) return {};
     if (!bytes.endsWith('/')) bytes += '/';
     if (static_cast<std::size_t>(bytes.size()) > maxFolderBytes) return {};
     return bytes.toStdString();

@@ -105,6 +105,7 @@ TEST(ProgramFolder, TheFolderIsTakenWholeOrNotAtAll) {
         {longest + u'x', ""},
         // 131 characters, 257 bytes.
         {QStringLiteral("/home/") + QString(125, u'é'), ""},
+        {QStringLiteral("/srv/d") + QChar(0xD800), ""},
         {"", ""},
         {".", ""},
         {"partage/", ""},
