@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QWindow>
 #include <utility>
 
 #include "platform/pause.h"
@@ -253,11 +251,9 @@ void Tpal::placeOnScreen() {
         return;
     }
     layout()->activate();
-    // The frame is known once the window is shown; until then, a title bar of the style's height.
-    const QWindow* handle = windowHandle();
-    const QMargins cadre = handle != nullptr && !handle->frameMargins().isNull()
-                               ? handle->frameMargins()
-                               : QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    // Not shown yet, the window has no frame: room for a window manager's, whose title bars run up
+    // to about 40 pixels.
+    const QMargins cadre(4, 40, 4, 4);
     move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
