@@ -36,7 +36,7 @@ struct Pair {
         return waitUntil(
             [&] { return green.pal->state.etat == Phase::inPlay && green.pal->imverte->isVisible(); });
     }
-    // QUITTER, Oui on green: red learns of it at its next polls.
+    // Green closes its window and confirms: red learns of it at its next polls.
     void greenQuits() {
         green.dialogs->answerYes();
         red.dialogs->acknowledge();
