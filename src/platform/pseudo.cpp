@@ -1,6 +1,7 @@
 #include "platform/pseudo.h"
 
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include "platform/string_list.h"
 
@@ -29,6 +30,17 @@ PseudoCheck checkPseudo(const QString& pseudo) {
     }
     if (pseudo.size() > maxPseudoLength) return {false, QString()};
     return {};
+}
+
+QString firstCharacters(const QString& text, qsizetype count) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype n = 0; n < count; ++n) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0) break;
+        end = next;
+    }
+    return text.left(end);
 }
 
 QString withoutControlCharacters(const QString& text) {

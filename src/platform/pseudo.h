@@ -15,6 +15,10 @@ struct PseudoCheck {
 };
 PseudoCheck checkPseudo(const QString& pseudo);
 
+// The first maxPseudoLength characters of the text, a character being what a person counts as one
+// (a letter with its accents, an emoji with its modifiers): never cut in the middle of one.
+QString firstCharacters(const QString& text, qsizetype count = maxPseudoLength);
+
 // The text without its line breaks and other control characters, as a paste may bring them.
 QString withoutControlCharacters(const QString& text);
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/string_list.h"
+#include "platform/system_reason.h"
 
 namespace aligno {
 
@@ -118,11 +118,11 @@ SharedFiles::Result SharedFiles::save(const QString& path, const QStringList& li
 
 SharedFiles::Result SharedFiles::run(std::function<Result()> job, Waiting waiting) {
     if (running_) return {Outcome::busy, {}, {}};
-    if (notifier_ == nullptr) return {Outcome::error, {}, QString::fromLocal8Bit(std::strerror(EMFILE))};
+    if (notifier_ == nullptr) return {Outcome::error, {}, systemReason(EMFILE)};
     try {
         std::thread([channel = channel_, job = std::move(job)] { channel->deliver(job()); }).detach();
     } catch (const std::system_error& e) {
-        return {Outcome::error, {}, QString::fromLocal8Bit(e.what())};
+        return {Outcome::error, {}, systemReason(e.code().value())};
     }
     running_ = true;
     answer_.reset();

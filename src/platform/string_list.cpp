@@ -6,18 +6,18 @@
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/system_reason.h"
 
 namespace aligno::StringList {
 
 namespace {
 
 QString systemText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemReason(errno);
 }
 
 std::string message(const QString& what, const QString& path, const QString& why) {
@@ -65,6 +65,11 @@ mode_t newFileMode(const QByteArray& folder) {
     struct stat st {};
     if (::stat(folder.constData(), &st) != 0) return 0644;
     return st.st_mode & 0666;
+}
+
+// A full disk or quota: no room for a second copy of the file.
+bool noRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
 }
 
 // Creates a new hidden file beside the target; its mode is set once it is open.
@@ -182,40 +187,38 @@ void saveToFile(const QString& path, const QStringList& lines) {
     };
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // Content no longer than the file's own fits in the room the file already takes.
+    const bool fitsInPlace = replacesFile && bytes.size() <= old.st_size;
     QByteArray temp;
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const mode_t newMode = newFileMode(folder);
+    // Where the folder refuses the second copy, or has no room for it, the file is written over.
+    const auto inPlaceAfter = [&](int error, bool folderMayRefuse) {
+        if (!(folderMayRefuse && refusedByFolder(error)) && !(noRoom(error) && fitsInPlace))
+            throw failed(systemReason(error));
+        if (const QString why = writeInPlace(target, bytes, newMode); !why.isNull()) throw failed(why);
+    };
     Descriptor fd(openTemporary(folder, QFile::encodeName(info.fileName()), temp));
     if (fd.get() < 0) {
-        if (!refusedByFolder(errno)) throw failed(systemText());
-        if (const QString why = writeInPlace(target, bytes, newMode); !why.isNull()) throw failed(why);
+        inPlaceAfter(errno, true);
         return;
     }
     // The file keeps its permission bits, so that the other account of a shared folder can still
     // write it.
     ::fchmod(fd.get(), replacesFile ? old.st_mode & 0777 : newMode);
-    bool ok = writeAll(fd.get(), bytes);
-    QString why = ok ? QString() : systemText();
-    if (ok && ::fsync(fd.get()) != 0 && errno != EINVAL) {
-        ok = false;
-        why = systemText();
-    }
-    if (::close(fd.release()) != 0 && ok) {
-        ok = false;
-        why = systemText();
-    }
-    // rename() replaces a symbolic link itself, never the file it points to.
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        const int error = errno;
+    int error = 0;
+    if (!writeAll(fd.get(), bytes) || (::fsync(fd.get()) != 0 && errno != EINVAL)) error = errno;
+    if (::close(fd.release()) != 0 && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.constData());
-        if (!refusedByFolder(error)) throw failed(QString::fromLocal8Bit(std::strerror(error)));
-        if (const QString inPlace = writeInPlace(target, bytes, newMode); !inPlace.isNull())
-            throw failed(inPlace);
+        inPlaceAfter(error, false);
         return;
     }
-    if (!ok) {
+    // rename() replaces a symbolic link itself, never the file it points to.
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        error = errno;
         ::unlink(temp.constData());
-        throw failed(why);
+        inPlaceAfter(error, true);
     }
 }
 

@@ -37,8 +37,9 @@ QStringList fromBytes(const QByteArray& bytes);
 
 // Replaces the file's whole content at once: a temporary file renamed over it, with the
 // permission bits of the file it replaces. Where the folder refuses that (a sticky folder, a
-// share that will not replace another account's file), writes the existing file in place
-// instead. Never writes through a symbolic link. Throws FileError.
+// share that will not replace another account's file), or has no room for the second copy (a
+// full disk or quota) while the new content is no longer than the file's, writes the existing
+// file in place instead. Never writes through a symbolic link. Throws FileError.
 void saveToFile(const QString& path, const QStringList& lines);
 
 QByteArray toBytes(const QStringList& lines);

@@ -57,7 +57,7 @@ struct GameState {
     bool comptescore = false;
     LineString gagnant = LineString::none;
 
-    std::string repertoire; // folder of the shared files, ending with '/'
+    std::string repertoire; // folder of the shared files as its bytes, ending with '/'; empty: unknown
 
     std::string lignes;
     std::string colonnes;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "platform/program_folder.h"
 #include "platform/session_end.h"
 #include "window/pal1.h"
 #include "window/pictures.h"
@@ -18,7 +19,7 @@ void identifyApplication() {
 
 WindowOptions programOptions() {
     WindowOptions options;
-    options.dossier = QApplication::applicationDirPath();
+    options.dossier = programFolder();
     return options;
 }
 

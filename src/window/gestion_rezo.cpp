@@ -1,6 +1,7 @@
 #include "window/gestion_rezo.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -75,11 +76,13 @@ NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
 }
 
 QString NetworkPlay::cheminConnectes() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
+    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
+           QStringLiteral("Alignoconnectes.txt");
 }
 
 QString NetworkPlay::cheminJeu() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
+    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
+           QStringLiteral("AlignoJeu.txt");
 }
 
 void NetworkPlay::stopPolls() {
@@ -267,6 +270,13 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 // The prompt stays open as long as the player likes: what it decided on may be stale by the
 // answer. The players file is read again then, and the decision made on what it holds.
 void NetworkPlay::connecter() {
+    // Never another folder in its place: the root, the current folder, a name cut short.
+    if (pal_.state.repertoire.empty()) {
+        backToSingleStation(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)") +
+                            crlf + QStringLiteral("Mode monoposte activé"));
+        return;
+    }
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     for (;;) {
@@ -419,6 +429,23 @@ bool NetworkPlay::takeLineOut(QStringList& lignes, const QString& mienne) const 
     return !mienne.isEmpty() && lignes.removeAll(mienne) > 0;
 }
 
+// Saves the players file with this copy's line taken out. A share with no room even for that (a
+// full disk of a kind that cannot write a file over) gets the file emptied: an empty file takes
+// no room, and the partner reads it as this copy's departure too. With `montrer`, a failure of
+// both is shown as enregistrer shows it.
+bool NetworkPlay::saveLeave(const QStringList& lignes, bool montrer) {
+    const SharedFiles::Result r = save(cheminConnectes(), lignes);
+    if (r.ok()) return true;
+    if (r.outcome == SharedFiles::Outcome::error && !lignes.isEmpty() && save(cheminConnectes(), {}).ok())
+        return true;
+    if (!montrer) return false;
+    if (r.outcome == SharedFiles::Outcome::notAnswering || r.outcome == SharedFiles::Outcome::busy)
+        notAnswering();
+    else
+        showError(r.message);
+    return false;
+}
+
 // Takes `mienne` out of the players file as it is now. With `verifier`, reads it again a moment
 // later: two copies leaving at once each write the line the other took out.
 void NetworkPlay::leave(const QString& mienne, bool verifier) {
@@ -426,7 +453,7 @@ void NetworkPlay::leave(const QString& mienne, bool verifier) {
         const SharedFiles::Result r = load(cheminConnectes());
         if (!r.ok()) return;
         QStringList lignes = r.lines;
-        if (takeLineOut(lignes, mienne) && !save(cheminConnectes(), lignes).ok()) return;
+        if (takeLineOut(lignes, mienne) && !saveLeave(lignes, false)) return;
         if (!verifier || waiting_ == SharedFiles::Waiting::withoutEvents || essai > 0) return;
         pause(leaveCheckMs_);
     }
@@ -454,7 +481,7 @@ void NetworkPlay::deconnecter() {
         return;
     }
     QStringList lignes = r.lines;
-    if (takeLineOut(lignes, mienne) && !enregistrer(cheminConnectes(), lignes)) return;
+    if (takeLineOut(lignes, mienne) && !saveLeave(lignes, true)) return;
     if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
     pause(leaveCheckMs_);
     leave(mienne, false);

@@ -93,6 +93,7 @@ class NetworkPlay {
     QString ownLine() const;
     QString partnerLine() const;
     bool takeLineOut(QStringList& lignes, const QString& mienne) const;
+    bool saveLeave(const QStringList& lignes, bool montrer);
     void leave(const QString& mienne, bool verifier);
     bool partnerStillThere(const QStringList& lignes);
     bool checkWaitingLine(const QStringList& lignes);

@@ -9,10 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <utility>
 
 #include "platform/pause.h"
+#include "platform/placement.h"
+#include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/gestion_jeu.h"
@@ -225,9 +228,7 @@ QActionGroup* Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag
 }
 
 void Tpal::FormCreate() {
-    QString dossier = options_.dossier;
-    if (!dossier.endsWith(u'/')) dossier += u'/';
-    state.repertoire = dossier.toStdString();
+    state.repertoire = repertoireOf(options_.dossier);
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
@@ -240,7 +241,23 @@ void Tpal::FormCreate() {
     affichercontexte(*this, Phase::noGame);
     initgrille();
     grilleVue->update();
-    move(222, 121);
+    placeOnScreen();
+}
+
+// The laid-out place, unless the screen's free area is too small to show the whole window there:
+// the status bar would be lost below a 600-pixel screen.
+void Tpal::placeOnScreen() {
+    const QPoint laidOut(222, 121);
+    const QScreen* ecran = screen();
+    if (ecran == nullptr) {
+        move(laidOut);
+        return;
+    }
+    layout()->activate();
+    // Not shown yet, the window has no frame: room for a window manager's, whose title bars run up
+    // to about 40 pixels.
+    const QMargins cadre(4, 40, 4, 4);
+    move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
 bool Tpal::isSingleStation() const {
@@ -441,11 +458,11 @@ void Tpal::menpseudosClick() {
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
-    setCaption(pseudoV, withoutControlCharacters(verts).left(maxPseudoLength));
+    setCaption(pseudoV, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
-    setCaption(pseudoR, withoutControlCharacters(rouges).left(maxPseudoLength));
+    setCaption(pseudoR, firstCharacters(withoutControlCharacters(rouges)));
     affichercontexte(*this, state.etat);
 }
 

@@ -134,6 +134,7 @@ class Tpal : public QMainWindow {
     void onMenu(QAction* item, std::function<void()> command);
     void rememberRadioItems();
     void FormCreate();
+    void placeOnScreen();
     bool FormCloseQuery();
 
     WindowOptions options_;

@@ -5,11 +5,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/string_list.h"
+#include "platform/system_reason.h"
+#include "support/small_disk.h"
 
 using namespace aligno;
 
@@ -165,7 +169,54 @@ TEST_F(Files, SaveIntoAMissingFolderFails) {
     EXPECT_THROW(StringList::saveToFile(dir.filePath("nowhere/p.txt"), {"x"}), FileError);
 }
 
-TEST_F(Files, SaveFailureGivesTheSystemsReasonInTheUsersLanguage) {
+namespace {
+
+// What a save says when it fails: the reason, after the file's name.
+std::string saveFailure(const QString& path, const QStringList& lines = {"x"}) {
+    try {
+        StringList::saveToFile(path, lines);
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "saved";
+}
+
+} // namespace
+
+// On an English system too: the reasons a player meets most are told in French.
+TEST_F(Files, CommonReasonsOfAFailedSaveAreInFrench) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("p.txt"));
+    EXPECT_EQ(saveFailure(path("p.txt")),
+              "Impossible d'enregistrer le fichier « " + path("p.txt").toStdString() + " » : est un dossier");
+    EXPECT_EQ(saveFailure(dir.filePath("nowhere/p.txt")), "Impossible d'enregistrer le fichier « " +
+                                                              dir.filePath("nowhere/p.txt").toStdString() +
+                                                              " » : fichier ou dossier introuvable");
+}
+
+TEST(SystemReason, CommonReasonsAreOurOwnFrenchAndTheRestTheSystemsText) {
+    struct Case {
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ENOSPC, "plus de place sur le disque"},
+        {EDQUOT, "quota de disque dépassé"},
+        {EROFS, "système de fichiers en lecture seule"},
+        {EACCES, "permission refusée"},
+        {EPERM, "opération non permise"},
+        {ENOENT, "fichier ou dossier introuvable"},
+        {EIO, "erreur d'entrée/sortie"},
+        {EFBIG, "fichier trop volumineux"},
+        {ETIMEDOUT, "délai d'attente dépassé"},
+        {EMFILE, "trop de fichiers ouverts"},
+        {ENFILE, "trop de fichiers ouverts"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(systemReason(c.error), QString::fromUtf8(c.reason)) << c.error;
+    EXPECT_EQ(systemReason(EXDEV), QString::fromLocal8Bit(std::strerror(EXDEV)));
+}
+
+TEST_F(Files, OtherReasonsOfAFailedSaveAreTheSystemsInTheUsersLanguage) {
     // The application object takes the locale from LANG at start; a French one of our own here,
     // built where this test can write.
     QTemporaryDir locales;
@@ -179,16 +230,34 @@ TEST_F(Files, SaveFailureGivesTheSystemsReasonInTheUsersLanguage) {
     qputenv("LOCPATH", QFile::encodeName(locales.path()));
     qunsetenv("LANGUAGE");
     ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("p.txt"));
-    std::string what;
-    try {
-        StringList::saveToFile(path("p.txt"), {"x"});
-    } catch (const FileError& e) {
-        what = e.what();
-    }
+    // A folder reached through a loop of symbolic links: ELOOP, a reason we do not word ourselves.
+    ASSERT_TRUE(QFile::link(path("loop"), path("loop")));
+    const std::string what = saveFailure(dir.filePath("loop/p.txt"));
+    const QString system = QString::fromLocal8Bit(std::strerror(ELOOP));
     std::setlocale(LC_ALL, before.c_str());
     qunsetenv("LOCPATH");
-    // rename() over a folder: EISDIR, told in French.
-    EXPECT_NE(what.find("Impossible d'enregistrer le fichier « "), std::string::npos) << what;
-    EXPECT_NE(what.find(" : est un dossier"), std::string::npos) << what;
+    EXPECT_EQ(what, "Impossible d'enregistrer le fichier « " + dir.filePath("loop/p.txt").toStdString() +
+                        " » : " + system.toStdString());
+    EXPECT_NE(system, QString::fromLocal8Bit(std::strerror(ELOOP))) << "the system's text is not French";
+}
+
+// A full disk has no room for the temporary copy: a content no longer than the file's is written
+// in place, as a leave writes the players file; a longer one fails and leaves the file whole.
+TEST(FullDisk, ShorterContentIsWrittenInPlaceAndLongerFailsLeavingTheFileWhole) {
+    test::SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "a small file system cannot be mounted here (root only)";
+    const QString players = disk.path("Alignoconnectes.txt");
+    StringList::saveToFile(players, {"Alice", "Bob"});
+    ASSERT_TRUE(disk.fill());
+    const std::string noRoom =
+        "Impossible d'enregistrer le fichier « " + players.toStdString() + " » : plus de place sur le disque";
+    EXPECT_EQ(saveFailure(players, {"Alice", "Bob", "Carl"}), noRoom);
+    EXPECT_EQ(StringList::loadFromFile(players), (QStringList{"Alice", "Bob"}));
+    StringList::saveToFile(players, {"Bob"});
+    EXPECT_EQ(StringList::loadFromFile(players), QStringList{"Bob"});
+    StringList::saveToFile(players, {});
+    EXPECT_EQ(QFileInfo(players).size(), 0);
+    // No temporary copy is left behind to take what room there is.
+    EXPECT_EQ(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Alignoconnectes.txt", "plein"}));
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,12 @@
 #include "window/token_panel.h"
 
 namespace aligno::test {
+
+namespace {
+
+const QPoint outsideEveryWindow(-100, -100);
+
+} // namespace
 
 WindowOptions testOptions(const QString& dossier, int timerMs) {
     WindowOptions options;
@@ -43,16 +50,25 @@ Window::Window(const WindowOptions& options, QPoint at) {
 Window::~Window() {
     pal->network.stopPolls();
     pal->hide();
+    // The pointer outlives the window: left over its panel, a window opened later at the same place
+    // would receive no move when the test points there again.
+    QCursor::setPos(outsideEveryWindow);
     QCoreApplication::processEvents();
     if (dialogs->pending())
         reportProblem(QStringLiteral("%1 scripted answer(s) left unused").arg(dialogs->unused()));
 }
 
 bool Window::reachable(QAction* item) const {
-    if (!pal->MainMenu1->isEnabled() || !item->isEnabled()) return false;
-    for (QMenu* menu : {pal->mencontexte, pal->menoptions})
-        if (menu->actions().contains(item)) return menu->menuAction()->isEnabled();
-    return true;
+    if (!item->isEnabled() || !item->isVisible()) return false;
+    // Through any of the places it is shown in: the menu bar itself, or a menu opened from one.
+    for (const QObject* place : item->associatedObjects()) {
+        if (place == pal->MainMenu1) {
+            if (pal->MainMenu1->isEnabled()) return true;
+        } else if (const auto* menu = qobject_cast<const QMenu*>(place)) {
+            if (menu->isEnabled() && reachable(menu->menuAction())) return true;
+        }
+    }
+    return false;
 }
 
 void Window::clickMenu(QAction* item) {

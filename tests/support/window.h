@@ -28,7 +28,8 @@ struct Window {
     ScriptedDialogs* dialogs = nullptr;
     bool exposed = false;
 
-    // What a person can reach: an enabled item under an enabled menu of an enabled menu bar.
+    // What a person can reach: a shown, enabled item, in the menu bar or in a menu opened through
+    // shown, enabled items, all of it under an enabled menu bar.
     bool reachable(QAction* item) const;
     void clickMenu(QAction* item);
     // Points at a column over the strip of the panel above the token, then clicks the token.

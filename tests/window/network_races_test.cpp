@@ -288,11 +288,14 @@ TEST_P(HalfWritten, FilesAreWaitedForUntilWhole) {
     ASSERT_TRUE(green.dropIn(3));
     const QByteArray whole = bytes("AlignoJeu.txt");
     ASSERT_EQ(whole, lines(historyOf("123")));
+    // Green's own polls would read the file cut too, on as many ticks as red's read takes.
+    holdTicks(green, true);
     writeFile("AlignoJeu.txt", GetParam().caught());
     red.pal->network.TimerjeurezoTimer();
     EXPECT_TRUE(red.pal->isNetwork());
     EXPECT_EQ(nbcoups(red.pal->state), 2);
     writeFile("AlignoJeu.txt", whole);
+    holdTicks(green, false);
     red.pal->network.TimerjeurezoTimer();
     EXPECT_EQ(nbcoups(red.pal->state), 3);
     holdTicks(red, false);

@@ -72,8 +72,20 @@ TEST(Pseudos, OptionsDropLineBreaksAndControlsBeforeTheCutAndKeepMarkupAsTyped) 
         QString shown;
     };
     const Case cases[] = {
-        {"Al\r\nice", "Alice"},         {"<b>Bob</b>\n", "<b>Bob</b>"}, {"A\r\nBCDEFGHIJK", "ABCDEFGHIJ"},
-        {"\tTab\x01\x7f\u0085", "Tab"}, {"Zoé\u2029", "Zoé"},           {"<br>Eve", "<br>Eve"},
+        {"Al\r\nice", "Alice"},
+        {"<b>Bob</b>\n", "<b>Bob</b>"},
+        {"A\r\nBCDEFGHIJK", "ABCDEFGHIJ"},
+        {"\tTab\x01\x7f\u0085", "Tab"},
+        {"Zoé\u2029", "Zoé"},
+        {"<br>Eve", "<br>Eve"},
+        // Ten characters as a person counts them, each kept whole: a pair of surrogates, a letter
+        // with its combining accent, a flag, a family joined into one emoji.
+        {"abcdefghi😀", "abcdefghi😀"},
+        {"abcdefghij😀", "abcdefghij"},
+        {"abcdefghe\u0301x", "abcdefghe\u0301x"},
+        {"abcdefghij\u0301", "abcdefghij\u0301"},
+        {"abcdefgh🇫🇷🇧🇪", "abcdefgh🇫🇷🇧🇪"},
+        {"abcdefghi👩\u200d👩\u200d👧z", "abcdefghi👩\u200d👩\u200d👧"},
     };
     QTemporaryDir dir;
     Window w(dir.path());

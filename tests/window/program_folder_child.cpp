@@ -1,0 +1,48 @@
+// The program as started from its own folder: program_folder_child PSEUDO
+// Builds the window with the program's own options, prints the folder of the shared files (its
+// bytes in hexadecimal), chooses RESEAU, gives PSEUDO to the prompt and prints every box shown.
+#include <QAction>
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "platform/dialogs.h"
+#include "window/application.h"
+#include "window/pal1.h"
+
+namespace {
+
+class PrintingDialogs final : public aligno::Dialogs {
+  public:
+    explicit PrintingDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
+    QString inputBox(const QString&, const QString&, const QString&) override {
+        show("input");
+        return pseudo_;
+    }
+    void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
+    bool confirmation(const QString& text) override {
+        show("confirmation " + text.toUtf8());
+        return false;
+    }
+
+  private:
+    static void show(QByteArray what) {
+        std::printf("box %s\n", what.replace("\r\n", " ").constData());
+        std::fflush(stdout);
+    }
+    QString pseudo_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    QApplication app(argc, argv);
+    aligno::WindowOptions options = aligno::programOptions();
+    options.pauseMs = 0;
+    aligno::Tpal pal(options, std::make_unique<PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
+    std::printf("repertoire [%s]\n", QByteArray::fromStdString(pal.state.repertoire).toHex().constData());
+    pal.menreseau->trigger();
+    std::printf("inscrit %d\n", pal.network.ligneInscrite);
+    return 0;
+}
