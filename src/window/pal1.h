@@ -9,7 +9,7 @@
 #include "rules/game_state.h"
 #include "rules/grille.h"
 #include "window/gestion_rezo.h"
-#include "window/held_commands.h"
+#include "game/held_commands.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 

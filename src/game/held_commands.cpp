@@ -1,4 +1,4 @@
-#include "window/held_commands.h"
+#include "game/held_commands.h"
 
 #include <algorithm>
 
