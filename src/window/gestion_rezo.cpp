@@ -1,9 +1,5 @@
 #include "window/gestion_rezo.h"
 
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -13,11 +9,6 @@
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
-#include "window/board_view.h"
-#include "window/gestion_affichage.h"
-#include "window/pal1.h"
-#include "window/picture_box.h"
-#include "window/token_panel.h"
 
 namespace aligno {
 
@@ -48,12 +39,6 @@ bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
     return check.accepted;
 }
 
-void setBold(QLabel* label) {
-    QFont gras = label->font();
-    gras.setBold(true);
-    label->setFont(gras);
-}
-
 QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
@@ -63,23 +48,29 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
-    : TimerRezo(pollTimer(&pal, options.timerIntervalMs)),
-      Timerjeurezo(pollTimer(&pal, options.timerIntervalMs)),
-      partnerWatch(pollTimer(&pal, options.timerIntervalMs)), pal_(pal),
+NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent,
+                         const Options& options)
+    : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
+      Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
+      partnerWatch(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
       files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs) {
+    game_.setPartner(this);
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
     QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
 }
 
+NetworkPlay::~NetworkPlay() {
+    game_.setPartner(nullptr);
+}
+
 QString NetworkPlay::cheminConnectes() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
+    return QString::fromStdString(game_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
 }
 
 QString NetworkPlay::cheminJeu() const {
-    return QString::fromStdString(pal_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
+    return QString::fromStdString(game_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
 }
 
 void NetworkPlay::stopPolls() {
@@ -89,7 +80,7 @@ void NetworkPlay::stopPolls() {
 }
 
 void NetworkPlay::showError(const QString& reason, const QString& intro) {
-    pal_.dialogs().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
+    dialogs_().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
 }
 
 // The interface waits for the share as during a fall: paints and the pointer go on, commands are
@@ -97,13 +88,13 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(pal_.heldCommands());
+    const HeldCommands::Hold hold(game_.heldCommands());
     return files_.load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(pal_.heldCommands());
+    const HeldCommands::Hold hold(game_.heldCommands());
     return files_.save(chemin, lignes, waiting_);
 }
 
@@ -120,7 +111,7 @@ bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
 }
 
 bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QString& intro) {
-    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo, intro);
+    return enregistrer(cheminJeu(), toQt(game_.state.listejeu), undo, intro);
 }
 
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
@@ -128,8 +119,8 @@ void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
     ligneInscrite = 0;
     attenteFini_ = false;
-    if (!message.isEmpty()) pal_.dialogs().showMessage(message);
-    pal_.menmonoposteClick(pal_.menmonoposte);
+    if (!message.isEmpty()) dialogs_().showMessage(message);
+    game_.choisirContexte(Mode::singleStation);
 }
 
 // The game cannot go on: this copy's line leaves the players file first, so that the partner is
@@ -201,14 +192,14 @@ bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
 }
 
 void NetworkPlay::majtimerjeu() {
-    const GameState& s = pal_.state;
+    const GameState& s = game_.state;
     const bool actif =
-        pal_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
+        game_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
     if (actif && !Timerjeurezo->isActive())
         Timerjeurezo->start();
     else if (!actif)
         Timerjeurezo->stop();
-    const bool veille = pal_.isNetwork() && ligneInscrite != 0 && !TimerRezo->isActive() && !actif;
+    const bool veille = game_.isNetwork() && ligneInscrite != 0 && !TimerRezo->isActive() && !actif;
     if (veille && !partnerWatch->isActive())
         partnerWatch->start();
     else if (!veille)
@@ -216,8 +207,8 @@ void NetworkPlay::majtimerjeu() {
 }
 
 void NetworkPlay::majpatientez() {
-    const bool attend = pal_.state.joueur != pal_.state.macouleur || attenteFini_;
-    pal_.Paneljeton->setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
+    const bool attend = game_.state.joueur != game_.state.macouleur || attenteFini_;
+    game_.setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
 }
 
 QString NetworkPlay::ownLine() const {
@@ -242,8 +233,8 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            QStringLiteral("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
-    } while (!acceptedPseudo(pal_.dialogs(), reponse));
+        reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+    } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
 }
@@ -256,10 +247,10 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
                            QStringLiteral("Vous avez les rouges") + crlf +
                            QStringLiteral("Les verts commencent");
     for (;;) {
-        const QString reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+        const QString reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
-        if (reponse == pseudoattente || !acceptedPseudo(pal_.dialogs(), reponse)) continue;
+        if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
         return reponse;
     }
 }
@@ -279,9 +270,9 @@ void NetworkPlay::connecter() {
         const bool rejoindre = lu.size() == 1;
         const std::optional<QString> pseudo = rejoindre ? askJoiningPseudo(lu.at(0)) : askWaitingPseudo();
         if (!pseudo) {
-            pal_.menmonoposteClick(pal_.menmonoposte);
+            game_.choisirContexte(Mode::singleStation);
             if (!rejoindre) {
-                pal_.state.etat = Phase::noGame;
+                game_.state.etat = Phase::noGame;
                 TimerRezo->stop();
             }
             return;
@@ -314,30 +305,30 @@ void NetworkPlay::join(const QString& premiere, const QString& monpseudo) {
     listeconnectes = QStringList{premiere, monpseudo};
     // Leaving through single-station mode takes back the line if it was written.
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
+        if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
         return;
     }
     ligneInscrite = 2;
     attendu_ = listeconnectes;
     newPairing();
     if (!enregistrerJeu()) {
-        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
+        if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
         return;
     }
-    pal_.state.macouleur = Colour::red;
-    setBold(pal_.pseudoR);
-    pal_.setCaption(pal_.pseudoR, monpseudo);
-    pal_.mengoClick();
+    game_.state.macouleur = Colour::red;
+    game_.setPseudoBold(Colour::red, true);
+    game_.setPseudo(Colour::red, monpseudo);
+    game_.mengo();
     majtimerjeu();
     majpatientez();
 }
 
 void NetworkPlay::attenteadversaire(const QString& pseudo) {
     listeconnectes = QStringList{pseudo};
-    setBold(pal_.pseudoV);
-    pal_.setCaption(pal_.pseudoV, pseudo);
+    game_.setPseudoBold(Colour::green, true);
+    game_.setPseudo(Colour::green, pseudo);
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        if (pal_.isNetwork()) backToSingleStation(QString());
+        if (game_.isNetwork()) backToSingleStation(QString());
         return;
     }
     ligneInscrite = 1;
@@ -347,13 +338,14 @@ void NetworkPlay::attenteadversaire(const QString& pseudo) {
 }
 
 void NetworkPlay::modeattente() {
-    afficherjetons(pal_);
+    game_.afficherjetons();
     TimerRezo->start();
-    pal_.imjetonV->hide();
-    pal_.imjetonR->hide();
-    pal_.mengo->setEnabled(false);
-    pal_.menreseau->setEnabled(false);
-    pal_.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+    game_.setMarker(Colour::noColour);
+    Commands c = game_.commands();
+    c.go = false;
+    c.reseau = false;
+    game_.setCommands(c);
+    game_.setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
 }
 
 // A players file this copy does not expect is acted on only when read the same on two ticks in
@@ -381,10 +373,8 @@ bool NetworkPlay::checkWaitingLine(const QStringList& lignes) {
     ligneInscrite = 0;
     if (lignes.size() == 1) {
         // Another copy registered at the same moment and its line stayed: this copy joins it.
-        QFont normal = pal_.pseudoV->font();
-        normal.setBold(false);
-        pal_.pseudoV->setFont(normal);
-        pal_.setCaption(pal_.pseudoV, QString());
+        game_.setPseudoBold(Colour::green, false);
+        game_.setPseudo(Colour::green, QString());
         connecter();
         return false;
     }
@@ -394,7 +384,7 @@ bool NetworkPlay::checkWaitingLine(const QStringList& lignes) {
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (pal_.fallInProgress() || files_.busy()) return;
+    if (game_.fallInProgress() || files_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     if (lignes.size() == 2 && lignes.at(0) == ownLine()) {
@@ -402,12 +392,12 @@ void NetworkPlay::TimerRezoTimer() {
         listeconnectes = lignes;
         attendu_ = lignes;
         connectesInattendus_.reset();
-        pal_.dialogs().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-                                   QStringLiteral("Vous pouvez commencer la partie") + crlf +
-                                   QStringLiteral("Vous avez les verts"));
-        pal_.state.macouleur = Colour::green;
-        pal_.Paneljeton->setCaption(QString());
-        pal_.mengoClick();
+        dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
+                               QStringLiteral("Vous pouvez commencer la partie") + crlf +
+                               QStringLiteral("Vous avez les verts"));
+        game_.state.macouleur = Colour::green;
+        game_.setCaption(QString());
+        game_.mengo();
         majtimerjeu();
         return;
     }
@@ -500,18 +490,18 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     const QString mienne = ownLine();
     ligneInscrite = 0;
     attenteFini_ = false;
-    QLabel* adversaire = pal_.state.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
-    const QString message = adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
+    const QString adversaire = game_.pseudo(other(game_.state.macouleur));
+    const QString message = adversaire.left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
                             QStringLiteral("Mode monoposte activé");
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);
-    pal_.dialogs().showMessage(message);
-    pal_.menmonoposteClick(pal_.menmonoposte);
+    dialogs_().showMessage(message);
+    game_.choisirContexte(Mode::singleStation);
 }
 
 void NetworkPlay::partnerTick() {
-    if (pal_.fallInProgress() || files_.busy() || ligneInscrite == 0) return;
+    if (game_.fallInProgress() || files_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     partnerStillThere(lignes);
@@ -529,7 +519,7 @@ void NetworkPlay::refused(const QStringList& jeu) {
 
 // The starter of the next game, before it empties the game file.
 void NetworkPlay::gameFileForFini(const QStringList& jeu) {
-    GameState& s = pal_.state;
+    GameState& s = game_.state;
     std::vector<std::string> partie = s.listejeu;
     if (!partie.empty() && partie.back() == "fini") partie.pop_back();
     const std::vector<std::string> fichier = fromQt(jeu);
@@ -552,16 +542,16 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
         s.listejeu.clear();
     else
         effacerjeu();
-    if (!pal_.isNetwork()) return;
+    if (!game_.isNetwork()) return;
     majpatientez();
-    afficherjetons(pal_);
+    game_.afficherjetons();
     majtimerjeu();
 }
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (pal_.fallInProgress() || files_.busy()) return;
-    GameState& s = pal_.state;
+    if (game_.fallInProgress() || files_.busy()) return;
+    GameState& s = game_.state;
     QStringList jeu;
     QStringList lignes;
     if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), lignes)) return;
@@ -588,43 +578,44 @@ void NetworkPlay::TimerjeurezoTimer() {
         jeuRefuse_.reset();
         s.listejeu = fichier;
         coupadverse();
-        if (!pal_.isNetwork()) return;
+        if (!game_.isNetwork()) return;
         if (s.etat != Phase::gameOver) {
             changerjoueur(s);
             majpatientez();
-            afficherjetons(pal_);
+            game_.afficherjetons();
         }
     } else {
         refused(jeu);
-        if (!pal_.isNetwork()) return;
+        if (!game_.isNetwork()) return;
     }
     majtimerjeu();
 }
 
 void NetworkPlay::coupadverse() {
-    GameState& s = pal_.state;
-    Tpal::FallHold hold(pal_);
-    pal_.btncoupprec->setEnabled(false);
-    pal_.btncoupsuiv->setEnabled(false);
+    GameState& s = game_.state;
+    Game::FallHold hold(game_);
+    Commands commandes = game_.commands();
+    commandes.previous = false;
+    commandes.next = false;
+    game_.setCommands(commandes);
     const std::size_t N = s.listejeu.size();
-    if (N >= 2) affichercoup(pal_, static_cast<std::uint8_t>(N - 2));
+    if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton =
         newToken(N >= 2 ? s.listejeu[N - 2] : emptySnapshot(), s.listejeu.back());
     if (!jeton) return;
     const int c = jeton->column;
-    pal_.grille.setCell(c, 1, std::string(1, jeton->code));
-    pal_.pauseStep();
-    fallDown(pal_, c);
+    game_.grille.setCell(c, 1, std::string(1, jeton->code));
+    game_.pauseStep();
+    game_.fallDown(c);
     if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
     if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
-    majchaines(s, pal_.grille);
-    pal_.grilleVue->update();
-    affichernbjetons(pal_);
+    majchaines(s, game_.grille);
+    game_.affichernbjetons();
     s.poscoup = nbcoups(s);
-    majboutons(pal_);
-    afficherjetons(pal_);
-    testfinpartie(pal_);
+    game_.majboutons();
+    game_.afficherjetons();
+    game_.testfinpartie();
     if (s.etat == Phase::gameOver) {
         // Only over the final move as read: a copy that already began the next game keeps it.
         const std::vector<std::string> partie = s.listejeu;
@@ -636,9 +627,19 @@ void NetworkPlay::coupadverse() {
 }
 
 void NetworkPlay::effacerjeu() {
-    pal_.state.listejeu.clear();
+    game_.state.listejeu.clear();
     finiEcrit_ = false;
     enregistrerJeu();
+}
+
+void NetworkPlay::quitter() {
+    if (ligneInscrite == 0) return;
+    stopPolls();
+    deconnecter();
+}
+
+bool NetworkPlay::transmettre(const std::function<void()>& undo, const QString& intro) {
+    return enregistrerJeu(undo, intro);
 }
 
 void NetworkPlay::debutPartieSuivante() {

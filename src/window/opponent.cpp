@@ -1,21 +1,11 @@
 #include "window/opponent.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QLabel>
-#include <QMenu>
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
 #include "solver/from_grille.h"
 #include "solver/levels.h"
 #include "solver/solver.h"
-#include "window/analysis_view.h"
-#include "window/board_view.h"
-#include "window/gestion_affichage.h"
-#include "window/pal1.h"
-#include "window/picture_box.h"
-#include "window/token_panel.h"
 
 namespace aligno {
 
@@ -28,72 +18,35 @@ const QString kPatientez = QStringLiteral("PATIENTEZ...");
 
 } // namespace
 
-Opponent::Opponent(Tpal& pal, QMenu* menoptions, int delayMs, std::uint64_t seed)
-    : pal_(pal), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()), worker_(kTableMiB) {
-    menoptions->addSeparator();
-    menadversaire = menoptions->addMenu(QStringLiteral("Adversaire"));
-    group_ = new QActionGroup(this);
-    mendeuxjoueurs = menadversaire->addAction(QStringLiteral("Deux joueurs"));
-    const char* niveaux[] = {"débutant", "moyen", "fort", "parfait"};
-    for (std::size_t i = 0; i < menordinateur.size(); ++i)
-        menordinateur[i] =
-            menadversaire->addAction(QStringLiteral("L'ordinateur (%1)").arg(QString::fromUtf8(niveaux[i])));
-    Choice c = Choice::deuxJoueurs;
-    for (QAction* item : menadversaire->actions()) {
-        item->setCheckable(true);
-        group_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] { choose(c); });
-        c = static_cast<Choice>(static_cast<int>(c) + 1);
-    }
-    mendeuxjoueurs->setChecked(true);
-    menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
-    menanalyse->setCheckable(true);
-    connect(menanalyse, &QAction::toggled, this, [this] { refresh(); });
-
-    analyse = new AnalysisView(pal_.Paneljeton);
-    analyse->raise();
-    analyse->show();
+Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
+    : game_(game), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()), worker_(kTableMiB) {
+    connect(&game_, &Game::shown, this, [this] { refresh(); });
+    connect(&game_, &Game::opponentReset, this, [this] { reset(); });
     // A token being dropped or a position being put back: the marks shown are no longer those of
     // the board.
-    connect(&pal_, &Tpal::cellChanged, this, [this] {
+    connect(&game_, &Game::cellChanged, this, [this] {
         if (!analysisKey_) return;
         cancelAnalysis();
-        analyse->clear();
+        emit analysisCleared();
     });
 }
 
 Opponent::~Opponent() = default;
 
-Opponent::Choice Opponent::choice() const {
-    for (std::size_t i = 0; i < menordinateur.size(); ++i)
-        if (menordinateur[i]->isChecked()) return static_cast<Choice>(i + 1);
-    return Choice::deuxJoueurs;
-}
-
-bool Opponent::playsRed() const {
-    return choice() != Choice::deuxJoueurs && pal_.isSingleStation();
-}
-
 bool Opponent::computerToMove() const {
-    const GameState& s = pal_.state;
-    return playsRed() && s.etat == Phase::inPlay && s.joueur == Colour::red && s.poscoup == nbcoups(s);
+    const GameState& s = game_.state;
+    return game_.computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red &&
+           s.poscoup == nbcoups(s);
 }
 
-void Opponent::choose(Choice c) {
-    pal_.setCaption(pal_.pseudoR, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
-    affichercontexte(pal_, pal_.state.etat);
-}
-
-void Opponent::resetChoice() {
-    mendeuxjoueurs->setChecked(true);
-    menanalyse->setChecked(false);
+void Opponent::reset() {
     cancelMove();
     cancelAnalysis();
-    analyse->clear();
+    emit analysisCleared();
 }
 
 std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
-    const auto p = solver::positionFromGrille(pal_.grille, joueur);
+    const auto p = solver::positionFromGrille(game_.grille, joueur);
     if (!p) return std::nullopt;
     return Key{p->mover(), p->both()};
 }
@@ -116,15 +69,15 @@ void Opponent::cancelAnalysis() {
 }
 
 void Opponent::refreshMove() {
-    const GameState& s = pal_.state;
-    const bool running = s.etat == Phase::inPlay && pal_.isSingleStation();
+    const GameState& s = game_.state;
+    const bool running = s.etat == Phase::inPlay && game_.isSingleStation();
     if (!computerToMove()) {
         if (moveKey_) cancelMove();
-        if (running && pal_.Paneljeton->caption() == kPatientez) pal_.Paneljeton->setCaption(QString());
+        if (running && game_.caption() == kPatientez) game_.setCaption(QString());
         return;
     }
-    pal_.Paneljeton->setCaption(kPatientez);
-    const auto p = solver::positionFromGrille(pal_.grille, Colour::red);
+    game_.setCaption(kPatientez);
+    const auto p = solver::positionFromGrille(game_.grille, Colour::red);
     if (!p) return;
     const Key key{p->mover(), p->both()};
     if (moveKey_ == key) return;
@@ -171,42 +124,32 @@ void Opponent::moveFound(std::uint64_t generation, int column) {
 void Opponent::playMove(std::uint64_t generation, int column) {
     if (generation != moveGeneration_ || !computerToMove()) return;
     if (shownKey(Colour::red) != moveKey_) return;
-    if (pal_.fallInProgress()) {
+    if (game_.fallInProgress()) {
         QTimer::singleShot(10, this, [this, generation, column] { playMove(generation, column); });
         return;
     }
     moveKey_.reset();
-    // The very path of a click: the token put over the column, then dropped.
-    const int pointed = pal_.imverte->x();
-    const int left = column * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-    pal_.Imrouge->move(left, pal_.Imrouge->y());
-    pal_.imverte->move(left, pal_.imverte->y());
-    pal_.ImrougeClick();
-    // Back where the person's pointer left it, unless the pointer has moved since.
-    if (pal_.imverte->x() == left) {
-        pal_.Imrouge->move(pointed, pal_.Imrouge->y());
-        pal_.imverte->move(pointed, pal_.imverte->y());
-    }
+    game_.jouer(column + 1);
 }
 
 void Opponent::refreshAnalysis() {
-    const GameState& s = pal_.state;
-    const bool shown = menanalyse->isChecked() && pal_.isSingleStation() &&
+    const GameState& s = game_.state;
+    const bool shown = game_.analysisShown() && game_.isSingleStation() &&
                        (s.etat == Phase::inPlay || (s.etat == Phase::gameOver && s.poscoup < nbcoups(s)));
-    const auto p = shown ? solver::positionFromGrille(pal_.grille, s.joueur) : std::nullopt;
+    const auto p = shown ? solver::positionFromGrille(game_.grille, s.joueur) : std::nullopt;
     if (!p || p->isFull() || p->isWon()) {
         if (analysisKey_) cancelAnalysis();
-        analyse->clear();
+        emit analysisCleared();
         return;
     }
     const Key key{p->mover(), p->both()};
     if (analysisKey_ == key) return;
     cancelAnalysis();
     analysisKey_ = key;
-    std::array<bool, AnalysisView::Columns> open{};
+    Open open{};
     for (int c = 0; c < solver::kWidth; ++c)
         open[static_cast<std::size_t>(c)] = p->canPlay(c);
-    analyse->setComputing(open);
+    emit analysisComputing(open);
     const std::uint64_t generation = analysisGeneration_;
     worker_.post(SolverWorker::Kind::analysis,
                  [this, generation, position = *p](solver::Solver& solver, std::stop_token stop) {
@@ -214,7 +157,7 @@ void Opponent::refreshAnalysis() {
                      if (a.stopped || stop.stop_requested()) return;
                      deliver([this, generation, scores = a.scores, n = position.nbMoves()] {
                          if (generation != analysisGeneration_) return;
-                         analyse->setScores(scores, n);
+                         emit analysisScores(scores, n);
                      });
                  });
 }

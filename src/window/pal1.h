@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <memory>
 
+#include <array>
+
+#include "game/game.h"
 #include "platform/dialogs.h"
-#include "rules/game_state.h"
-#include "rules/grille.h"
 #include "window/gestion_rezo.h"
-#include "game/held_commands.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -23,6 +23,7 @@ class QTimer;
 
 namespace aligno {
 
+class AnalysisView;
 class BoardView;
 class Opponent;
 class TokenPanel;
@@ -35,9 +36,10 @@ class Tpal : public QMainWindow {
     explicit Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs = nullptr);
     ~Tpal() override;
 
-    // Game state and cell table.
-    GameState state;
-    Grille grille;
+    // The state of play, its record and its cell table.
+    Game game;
+    GameState& state = game.state;
+    Grille& grille = game.grille;
 
     // Controls.
     BoardView* grilleVue = nullptr;
@@ -71,6 +73,12 @@ class Tpal : public QMainWindow {
     QLabel* scoreR = nullptr;
     QAction* N61 = nullptr;
     QAction* menpseudos = nullptr;
+    // The opponent and the analysis, in OPTIONS after the pseudos command.
+    QMenu* menadversaire = nullptr;
+    QAction* mendeuxjoueurs = nullptr;
+    std::array<QAction*, 4> menordinateur{}; // débutant, moyen, fort, parfait
+    QAction* menanalyse = nullptr;
+    AnalysisView* analyse = nullptr;
 
     // Event handlers.
     void mengoClick();
@@ -88,32 +96,12 @@ class Tpal : public QMainWindow {
 
     // Helpers shared by the game's routines.
     Dialogs& dialogs() { return *dialogs_; }
-    bool isSingleStation() const;
-    bool isNetwork() const;
-    // The colour the checked starter item names.
-    Colour starter() const;
+    bool isSingleStation() const { return game.isSingleStation(); }
+    bool isNetwork() const { return game.isNetwork(); }
     void setCaption(QLabel* label, const QString& text);
-    void initgrille();
-    void pauseStep();
-
-    // While a token falls and its move is recorded, nothing changes the game under it: a drop
-    // or a history step is refused, the opponent's poll waits for its next tick, and a menu
-    // command or a close request is held and runs once the fall and its bookkeeping are over.
-    // The menus keep the states the phase gives them.
-    class FallHold {
-      public:
-        explicit FallHold(Tpal& pal);
-        ~FallHold();
-        FallHold(const FallHold&) = delete;
-        FallHold& operator=(const FallHold&) = delete;
-
-      private:
-        Tpal& pal_;
-        HeldCommands::Hold hold_;
-    };
-    bool fallInProgress() const { return falls_ > 0; }
-    // The menu commands and the close request, held while the window is busy.
-    HeldCommands& heldCommands() { return held_; }
+    bool fallInProgress() const { return game.fallInProgress(); }
+    // The column (1 to 7) under the offered token.
+    int pointedColumn() const;
     // An item a person can choose now: enabled, in an enabled menu.
     bool choosable(const QAction* item) const;
 
@@ -128,23 +116,16 @@ class Tpal : public QMainWindow {
   private:
     void buildLayout();
     void buildMenu();
-    QActionGroup* radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                            void (Tpal::*handler)(QAction*));
+    void buildOpponentMenu();
+    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                   void (Tpal::*handler)(QAction*));
     void onMenu(QAction* item, std::function<void()> command);
-    void rememberRadioItems();
     void FormCreate();
     bool FormCloseQuery();
 
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
-    int falls_ = 0;
-    HeldCommands held_{this};
-    // The radio groups, and their checked items when the current hold began.
-    QActionGroup* modes_ = nullptr;
-    QActionGroup* starters_ = nullptr;
-    QAction* modeAtHold_ = nullptr;
-    QAction* starterAtHold_ = nullptr;
 
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it

@@ -47,7 +47,7 @@ struct Computer : ::testing::Test {
     Tpal& p() { return *pal; }
     Opponent& o() { return *pal->opponent; }
     void choose(int level) {
-        w().clickMenu(level < 0 ? o().mendeuxjoueurs : o().menordinateur.at(std::size_t(level)));
+        w().clickMenu(level < 0 ? p().mendeuxjoueurs : p().menordinateur.at(std::size_t(level)));
     }
     void redStarts() { w().clickMenu(p().menrougesdab); }
     void start() { w().clickMenu(p().mengo); }
@@ -81,22 +81,22 @@ int firstOpen(const Tpal& p, const char* order) {
 TEST_F(Computer, OptionsHoldTheOpponentChoiceAndTheAnalysisAfterThePseudos) {
     open();
     QStringList items;
-    for (QAction* a : o().menadversaire->actions())
+    for (QAction* a : p().menadversaire->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"Deux joueurs", "L'ordinateur (débutant)", "L'ordinateur (moyen)",
                                   "L'ordinateur (fort)", "L'ordinateur (parfait)"}));
-    for (QAction* a : o().menadversaire->actions()) {
+    for (QAction* a : p().menadversaire->actions()) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_TRUE(a->shortcut().isEmpty());
     }
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
-    EXPECT_TRUE(o().menanalyse->isCheckable());
-    EXPECT_FALSE(o().menanalyse->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().menanalyse->isCheckable());
+    EXPECT_FALSE(p().menanalyse->isChecked());
     // A radio group: one level at a time, and a click on the checked one keeps it.
     choose(2);
     choose(2);
-    EXPECT_TRUE(o().menordinateur[2]->isChecked());
-    EXPECT_FALSE(o().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().menordinateur[2]->isChecked());
+    EXPECT_FALSE(p().mendeuxjoueurs->isChecked());
     EXPECT_EQ(o().choice(), Opponent::Choice::fort);
 }
 
@@ -121,18 +121,18 @@ TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
 TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {
     open();
     choose(1);
-    w().clickMenu(o().menanalyse);
-    ASSERT_TRUE(o().menanalyse->isChecked());
+    w().clickMenu(p().menanalyse);
+    ASSERT_TRUE(p().menanalyse->isChecked());
     w().clickMenu(p().menmonoposte);
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
-    EXPECT_FALSE(o().menanalyse->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
+    EXPECT_FALSE(p().menanalyse->isChecked());
     EXPECT_EQ(p().pseudoR->text(), "");
     start();
     EXPECT_TRUE(p().imverte->isVisible());
     w().dropIn(4);
     // Two players again: red's token is offered.
     EXPECT_TRUE(p().Imrouge->isVisible());
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
 }
 
 // A whole game against each level, the person playing green without looking ahead.
@@ -311,7 +311,7 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     idle(500);
     EXPECT_EQ(p().state.etat, Phase::noGame);
     EXPECT_EQ(w().board().find_first_not_of(" \n"), std::string::npos);
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
 }
 
 TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
@@ -344,7 +344,7 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
 struct Analysis : Computer {
     void SetUp() override {
         open();
-        w().clickMenu(o().menanalyse);
+        w().clickMenu(p().menanalyse);
     }
     // A new game of two players, the given columns played.
     void playGame(const std::string& moves) {
@@ -355,12 +355,12 @@ struct Analysis : Computer {
         play(w(), moves);
     }
     bool known() {
-        return waitUntil([&] { return !o().analyse->computing() && !o().analyse->empty(); }, kSearchMs);
+        return waitUntil([&] { return !p().analyse->computing() && !p().analyse->empty(); }, kSearchMs);
     }
     std::vector<QString> marks() const {
         std::vector<QString> out;
         for (int c = 0; c < 7; ++c)
-            out.push_back(pal->opponent->analyse->mark(c));
+            out.push_back(pal->analyse->mark(c));
         return out;
     }
     static std::vector<QString> solverMarks(const std::string& moves) {
@@ -440,15 +440,15 @@ TEST_F(Analysis, ShowsItIsComputingThenFollowsEveryHistoryStep) {
 TEST_F(Analysis, IsNeverShownInNetworkModeNorAfterTheGame) {
     playGame("1212121");
     ASSERT_EQ(p().state.etat, Phase::gameOver);
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
     // Reviewing a finished game shows the values of its earlier positions.
     w().clickPrev();
     ASSERT_TRUE(known());
     EXPECT_EQ(marks()[0], "+1");
     w().dialogs->typeText("Alice");
     w().clickMenu(p().menreseau);
-    EXPECT_FALSE(o().menanalyse->isChecked());
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_FALSE(p().menanalyse->isChecked());
+    EXPECT_TRUE(p().analyse->empty());
     idle(100);
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
 }
