@@ -321,8 +321,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!offert) break;
-        const int colonne = imverte->x() / BoardView::DefaultColWidth + 1;
-        const int vers = std::clamp(colonne + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
+        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
         PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
         return;
     }
@@ -332,7 +331,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        ImrougeClick();
+        game.jouer(pointedColumn());
         return;
     default:
         break;
