@@ -12,14 +12,14 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "network/gestion_rezo.h"
+#include "opponent/opponent.h"
 #include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
-#include "window/gestion_rezo.h"
-#include "window/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 

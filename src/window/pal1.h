@@ -8,8 +8,8 @@
 #include <array>
 
 #include "game/game.h"
+#include "network/gestion_rezo.h"
 #include "platform/dialogs.h"
-#include "window/gestion_rezo.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 

@@ -14,7 +14,7 @@
 #include "solver/solver.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
-#include "window/opponent.h"
+#include "opponent/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 

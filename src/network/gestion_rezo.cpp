@@ -1,4 +1,4 @@
-#include "window/gestion_rezo.h"
+#include "network/gestion_rezo.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "window/solver_worker.h"
+#include "opponent/solver_worker.h"
 
 namespace aligno {
 

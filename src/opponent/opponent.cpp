@@ -1,4 +1,4 @@
-#include "window/opponent.h"
+#include "opponent/opponent.h"
 
 #include <QTimer>
 
