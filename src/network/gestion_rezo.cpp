@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "network/protocol.h"
 #include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
@@ -261,13 +262,13 @@ void NetworkPlay::connecter() {
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     for (;;) {
-        if (lu.size() >= 2) {
-            // Two players are already paired: this copy has no place in their game.
+        const protocol::Arrival arrivee = protocol::onReseau(lu);
+        if (arrivee == protocol::Arrival::full) {
             backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
                                 QStringLiteral("Mode monoposte activé"));
             return;
         }
-        const bool rejoindre = lu.size() == 1;
+        const bool rejoindre = arrivee == protocol::Arrival::join;
         const std::optional<QString> pseudo = rejoindre ? askJoiningPseudo(lu.at(0)) : askWaitingPseudo();
         if (!pseudo) {
             game_.choisirContexte(Mode::singleStation);
@@ -287,17 +288,17 @@ void NetworkPlay::connecter() {
         case Read::done:
             break;
         }
-        // Nobody waits now (the waiting player may have left meanwhile): this copy waits.
-        if (maintenant.isEmpty()) {
+        switch (protocol::afterPrompt(rejoindre, lu, maintenant)) {
+        case protocol::AfterPrompt::wait:
             attenteadversaire(*pseudo);
             return;
-        }
-        if (rejoindre && maintenant == lu) {
+        case protocol::AfterPrompt::join:
             join(lu.at(0), *pseudo);
             return;
+        case protocol::AfterPrompt::askAgain:
+            lu = maintenant;
+            break;
         }
-        // Someone else registered or joined meanwhile: ask again for what the file holds now.
-        lu = maintenant;
     }
 }
 
@@ -348,50 +349,22 @@ void NetworkPlay::modeattente() {
     game_.setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
 }
 
-// A players file this copy does not expect is acted on only when read the same on two ticks in
-// a row: a file written in place can be caught half-way.
-bool NetworkPlay::twice(const QStringList& lignes, std::optional<QStringList>& dernier) {
-    const bool encore = dernier && *dernier == lignes;
-    dernier = lignes;
-    return encore;
-}
-
-// While waiting. Returns false when this copy no longer waits.
-bool NetworkPlay::checkWaitingLine(const QStringList& lignes) {
-    if (lignes == attendu_) {
-        connectesInattendus_.reset();
-        return true;
-    }
-    if (!twice(lignes, connectesInattendus_)) return true;
-    connectesInattendus_.reset();
-    if (lignes.isEmpty()) {
-        // Another copy's write took this copy's line out: it is written again.
-        if (!enregistrer(cheminConnectes(), attendu_)) return false;
-        return true;
-    }
-    TimerRezo->stop();
-    ligneInscrite = 0;
-    if (lignes.size() == 1) {
-        // Another copy registered at the same moment and its line stayed: this copy joins it.
-        game_.setPseudoBold(Colour::green, false);
-        game_.setPseudo(Colour::green, QString());
-        connecter();
-        return false;
-    }
-    backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
-    return false;
-}
-
 void NetworkPlay::TimerRezoTimer() {
     if (game_.fallInProgress() || files_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
-    if (lignes.size() == 2 && lignes.at(0) == ownLine()) {
+    const protocol::Waiting decision =
+        protocol::whileWaiting(lignes, attendu_, ownLine(), connectesInattendus_);
+    if (decision == protocol::Waiting::seenOnce) {
+        connectesInattendus_ = lignes;
+        return;
+    }
+    connectesInattendus_.reset();
+    switch (decision) {
+    case protocol::Waiting::partnerArrived:
         TimerRezo->stop();
         listeconnectes = lignes;
         attendu_ = lignes;
-        connectesInattendus_.reset();
         dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
                                QStringLiteral("Vous pouvez commencer la partie") + crlf +
                                QStringLiteral("Vous avez les verts"));
@@ -400,8 +373,26 @@ void NetworkPlay::TimerRezoTimer() {
         game_.mengo();
         majtimerjeu();
         return;
+    case protocol::Waiting::unchanged:
+    case protocol::Waiting::seenOnce:
+        return;
+    case protocol::Waiting::rewriteOwnLine:
+        enregistrer(cheminConnectes(), attendu_);
+        return;
+    case protocol::Waiting::joinTheOther:
+        TimerRezo->stop();
+        ligneInscrite = 0;
+        game_.setPseudoBold(Colour::green, false);
+        game_.setPseudo(Colour::green, QString());
+        connecter();
+        return;
+    case protocol::Waiting::full:
+        TimerRezo->stop();
+        ligneInscrite = 0;
+        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                            QStringLiteral("Mode monoposte activé"));
+        return;
     }
-    checkWaitingLine(lignes);
 }
 
 // This copy's line taken out of `lignes`, no other line touched. False when it held none.
@@ -452,33 +443,26 @@ void NetworkPlay::deconnecter() {
 
 // While paired. Returns false when network play has ended here.
 bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
-    if (lignes == attendu_) {
-        connectesInattendus_.reset();
+    const protocol::Paired decision =
+        protocol::whilePaired(lignes, attendu_, ownLine(), partnerLine(), connectesInattendus_);
+    if (decision == protocol::Paired::seenOnce) {
+        connectesInattendus_ = lignes;
         return true;
     }
-    const QString mienne = ownLine();
-    const QString partenaire = partnerLine();
-    // Only this copy's line left: the partner has gone.
-    if (lignes.size() == 1 && lignes.at(0) == mienne) {
-        partnerLeft(lignes);
-        return false;
-    }
-    if (!twice(lignes, connectesInattendus_)) return true;
     connectesInattendus_.reset();
-    const bool avecMienne = lignes.contains(mienne);
-    const bool avecPartenaire = lignes.contains(partenaire);
-    if (avecPartenaire && !avecMienne) {
-        if (lignes.size() == 1) {
-            // Another copy's write took this copy's line out: the pair is written again.
-            return enregistrer(cheminConnectes(), attendu_);
-        }
-        // Another copy took this copy's place beside the partner.
+    switch (decision) {
+    case protocol::Paired::unchanged:
+    case protocol::Paired::seenOnce:
+    case protocol::Paired::stillThere:
+        return true;
+    case protocol::Paired::rewritePair:
+        return enregistrer(cheminConnectes(), attendu_);
+    case protocol::Paired::placeTaken:
         ligneInscrite = 0;
         backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
                             QStringLiteral("Mode monoposte activé"));
         return false;
-    }
-    if (!avecPartenaire) {
+    case protocol::Paired::partnerGone:
         partnerLeft(lignes);
         return false;
     }
@@ -509,7 +493,7 @@ void NetworkPlay::partnerTick() {
 
 // A game file that this copy cannot accept ends network play once read the same on two ticks.
 void NetworkPlay::refused(const QStringList& jeu) {
-    if (jeuRefuse_ && *jeuRefuse_ == jeu) {
+    if (protocol::readTwice(jeu, jeuRefuse_)) {
         jeuRefuse_.reset();
         invalidData();
         return;
@@ -519,27 +503,25 @@ void NetworkPlay::refused(const QStringList& jeu) {
 
 // The starter of the next game, before it empties the game file.
 void NetworkPlay::gameFileForFini(const QStringList& jeu) {
-    GameState& s = game_.state;
-    std::vector<std::string> partie = s.listejeu;
-    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
-    const std::vector<std::string> fichier = fromQt(jeu);
-    if (fichier == partie) {
+    const protocol::Fini decision = protocol::whileAwaitingFini(fromQt(jeu), game_.state.listejeu);
+    switch (decision) {
+    case protocol::Fini::waiting:
         jeuRefuse_.reset();
         majtimerjeu();
         return;
-    }
-    std::vector<std::string> finie = partie;
-    finie.push_back("fini");
-    if (fichier != finie && !fichier.empty()) {
+    case protocol::Fini::refused:
         refused(jeu);
         majtimerjeu();
         return;
+    case protocol::Fini::emptied:
+    case protocol::Fini::seen:
+        break;
     }
     // The other copy has seen the end of the last game: the file is this copy's to empty.
     jeuRefuse_.reset();
     attenteFini_ = false;
-    if (fichier.empty())
-        s.listejeu.clear();
+    if (decision == protocol::Fini::emptied)
+        game_.state.listejeu.clear();
     else
         effacerjeu();
     if (!game_.isNetwork()) return;
@@ -561,20 +543,11 @@ void NetworkPlay::TimerjeurezoTimer() {
         return;
     }
     const std::vector<std::string> fichier = fromQt(jeu);
-    const auto n = static_cast<std::size_t>(nbcoups(s));
-    std::vector<std::string> partie = s.listejeu;
-    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
-    const std::vector<std::string> joues(
-        s.listejeu.begin(), s.listejeu.begin() + static_cast<std::ptrdiff_t>(std::min(n, s.listejeu.size())));
-    std::vector<std::string> finie = partie;
-    finie.push_back("fini");
-    // What the other copy may hold now: this copy's history (its own move last, or no move yet),
-    // or, before the first move of a game, the last game's file that the new starter will empty.
-    const bool enAttente = fichier == joues || (n == 0 && (fichier == partie || fichier == finie));
-    if (enAttente) {
+    switch (protocol::onGameFile(fichier, s.listejeu, nbcoups(s), s.macouleur)) {
+    case protocol::GameFile::waiting:
         jeuRefuse_.reset();
-    } else if (fichier.size() == n + 1 && fichier.back() != "fini" &&
-               isValidRemoteMove(fichier, s.listejeu, nbcoups(s), tokenCode(other(s.macouleur)))) {
+        break;
+    case protocol::GameFile::remoteMove:
         jeuRefuse_.reset();
         s.listejeu = fichier;
         coupadverse();
@@ -584,9 +557,11 @@ void NetworkPlay::TimerjeurezoTimer() {
             majpatientez();
             game_.afficherjetons();
         }
-    } else {
+        break;
+    case protocol::GameFile::refused:
         refused(jeu);
         if (!game_.isNetwork()) return;
+        break;
     }
     majtimerjeu();
 }
@@ -622,7 +597,7 @@ void NetworkPlay::coupadverse() {
         s.listejeu.push_back("fini");
         finiEcrit_ = false;
         const SharedFiles::Result r = load(cheminJeu());
-        if (!r.ok() || fromQt(r.lines) == partie) finiEcrit_ = enregistrerJeu();
+        if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
     }
 }
 

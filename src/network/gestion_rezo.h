@@ -105,9 +105,7 @@ class NetworkPlay final : public Partner {
     bool takeLineOut(QStringList& lignes, const QString& mienne) const;
     void leave(const QString& mienne, bool verifier);
     bool partnerStillThere(const QStringList& lignes);
-    bool checkWaitingLine(const QStringList& lignes);
     void partnerLeft(QStringList lignes);
-    bool twice(const QStringList& lignes, std::optional<QStringList>& dernier);
     void gameFileForFini(const QStringList& jeu);
     void refused(const QStringList& jeu);
 
