@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/held_commands.h"
+#include "game/hold.h"
 #include "rules/game_state.h"
 #include "rules/grille.h"
 

@@ -1,4 +1,4 @@
-#include "game/held_commands.h"
+#include "game/hold.h"
 
 #include <algorithm>
 
