@@ -57,18 +57,6 @@ void Game::setMode(Mode m) {
     if (assign(mode_, m)) emit changed();
 }
 
-bool Game::busy() const {
-    return fallInProgress() || (partner_ && partner_->waitingForShare());
-}
-
-Game::FallHold::FallHold(Game& game) : game_(game), hold_(game.held_) {
-    ++game_.falls_;
-}
-
-Game::FallHold::~FallHold() {
-    --game_.falls_;
-}
-
 void Game::pauseStep() {
     if (pauseStep_) pauseStep_();
 }
@@ -193,7 +181,7 @@ void Game::jouer(int colonne) {
     setCommands(c);
     state.colonnejouee = static_cast<std::uint8_t>(colonne);
     if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille.cell(colonne, 1) == " ") {
-        FallHold hold(*this);
+        const Hold::Scope fall(hold_, Hold::Wait::fall);
         grille.setCell(colonne, 1, std::string(1, tokenCode(state.joueur)));
         offreV_ = false;
         offreR_ = false;

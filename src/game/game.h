@@ -32,8 +32,6 @@ class Partner {
     virtual void quitter() = 0;
     virtual bool attendFini() const = 0;
     virtual QStringList connectes() const = 0;
-    // A load or a save of a shared file still runs.
-    virtual bool waitingForShare() const = 0;
 };
 
 // Whether a command can be chosen now, and what NOUVELLE PARTIE says.
@@ -123,24 +121,11 @@ class Game : public QObject {
     void testfinpartie();
     void afficherresultat(Outcome code);
 
-    // While a token falls and its move is recorded, nothing changes the game under it: a drop
-    // or a history step is refused, the opponent's poll waits for its next tick, and a menu
-    // command or a close request is held and runs once the fall and its bookkeeping are over.
-    class FallHold {
-      public:
-        explicit FallHold(Game& game);
-        ~FallHold();
-        FallHold(const FallHold&) = delete;
-        FallHold& operator=(const FallHold&) = delete;
-
-      private:
-        Game& game_;
-        HeldCommands::Hold hold_;
-    };
-    bool fallInProgress() const { return falls_ > 0; }
-    // A drop or a history step must wait: a token falls or a shared file is awaited.
-    bool busy() const;
-    HeldCommands& heldCommands() { return held_; }
+    // While a token falls and its move is recorded, or a shared file is awaited, nothing changes
+    // the game under it: the hold says what may run.
+    Hold& hold() { return hold_; }
+    bool fallInProgress() const { return hold_.falling(); }
+    bool busy() const { return hold_.busy(); }
 
   signals:
     // Something the controls show has changed.
@@ -157,8 +142,7 @@ class Game : public QObject {
 
     std::function<void()> pauseStep_;
     Partner* partner_ = nullptr;
-    int falls_ = 0;
-    HeldCommands held_{this};
+    Hold hold_{this};
 
     Mode mode_ = Mode::singleStation;
     Colour starter_ = Colour::green;

@@ -56,6 +56,8 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
       files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs) {
     game_.setPartner(this);
+    // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
+    game_.hold().setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
@@ -64,6 +66,7 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
 
 NetworkPlay::~NetworkPlay() {
     game_.setPartner(nullptr);
+    game_.hold().setLingering({});
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -84,18 +87,17 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
     dialogs_().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
 }
 
-// The interface waits for the share as during a fall: paints and the pointer go on, commands are
-// held, drops, history steps and ticks are refused (waitingForShare). An operation still running (a hung
+// The interface waits for the share under the game's hold. An operation still running (a hung
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(game_.heldCommands());
+    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
     return files_.load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(game_.heldCommands());
+    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
     return files_.save(chemin, lignes, waiting_);
 }
 
@@ -350,7 +352,7 @@ void NetworkPlay::modeattente() {
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (game_.fallInProgress() || files_.busy()) return;
+    if (game_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     const protocol::Waiting decision =
@@ -485,7 +487,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
 }
 
 void NetworkPlay::partnerTick() {
-    if (game_.fallInProgress() || files_.busy() || ligneInscrite == 0) return;
+    if (game_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     partnerStillThere(lignes);
@@ -532,7 +534,7 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (game_.fallInProgress() || files_.busy()) return;
+    if (game_.busy()) return;
     GameState& s = game_.state;
     QStringList jeu;
     QStringList lignes;
@@ -568,7 +570,7 @@ void NetworkPlay::TimerjeurezoTimer() {
 
 void NetworkPlay::coupadverse() {
     GameState& s = game_.state;
-    Game::FallHold hold(game_);
+    const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
     Commands commandes = game_.commands();
     commandes.previous = false;
     commandes.next = false;

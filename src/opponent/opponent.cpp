@@ -124,7 +124,8 @@ void Opponent::moveFound(std::uint64_t generation, int column) {
 void Opponent::playMove(std::uint64_t generation, int column) {
     if (generation != moveGeneration_ || !computerToMove()) return;
     if (shownKey(Colour::red) != moveKey_) return;
-    if (game_.fallInProgress()) {
+    // Waits for the hold to end: a move made now would be refused.
+    if (game_.busy()) {
         QTimer::singleShot(10, this, [this, generation, column] { playMove(generation, column); });
         return;
     }

@@ -218,7 +218,7 @@ void Tpal::buildOpponentMenu() {
 // game, so that the mode and the starter stay those of the game under way until its handler runs.
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        HeldCommands& held = game.heldCommands();
+        Hold& held = game.hold();
         if (held.held() && item->actionGroup()) afficher(*this);
         held.submit(item, [this, item, command] {
             if (choosable(item)) command();
@@ -299,8 +299,8 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
-    if (game.heldCommands().held()) {
-        game.heldCommands().submit(menbye, [this] { close(); });
+    if (game.hold().held()) {
+        game.hold().submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }
