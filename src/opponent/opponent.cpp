@@ -86,33 +86,14 @@ void Opponent::refreshMove() {
     sinceRest_.start();
     const std::uint64_t generation = moveGeneration_;
     const auto level = static_cast<solver::Level>(static_cast<int>(choice()) - 1);
-    worker_.post(SolverWorker::Kind::move, [this, generation, position = *p, level,
-                                            seed = seeds_()](solver::Solver& solver, std::stop_token stop) {
-        std::mt19937_64 rng(seed);
-        const auto column = solver::chooseMove(solver, position, level, rng, stop);
-        if (stop.stop_requested() || !column) return;
-        deliver([this, generation, c = *column] { moveFound(generation, c); });
-    });
-}
-
-void Opponent::deliver(std::function<void()> apply) {
-    bool first = false;
-    {
-        const std::lock_guard lock(mailboxMutex_);
-        first = mailbox_.empty();
-        mailbox_.push_back(std::move(apply));
-    }
-    if (first) QMetaObject::invokeMethod(this, "collect", Qt::QueuedConnection);
-}
-
-void Opponent::collect() {
-    std::vector<std::function<void()>> arrived;
-    {
-        const std::lock_guard lock(mailboxMutex_);
-        arrived.swap(mailbox_);
-    }
-    for (const auto& apply : arrived)
-        apply();
+    worker_.post(SolverWorker::Kind::move,
+                 [this, mailbox = mailbox_.address(), generation, position = *p, level,
+                  seed = seeds_()](solver::Solver& solver, std::stop_token stop) {
+                     std::mt19937_64 rng(seed);
+                     const auto column = solver::chooseMove(solver, position, level, rng, stop);
+                     if (stop.stop_requested() || !column) return;
+                     mailbox.post([this, generation, c = *column] { moveFound(generation, c); });
+                 });
 }
 
 void Opponent::moveFound(std::uint64_t generation, int column) {
@@ -152,15 +133,15 @@ void Opponent::refreshAnalysis() {
         open[static_cast<std::size_t>(c)] = p->canPlay(c);
     emit analysisComputing(open);
     const std::uint64_t generation = analysisGeneration_;
-    worker_.post(SolverWorker::Kind::analysis,
-                 [this, generation, position = *p](solver::Solver& solver, std::stop_token stop) {
-                     const solver::Analysis a = solver.analyse(position, stop);
-                     if (a.stopped || stop.stop_requested()) return;
-                     deliver([this, generation, scores = a.scores, n = position.nbMoves()] {
-                         if (generation != analysisGeneration_) return;
-                         emit analysisScores(scores, n);
-                     });
-                 });
+    worker_.post(SolverWorker::Kind::analysis, [this, mailbox = mailbox_.address(), generation,
+                                                position = *p](solver::Solver& solver, std::stop_token stop) {
+        const solver::Analysis a = solver.analyse(position, stop);
+        if (a.stopped || stop.stop_requested()) return;
+        mailbox.post([this, generation, scores = a.scores, n = position.nbMoves()] {
+            if (generation != analysisGeneration_) return;
+            emit analysisScores(scores, n);
+        });
+    });
 }
 
 } // namespace aligno

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "game/game.h"
 #include "opponent/solver_worker.h"
+#include "platform/mailbox.h"
 
 namespace aligno {
 
@@ -61,10 +61,6 @@ class Opponent : public QObject {
     void cancelAnalysis();
     void moveFound(std::uint64_t generation, int column);
     void playMove(std::uint64_t generation, int column);
-    // From a worker: `apply` runs later on the interface thread. The results pass through a
-    // mailbox under a lock, and a queued call by name wakes the interface thread.
-    void deliver(std::function<void()> apply);
-    Q_INVOKABLE void collect();
 
     Game& game_;
     int delayMs_;
@@ -77,8 +73,8 @@ class Opponent : public QObject {
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
 
-    std::mutex mailboxMutex_;
-    std::vector<std::function<void()>> mailbox_;
+    // The searches' results come back to the interface thread through it.
+    Mailbox mailbox_;
 
     // Last, so that its thread ends before anything it reports to goes.
     SolverWorker worker_;
