@@ -14,30 +14,37 @@ namespace aligno {
 
 namespace {
 
-void showPseudo(Tpal& pal, QLabel* label, const Game& game, Colour c) {
+// A label as wide as its text, at the height the layout gives every label.
+void setCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+    label->setFixedHeight(14);
+}
+
+void showPseudo(QLabel* label, const Game& game, Colour c) {
     QFont font = label->font();
     if (font.bold() != game.pseudoBold(c)) {
         font.setBold(game.pseudoBold(c));
         label->setFont(font);
     }
-    pal.setCaption(label, game.pseudo(c));
+    setCaption(label, game.pseudo(c));
 }
 
 } // namespace
 
 void afficher(Tpal& pal) {
-    const Game& game = pal.game;
+    const Game& game = pal.game_;
     pal.imverte->setVisible(game.offered(Colour::green));
     pal.Imrouge->setVisible(game.offered(Colour::red));
     pal.imjetonV->setVisible(game.marker() == Colour::green);
     pal.imjetonR->setVisible(game.marker() == Colour::red);
     pal.Paneljeton->setCaption(game.caption());
-    showPseudo(pal, pal.pseudoV, game, Colour::green);
-    showPseudo(pal, pal.pseudoR, game, Colour::red);
-    pal.setCaption(pal.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));
-    pal.setCaption(pal.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
-    pal.setCaption(pal.scoreV, QString::number(game.score(Colour::green)));
-    pal.setCaption(pal.scoreR, QString::number(game.score(Colour::red)));
+    showPseudo(pal.pseudoV, game, Colour::green);
+    showPseudo(pal.pseudoR, game, Colour::red);
+    setCaption(pal.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));
+    setCaption(pal.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
+    setCaption(pal.scoreV, QString::number(game.score(Colour::green)));
+    setCaption(pal.scoreR, QString::number(game.score(Colour::red)));
 
     const Commands& c = game.commands();
     pal.mencontexte->menuAction()->setEnabled(c.contexte);

@@ -51,21 +51,22 @@ NetworkPlay::Options networkOptions(const WindowOptions& options) {
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      game([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      network(
-          game, [this]() -> Dialogs& { return *dialogs_; }, this, networkOptions(options_)) {
+      game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
+      network_(
+          game_, [this]() -> Dialogs& { return *dialogs_; }, this, networkOptions(options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
-    connect(&game, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
+    nameControls();
+    connect(&game_, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
         grilleVue->repaintCell(c, r);
         emit cellChanged(c, r, code);
     });
-    connect(&game, &Game::changed, this, [this] { afficher(*this); });
-    opponent = std::make_unique<Opponent>(game, options_.computerDelayMs, options_.computerSeed);
-    connect(opponent.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
-    connect(opponent.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
-    connect(opponent.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
+    connect(&game_, &Game::changed, this, [this] { afficher(*this); });
+    opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
+    connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
+    connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
+    connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
     FormCreate();
 }
 
@@ -101,7 +102,7 @@ void Tpal::buildLayout() {
     imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
     imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
 
-    grilleVue = new BoardView(grille, pictures_, client);
+    grilleVue = new BoardView(game_.grille, pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
@@ -200,13 +201,13 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] { game.choisirAdversaire(c); });
+        connect(item, &QAction::triggered, this, [this, c] { game_.choisirAdversaire(c); });
         c = static_cast<Choice>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
     menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
     menanalyse->setCheckable(true);
-    connect(menanalyse, &QAction::triggered, this, [this](bool checked) { game.setAnalysisShown(checked); });
+    connect(menanalyse, &QAction::triggered, this, [this](bool checked) { game_.setAnalysisShown(checked); });
 
     analyse = new AnalysisView(Paneljeton);
     analyse->raise();
@@ -218,7 +219,7 @@ void Tpal::buildOpponentMenu() {
 // game, so that the mode and the starter stay those of the game under way until its handler runs.
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        Hold& held = game.hold();
+        Hold& held = game_.hold();
         if (held.held() && item->actionGroup()) afficher(*this);
         held.submit(item, [this, item, command] {
             if (choosable(item)) command();
@@ -247,21 +248,66 @@ void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTa
     first->setChecked(true);
 }
 
+void Tpal::nameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {grilleVue, "grilleVue"},
+        {Imrouge, "Imrouge"},
+        {Paneljeton, "Paneljeton"},
+        {imverte, "imverte"},
+        {btncoupsuiv, "btncoupsuiv"},
+        {btncoupprec, "btncoupprec"},
+        {MainMenu1, "MainMenu1"},
+        {StatusBar, "StatusBar"},
+        {menbye, "menbye"},
+        {imjetonR, "imjetonR"},
+        {imvide, "imvide"},
+        {imjetonV, "imjetonV"},
+        {labelnbjetonsV, "labelnbjetonsV"},
+        {menoptions, "menoptions"},
+        {menvertsdab, "menvertsdab"},
+        {menrougesdab, "menrougesdab"},
+        {iminiat1, "iminiat1"},
+        {labelnbjetonsR, "labelnbjetonsR"},
+        {menmonoposte, "menmonoposte"},
+        {menreseau, "menreseau"},
+        {mencontexte, "mencontexte"},
+        {mengo, "mengo"},
+        {Label1, "Label1"},
+        {pseudoV, "pseudoV"},
+        {pseudoR, "pseudoR"},
+        {ImRougeGagn, "ImRougeGagn"},
+        {ImVertGagn, "ImVertGagn"},
+        {scoreV, "scoreV"},
+        {scoreR, "scoreR"},
+        {menpseudos, "menpseudos"},
+        {menadversaire, "menadversaire"},
+        {mendeuxjoueurs, "mendeuxjoueurs"},
+        {menordinateur[0], "menordinateur0"},
+        {menordinateur[1], "menordinateur1"},
+        {menordinateur[2], "menordinateur2"},
+        {menordinateur[3], "menordinateur3"},
+        {menanalyse, "menanalyse"},
+        {analyse, "analyse"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QString::fromLatin1(name));
+}
+
 void Tpal::FormCreate() {
     QString dossier = options_.dossier;
     if (!dossier.endsWith(u'/')) dossier += u'/';
-    state.repertoire = dossier.toStdString();
+    game_.state.repertoire = dossier.toStdString();
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
     grilleVue->setRowHeight(Grille::RowCount - 1, 0);
-    network.listeconnectes.clear();
-    state.listejeu.clear();
-    game.setMode(Mode::singleStation);
-    state.etat = Phase::noGame;
-    state.joueur = Colour::green;
-    game.affichercontexte(Phase::noGame);
-    game.initgrille();
+    network_.listeconnectes.clear();
+    game_.state.listejeu.clear();
+    game_.setMode(Mode::singleStation);
+    game_.state.etat = Phase::noGame;
+    game_.state.joueur = Colour::green;
+    game_.affichercontexte(Phase::noGame);
+    game_.initgrille();
     grilleVue->update();
     move(222, 121);
 }
@@ -270,26 +316,20 @@ int Tpal::pointedColumn() const {
     return imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
-void Tpal::setCaption(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-    label->setFixedHeight(14);
-}
-
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
-    if (state.etat == Phase::inPlay)
+    if (game_.state.etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && isNetwork()) network.deconnecter();
+    if (CanClose && game_.isNetwork()) network_.deconnecter();
     return CanClose;
 }
 
 void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
-    network.stopPolls();
-    network.waitWithoutEvents();
-    if (isNetwork()) network.deconnecter();
+    network_.stopPolls();
+    network_.waitWithoutEvents();
+    if (game_.isNetwork()) network_.deconnecter();
     close();
 }
 
@@ -299,18 +339,18 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
-    if (game.hold().held()) {
-        game.hold().submit(menbye, [this] { close(); });
+    if (game_.hold().held()) {
+        game_.hold().submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }
-    opponent->cancelMove();
+    opponent_->cancelMove();
     if (FormCloseQuery()) {
-        network.stopPolls();
+        network_.stopPolls();
         event->accept();
     } else {
         event->ignore();
-        opponent->refresh();
+        opponent_->refresh();
     }
 }
 
@@ -331,7 +371,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        game.jouer(pointedColumn());
+        game_.jouer(pointedColumn());
         return;
     default:
         break;
@@ -340,11 +380,11 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tpal::mengoClick() {
-    game.mengo([this] {
+    game_.mengo([this] {
         // The computer does not move while the question is open.
-        opponent->cancelMove();
+        opponent_->cancelMove();
         const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
-        if (!abandon) opponent->refresh();
+        if (!abandon) opponent_->refresh();
         return abandon;
     });
 }
@@ -355,30 +395,30 @@ void Tpal::menbyeClick() {
 
 // Serves both starter items.
 void Tpal::menvertsdabClick(QAction* Sender) {
-    game.choisirPremier(Sender->data().toInt() == Tag::redStarts ? Colour::red : Colour::green);
+    game_.choisirPremier(Sender->data().toInt() == Tag::redStarts ? Colour::red : Colour::green);
 }
 
 // Serves both CONTEXTE items.
 void Tpal::menmonoposteClick(QAction* Sender) {
-    game.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
+    game_.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
 }
 
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), game.pseudo(Colour::green));
+                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), game_.pseudo(Colour::green));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
-    game.setPseudo(Colour::green, withoutControlCharacters(verts).left(maxPseudoLength));
+    game_.setPseudo(Colour::green, withoutControlCharacters(verts).left(maxPseudoLength));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game.pseudo(Colour::red));
-    game.setPseudo(Colour::red, withoutControlCharacters(rouges).left(maxPseudoLength));
-    game.affichercontexte(state.etat);
+                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
+    game_.setPseudo(Colour::red, withoutControlCharacters(rouges).left(maxPseudoLength));
+    game_.affichercontexte(game_.state.etat);
 }
 
 // Serves both arrows.
 void Tpal::btncoupprecClick(Tag tag) {
-    game.parcourir(tag == Tag::nextMove);
+    game_.parcourir(tag == Tag::nextMove);
 }
 
 void Tpal::PaneljetonMouseMove(int X) {
@@ -392,7 +432,7 @@ void Tpal::PaneljetonMouseMove(int X) {
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    game.jouer(pointedColumn());
+    game_.jouer(pointedColumn());
 }
 
 } // namespace aligno

@@ -29,18 +29,61 @@ class Opponent;
 class TokenPanel;
 class PictureBox;
 
-// The main window. Its controls are public, as the game's routines read and set them directly.
+// The main window. Its controls are private: the game's routines act on Game, gestion_affichage
+// draws Game onto them, and each control carries its name, by which the test kit finds it.
 class Tpal : public QMainWindow {
     Q_OBJECT
   public:
     explicit Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs = nullptr);
     ~Tpal() override;
 
-    // The state of play, its record and its cell table.
-    Game game;
-    GameState& state = game.state;
-    Grille& grille = game.grille;
+    // Event handlers.
+    void mengoClick();
+    void menbyeClick();
+    void menvertsdabClick(QAction* Sender);
+    void menmonoposteClick(QAction* Sender);
+    void menpseudosClick();
+    void btncoupprecClick(Tag tag);
+    void PaneljetonMouseMove(int X);
+    void ImrougeClick();
 
+    // The session ends (a signal, the display gone, the session manager): the leave of an
+    // accepted close with no question asked and no box shown, then the window closes.
+    void quitterSession();
+
+    // The state of play, read-only.
+    const Game& game() const { return game_; }
+    // Network play and its polls.
+    NetworkPlay& network() { return network_; }
+    // The computer opponent and the analysis.
+    const Opponent& opponent() const { return *opponent_; }
+    // An item a person can choose now: enabled, in an enabled menu.
+    bool choosable(const QAction* item) const;
+
+  signals:
+    // A cell of the table took a new code; the board has been asked to repaint it.
+    void cellChanged(int c, int r, const QString& code);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    friend void afficher(Tpal& pal);
+
+    void buildLayout();
+    void buildMenu();
+    void buildOpponentMenu();
+    void nameControls();
+    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                   void (Tpal::*handler)(QAction*));
+    void onMenu(QAction* item, std::function<void()> command);
+    void FormCreate();
+    bool FormCloseQuery();
+    // The column (1 to 7) under the offered token.
+    int pointedColumn() const;
+
+    Game game_;
     // Controls.
     BoardView* grilleVue = nullptr;
     PictureBox* Imrouge = nullptr;
@@ -80,49 +123,6 @@ class Tpal : public QMainWindow {
     QAction* menanalyse = nullptr;
     AnalysisView* analyse = nullptr;
 
-    // Event handlers.
-    void mengoClick();
-    void menbyeClick();
-    void menvertsdabClick(QAction* Sender);
-    void menmonoposteClick(QAction* Sender);
-    void menpseudosClick();
-    void btncoupprecClick(Tag tag);
-    void PaneljetonMouseMove(int X);
-    void ImrougeClick();
-
-    // The session ends (a signal, the display gone, the session manager): the leave of an
-    // accepted close with no question asked and no box shown, then the window closes.
-    void quitterSession();
-
-    // Helpers shared by the game's routines.
-    Dialogs& dialogs() { return *dialogs_; }
-    bool isSingleStation() const { return game.isSingleStation(); }
-    bool isNetwork() const { return game.isNetwork(); }
-    void setCaption(QLabel* label, const QString& text);
-    bool fallInProgress() const { return game.fallInProgress(); }
-    // The column (1 to 7) under the offered token.
-    int pointedColumn() const;
-    // An item a person can choose now: enabled, in an enabled menu.
-    bool choosable(const QAction* item) const;
-
-  signals:
-    // A cell of the table took a new code; the board has been asked to repaint it.
-    void cellChanged(int c, int r, const QString& code);
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-  private:
-    void buildLayout();
-    void buildMenu();
-    void buildOpponentMenu();
-    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                   void (Tpal::*handler)(QAction*));
-    void onMenu(QAction* item, std::function<void()> command);
-    void FormCreate();
-    bool FormCloseQuery();
-
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
@@ -130,11 +130,10 @@ class Tpal : public QMainWindow {
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
-  public:
-    // Network play and its polls; built last, from the options.
-    NetworkPlay network;
-    // The computer opponent and the analysis; built with the menu.
-    std::unique_ptr<Opponent> opponent;
+    // Built last, from the options.
+    NetworkPlay network_;
+    // Built once the window's display follows the game.
+    std::unique_ptr<Opponent> opponent_;
 };
 
 } // namespace aligno

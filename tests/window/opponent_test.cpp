@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "opponent/opponent.h"
 #include "rules/gestion_jeu.h"
 #include "solver/book.h"
 #include "solver/position.h"
 #include "solver/solver.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
-#include "opponent/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -32,20 +32,20 @@ constexpr int kSearchMs = 120000;
 struct Computer : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<Window> window;
-    Tpal* pal = nullptr;
+    Ui* pal = nullptr;
 
     void open(int delayMs = 0) {
         WindowOptions options = testOptions(dir.path());
         options.computerDelayMs = delayMs;
         window = std::make_unique<Window>(options);
-        pal = window->pal.get();
+        pal = &window->ui;
         // The pointer left by the previous test may stand where the first drop aims: a move to the
         // same place would not reach the panel.
         QTest::mouseMove(pal->Paneljeton, QPoint(2, 70));
     }
     Window& w() { return *window; }
-    Tpal& p() { return *pal; }
-    Opponent& o() { return *pal->opponent; }
+    Ui& p() { return *pal; }
+    const Opponent& o() { return pal->opponent; }
     void choose(int level) {
         w().clickMenu(level < 0 ? p().mendeuxjoueurs : p().menordinateur.at(std::size_t(level)));
     }
@@ -70,7 +70,7 @@ bool noBook() {
 }
 
 // The first open column in the order given: a person playing without looking ahead.
-int firstOpen(const Tpal& p, const char* order) {
+int firstOpen(const Ui& p, const char* order) {
     for (const char* c = order; *c; ++c)
         if (p.grille.cell(*c - '0', 1) == " ") return *c - '0';
     return 0;
@@ -150,7 +150,7 @@ TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove)
     // Every token written into an empty top cell, in order: the drops.
     std::string drops;
     std::string top(8, ' ');
-    QObject::connect(&p(), &Tpal::cellChanged, &p(), [&](int c, int r, const QString& code) {
+    QObject::connect(&p().window, &Tpal::cellChanged, &p().window, [&](int c, int r, const QString& code) {
         if (r != 1) return;
         const char now = code.isEmpty() ? ' ' : code.at(0).toLatin1();
         if (top[std::size_t(c)] == ' ' && (now == 'V' || now == 'R')) drops += now;
@@ -306,7 +306,7 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(o().thinking());
     // The way back from network play calls the handler directly, whatever the phase.
-    p().menmonoposteClick(p().menmonoposte);
+    p().window.menmonoposteClick(p().menmonoposte);
     EXPECT_FALSE(o().thinking());
     idle(500);
     EXPECT_EQ(p().state.etat, Phase::noGame);
@@ -325,11 +325,11 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         ASSERT_TRUE(o().thinking());
         w().dialogs->whileOpen = [&] { idle(400); };
         oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        p().close();
+        p().window.close();
         w().dialogs->whileOpen = nullptr;
         EXPECT_EQ(recorded(), 1u);
         if (oui) {
-            EXPECT_FALSE(p().isVisible());
+            EXPECT_FALSE(p().window.isVisible());
             idle(400);
             EXPECT_EQ(recorded(), 1u);
         } else {
