@@ -301,12 +301,13 @@ bool Game::chutejeton(std::uint8_t column) {
     }
     ++s.poscoup;
     const std::uint8_t P = s.poscoup;
-    s.nbcoupsV = P / 2;
-    s.nbcoupsR = P / 2;
-    if (s.joueur == Colour::green)
-        s.nbcoupsV = static_cast<std::uint8_t>(s.nbcoupsV + P % 2);
-    else
-        s.nbcoupsR = static_cast<std::uint8_t>(s.nbcoupsR + P % 2);
+    // The mover made move P: the colour that made the first move has one more when P is odd.
+    const Colour premier = moverOf(P, s.joueur);
+    const auto coups = [&](Colour c) {
+        return static_cast<std::uint8_t>(P / 2 + (P % 2 == 1 && c == premier));
+    };
+    s.nbcoupsV = coups(Colour::green);
+    s.nbcoupsR = coups(Colour::red);
     affichernbjetons();
     majboutons();
     changerjoueur(s);

@@ -142,10 +142,6 @@ void Tpal::buildLayout() {
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 
-    ImVertGagn = image(Picture::ImVertGagn, client, 312, 151, 47, 47);
-    ImRougeGagn = image(Picture::ImRougeGagn, client, 312, 198, 47, 47);
-    imvide = image(Picture::imvide, client, 312, 245, 47, 47);
-
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
@@ -178,7 +174,7 @@ void Tpal::buildMenu() {
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
     radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
-    N61 = menoptions->addSeparator();
+    menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
     buildOpponentMenu();
@@ -260,7 +256,6 @@ void Tpal::nameControls() {
         {StatusBar, "StatusBar"},
         {menbye, "menbye"},
         {imjetonR, "imjetonR"},
-        {imvide, "imvide"},
         {imjetonV, "imjetonV"},
         {labelnbjetonsV, "labelnbjetonsV"},
         {menoptions, "menoptions"},
@@ -275,8 +270,6 @@ void Tpal::nameControls() {
         {Label1, "Label1"},
         {pseudoV, "pseudoV"},
         {pseudoR, "pseudoR"},
-        {ImRougeGagn, "ImRougeGagn"},
-        {ImVertGagn, "ImVertGagn"},
         {scoreV, "scoreV"},
         {scoreR, "scoreR"},
         {menpseudos, "menpseudos"},

@@ -95,7 +95,6 @@ class Tpal : public QMainWindow {
     QStatusBar* StatusBar = nullptr;
     QAction* menbye = nullptr;
     PictureBox* imjetonR = nullptr;
-    PictureBox* imvide = nullptr;
     PictureBox* imjetonV = nullptr;
     QLabel* labelnbjetonsV = nullptr;
     QMenu* menoptions = nullptr;
@@ -110,11 +109,8 @@ class Tpal : public QMainWindow {
     QLabel* Label1 = nullptr;
     QLabel* pseudoV = nullptr;
     QLabel* pseudoR = nullptr;
-    PictureBox* ImRougeGagn = nullptr;
-    PictureBox* ImVertGagn = nullptr;
     QLabel* scoreV = nullptr;
     QLabel* scoreR = nullptr;
-    QAction* N61 = nullptr;
     QAction* menpseudos = nullptr;
     // The opponent and the analysis, in OPTIONS after the pseudos command.
     QMenu* menadversaire = nullptr;

@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "platform/mailbox.h"
+#include "support/wait.h"
 
 using namespace aligno;
-
-namespace {
-
-// Lets events run until the predicate holds or the time is up.
-bool runUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.hasExpired(ms)) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-} // namespace
+using aligno::test::waitUntil;
 
 TEST(Mailbox, PostsFromAWorkerRunOnTheInterfaceThreadInTheirOrder) {
     Mailbox mailbox;
@@ -40,7 +27,7 @@ TEST(Mailbox, PostsFromAWorkerRunOnTheInterfaceThreadInTheirOrder) {
     });
     worker.join();
     EXPECT_TRUE(ran.empty());
-    ASSERT_TRUE(runUntil([&] { return ran.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return ran.size() == 3; }));
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(onInterfaceThread, (std::vector<bool>{true, true, true}));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/scripted_dialogs.h"
+#include "support/wait.h"
 #include "window/pal1.h"
 
 class QLabel;
@@ -127,8 +128,5 @@ void expectGreenOpeningIn(const Window& w, const ColumnLog& log, int column);
 
 // Plays the given columns (1 to 7) in order on one window; fails the test if a token is not offered.
 void play(Window& w, const std::string& columns);
-
-// Lets events run, sleeping between them, until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 } // namespace aligno::test
