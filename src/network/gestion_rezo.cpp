@@ -70,11 +70,11 @@ NetworkPlay::~NetworkPlay() {
 }
 
 QString NetworkPlay::cheminConnectes() const {
-    return QString::fromStdString(game_.state.repertoire) + QStringLiteral("Alignoconnectes.txt");
+    return repertoire + QStringLiteral("Alignoconnectes.txt");
 }
 
 QString NetworkPlay::cheminJeu() const {
-    return QString::fromStdString(game_.state.repertoire) + QStringLiteral("AlignoJeu.txt");
+    return repertoire + QStringLiteral("AlignoJeu.txt");
 }
 
 void NetworkPlay::stopPolls() {

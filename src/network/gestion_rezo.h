@@ -38,6 +38,8 @@ class NetworkPlay final : public Partner {
     // the players file, so that a partner's departure is noticed in every phase.
     QTimer* partnerWatch = nullptr;
 
+    // The folder of the two shared files, ending with '/'.
+    QString repertoire;
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
     std::uint8_t ligneInscrite = 0;

@@ -289,7 +289,7 @@ void Tpal::nameControls() {
 void Tpal::FormCreate() {
     QString dossier = options_.dossier;
     if (!dossier.endsWith(u'/')) dossier += u'/';
-    game_.state.repertoire = dossier.toStdString();
+    network_.repertoire = dossier;
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);

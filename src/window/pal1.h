@@ -29,6 +29,16 @@ class Opponent;
 class TokenPanel;
 class PictureBox;
 
+// Tells apart the two controls that share a handler.
+enum Tag : std::uint8_t {
+    previousMove = 0,  // btncoupprec
+    nextMove = 1,      // btncoupsuiv
+    singleStation = 0, // menmonoposte
+    network = 1,       // menreseau
+    greenStarts = 0,   // menvertsdab
+    redStarts = 1,     // menrougesdab
+};
+
 // The main window. Its controls are private: the game's routines act on Game, gestion_affichage
 // draws Game onto them, and each control carries its name, by which the test kit finds it.
 class Tpal : public QMainWindow {

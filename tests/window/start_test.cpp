@@ -56,7 +56,7 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     EXPECT_FALSE(p.network.TimerRezo->isActive());
     EXPECT_FALSE(p.network.Timerjeurezo->isActive());
     EXPECT_EQ(p.network.TimerRezo->interval(), 10);
-    EXPECT_TRUE(p.state.repertoire.ends_with('/'));
+    EXPECT_TRUE(p.network.repertoire.endsWith(u'/'));
 }
 
 TEST(Start, ControlsStandAtTheirPlaces) {
