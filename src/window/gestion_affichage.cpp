@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "game/game.h"
-#include "window/pal1.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -32,33 +31,32 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
 
 } // namespace
 
-void afficher(Tpal& pal) {
-    const Game& game = pal.game_;
-    pal.imverte->setVisible(game.offered(Colour::green));
-    pal.Imrouge->setVisible(game.offered(Colour::red));
-    pal.imjetonV->setVisible(game.marker() == Colour::green);
-    pal.imjetonR->setVisible(game.marker() == Colour::red);
-    pal.Paneljeton->setCaption(game.caption());
-    showPseudo(pal.pseudoV, game, Colour::green);
-    showPseudo(pal.pseudoR, game, Colour::red);
-    setCaption(pal.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));
-    setCaption(pal.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
-    setCaption(pal.scoreV, QString::number(game.score(Colour::green)));
-    setCaption(pal.scoreR, QString::number(game.score(Colour::red)));
+void afficher(const Game& game, const Controls& ui) {
+    ui.imverte->setVisible(game.offered(Colour::green));
+    ui.Imrouge->setVisible(game.offered(Colour::red));
+    ui.imjetonV->setVisible(game.marker() == Colour::green);
+    ui.imjetonR->setVisible(game.marker() == Colour::red);
+    ui.Paneljeton->setCaption(game.caption());
+    showPseudo(ui.pseudoV, game, Colour::green);
+    showPseudo(ui.pseudoR, game, Colour::red);
+    setCaption(ui.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));
+    setCaption(ui.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
+    setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
+    setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
 
     const Commands& c = game.commands();
-    pal.mencontexte->menuAction()->setEnabled(c.contexte);
-    pal.mengo->setText(c.goCommencer ? QStringLiteral("COMMENCER") : QStringLiteral("NOUVELLE PARTIE"));
-    pal.mengo->setEnabled(c.go);
-    pal.menoptions->menuAction()->setEnabled(c.options);
-    pal.menreseau->setEnabled(c.reseau);
-    pal.btncoupprec->setEnabled(c.previous);
-    pal.btncoupsuiv->setEnabled(c.next);
+    ui.mencontexte->menuAction()->setEnabled(c.contexte);
+    ui.mengo->setText(c.goCommencer ? QStringLiteral("COMMENCER") : QStringLiteral("NOUVELLE PARTIE"));
+    ui.mengo->setEnabled(c.go);
+    ui.menoptions->menuAction()->setEnabled(c.options);
+    ui.menreseau->setEnabled(c.reseau);
+    ui.btncoupprec->setEnabled(c.previous);
+    ui.btncoupsuiv->setEnabled(c.next);
 
-    (game.isSingleStation() ? pal.menmonoposte : pal.menreseau)->setChecked(true);
-    (game.starter() == Colour::green ? pal.menvertsdab : pal.menrougesdab)->setChecked(true);
-    pal.menadversaire->actions().at(static_cast<int>(game.choice()))->setChecked(true);
-    pal.menanalyse->setChecked(game.analysisShown());
+    (game.isSingleStation() ? ui.menmonoposte : ui.menreseau)->setChecked(true);
+    (game.starter() == Colour::green ? ui.menvertsdab : ui.menrougesdab)->setChecked(true);
+    ui.menadversaire->actions().at(static_cast<int>(game.choice()))->setChecked(true);
+    ui.menanalyse->setChecked(game.analysisShown());
 }
 
 } // namespace aligno

@@ -62,7 +62,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
         grilleVue->repaintCell(c, r);
         emit cellChanged(c, r, code);
     });
-    connect(&game_, &Game::changed, this, [this] { afficher(*this); });
+    connect(&game_, &Game::changed, this, [this] { afficher(game_, *this); });
     opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
@@ -216,7 +216,7 @@ void Tpal::buildOpponentMenu() {
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
         Hold& held = game_.hold();
-        if (held.held() && item->actionGroup()) afficher(*this);
+        if (held.held() && item->actionGroup()) afficher(game_, *this);
         held.submit(item, [this, item, command] {
             if (choosable(item)) command();
         });

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "network/gestion_rezo.h"
 #include "platform/dialogs.h"
+#include "window/gestion_affichage.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -41,7 +42,7 @@ enum Tag : std::uint8_t {
 
 // The main window. Its controls are private: the game's routines act on Game, gestion_affichage
 // draws Game onto them, and each control carries its name, by which the test kit finds it.
-class Tpal : public QMainWindow {
+class Tpal : public QMainWindow, private Controls {
     Q_OBJECT
   public:
     explicit Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs = nullptr);
@@ -79,8 +80,6 @@ class Tpal : public QMainWindow {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    friend void afficher(Tpal& pal);
-
     void buildLayout();
     void buildMenu();
     void buildOpponentMenu();
@@ -94,40 +93,6 @@ class Tpal : public QMainWindow {
     int pointedColumn() const;
 
     Game game_;
-    // Controls.
-    BoardView* grilleVue = nullptr;
-    PictureBox* Imrouge = nullptr;
-    TokenPanel* Paneljeton = nullptr;
-    PictureBox* imverte = nullptr;
-    QPushButton* btncoupsuiv = nullptr;
-    QPushButton* btncoupprec = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QAction* menbye = nullptr;
-    PictureBox* imjetonR = nullptr;
-    PictureBox* imjetonV = nullptr;
-    QLabel* labelnbjetonsV = nullptr;
-    QMenu* menoptions = nullptr;
-    QAction* menvertsdab = nullptr;
-    QAction* menrougesdab = nullptr;
-    PictureBox* iminiat1 = nullptr;
-    QLabel* labelnbjetonsR = nullptr;
-    QAction* menmonoposte = nullptr;
-    QAction* menreseau = nullptr;
-    QMenu* mencontexte = nullptr;
-    QAction* mengo = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* pseudoV = nullptr;
-    QLabel* pseudoR = nullptr;
-    QLabel* scoreV = nullptr;
-    QLabel* scoreR = nullptr;
-    QAction* menpseudos = nullptr;
-    // The opponent and the analysis, in OPTIONS after the pseudos command.
-    QMenu* menadversaire = nullptr;
-    QAction* mendeuxjoueurs = nullptr;
-    std::array<QAction*, 4> menordinateur{}; // débutant, moyen, fort, parfait
-    QAction* menanalyse = nullptr;
-    AnalysisView* analyse = nullptr;
 
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
