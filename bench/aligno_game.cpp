@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     WindowOptions options;
     options.dossier = dossier.path();
     test::Window w(options);
-    Tpal& pal = *w.pal;
+    test::Ui& pal = w.ui;
     if (!w.exposed) {
         row("Scripted game", "not measured: the window was never exposed");
         return 1;

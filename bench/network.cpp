@@ -56,9 +56,9 @@ int main(int argc, char* argv[]) {
     a.dialogs->typeText(QStringLiteral("Alice"));
     a.dialogs->acknowledge();
     b.dialogs->typeText(QStringLiteral("Bob"));
-    a.pal->menreseau->trigger();
-    b.pal->menreseau->trigger();
-    if (!waitUntil([&] { return a.pal->state.etat == Phase::inPlay && a.offers(); }, moveTimeoutMs))
+    a.ui.menreseau->trigger();
+    b.ui.menreseau->trigger();
+    if (!waitUntil([&] { return a.ui.state.etat == Phase::inPlay && a.offers(); }, moveTimeoutMs))
         return notMeasured("the waiting copy never started the game");
 
     const std::size_t moves = std::strlen(drawnGame);
@@ -69,13 +69,13 @@ int main(int argc, char* argv[]) {
     Copy* other = &b;
     for (std::size_t i = 0; i < moves; ++i) {
         if (!waitUntil([&] { return mover->offers(); }, moveTimeoutMs)) break;
-        const auto before = nbcoups(other->pal->state);
+        const auto before = nbcoups(other->ui.state);
         // The click returns right after the fall and the save of the game file.
         if (!mover->dropIn(drawnGame[i] - '0')) break;
         const std::int64_t saved = monotonicNs();
         watched = other->pal.get();
         takenAt = 0;
-        if (!waitUntil([&] { return nbcoups(other->pal->state) == before + 1; }, moveTimeoutMs)) break;
+        if (!waitUntil([&] { return nbcoups(other->ui.state) == before + 1; }, moveTimeoutMs)) break;
         const std::int64_t atRest = monotonicNs();
         if (takenAt == 0) takenAt = atRest;
         latencyMs.push_back(static_cast<double>(atRest - saved) / 1e6);

@@ -6,8 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/mailbox.h"
+
 class QEventLoop;
-class QSocketNotifier;
 
 namespace aligno {
 
@@ -17,7 +18,8 @@ namespace aligno {
 // time: a call made while an earlier one still runs, even a hung one, starts nothing.
 //
 // A hung worker is never joined: the program can always end. Each worker has its own copies of
-// the path, the lines and the operations; its result comes back to the interface thread.
+// the path, the lines and the operations; its result comes back to the interface thread through
+// the mailbox.
 class SharedFiles : public QObject {
     Q_OBJECT
   public:
@@ -73,15 +75,14 @@ class SharedFiles : public QObject {
     void answeredLate();
 
   private:
-    struct Channel;
     Result run(std::function<Result()> job, Waiting waiting);
-    void collect();
+    void answered(Result r);
 
     int limitMs_;
     Operations operations_;
-    std::shared_ptr<Channel> channel_;
-    QSocketNotifier* notifier_ = nullptr;
+    Mailbox mailbox_;
     bool running_ = false;
+    bool awaited_ = false;       // the caller still waits for the answer
     QEventLoop* wait_ = nullptr; // the wait under way, if any
     std::unique_ptr<Result> answer_;
 };

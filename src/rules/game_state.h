@@ -19,16 +19,6 @@ enum Colour : std::uint8_t { noColour = 0, green = 1, red = 2 };
 // What the end-of-game check finds.
 enum Outcome : std::uint8_t { noOutcome = 0, draw = 1, greenWon = 2, redWon = 4 };
 
-// Tells apart the two controls that share a handler.
-enum Tag : std::uint8_t {
-    previousMove = 0,  // btncoupprec
-    nextMove = 1,      // btncoupsuiv
-    singleStation = 0, // menmonoposte
-    network = 1,       // menreseau
-    greenStarts = 0,   // menvertsdab
-    redStarts = 1,     // menrougesdab
-};
-
 // Red for green, green for anything else (the move passes to the other colour).
 constexpr Colour other(Colour c) {
     return c == Colour::green ? Colour::red : Colour::green;
@@ -56,8 +46,6 @@ struct GameState {
     std::uint8_t colonnejouee = 0; // column of the latest local drop
     bool comptescore = false;
     LineString gagnant = LineString::none;
-
-    std::string repertoire; // folder of the shared files as its bytes, ending with '/'; empty: unknown
 
     std::string lignes;
     std::string colonnes;

@@ -1,29 +1,62 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 
-#include "rules/game_state.h"
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
 
 namespace aligno {
 
-class Tpal;
+class AnalysisView;
+class BoardView;
+class Game;
+class PictureBox;
+class TokenPanel;
 
-// Put the game state on screen after each change of it.
-void affichercontexte(Tpal& pal, Phase phase);
-void afficherjetons(Tpal& pal);
-void majboutons(Tpal& pal);
-void affichernbjetons(Tpal& pal);
+// The window's controls, which the game is drawn onto.
+struct Controls {
+    BoardView* grilleVue = nullptr;
+    PictureBox* Imrouge = nullptr;
+    TokenPanel* Paneljeton = nullptr;
+    PictureBox* imverte = nullptr;
+    QPushButton* btncoupsuiv = nullptr;
+    QPushButton* btncoupprec = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QAction* menbye = nullptr;
+    PictureBox* imjetonR = nullptr;
+    PictureBox* imjetonV = nullptr;
+    QLabel* labelnbjetonsV = nullptr;
+    QMenu* menoptions = nullptr;
+    QAction* menvertsdab = nullptr;
+    QAction* menrougesdab = nullptr;
+    PictureBox* iminiat1 = nullptr;
+    QLabel* labelnbjetonsR = nullptr;
+    QAction* menmonoposte = nullptr;
+    QAction* menreseau = nullptr;
+    QMenu* mencontexte = nullptr;
+    QAction* mengo = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* pseudoV = nullptr;
+    QLabel* pseudoR = nullptr;
+    QLabel* scoreV = nullptr;
+    QLabel* scoreR = nullptr;
+    QAction* menpseudos = nullptr;
+    // The opponent and the analysis, in OPTIONS after the pseudos command.
+    QMenu* menadversaire = nullptr;
+    QAction* mendeuxjoueurs = nullptr;
+    std::array<QAction*, 4> menordinateur{}; // débutant, moyen, fort, parfait
+    QAction* menanalyse = nullptr;
+    QAction* mencontrastes = nullptr;
+    AnalysisView* analyse = nullptr;
+};
 
-// The fall of a local drop and its recording; false when the move could not be recorded and
-// was taken back.
-bool chutejeton(Tpal& pal, std::uint8_t column);
-// Puts history entry n back onto the cell table.
-void affichercoup(Tpal& pal, std::uint8_t n);
-// One step of a fall down `column`, from row 2 to the bottom row, pausing after each step.
-void fallDown(Tpal& pal, int column);
-
-// End of game.
-void testfinpartie(Tpal& pal);
-void afficherresultat(Tpal& pal, Outcome code);
+// Draws the game onto the controls: the tokens offered, the marker, the captions, the pseudos,
+// the counts, the scores, the commands and the check marks.
+void afficher(const Game& game, const Controls& controls);
 
 } // namespace aligno

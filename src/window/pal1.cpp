@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -13,17 +14,16 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "network/gestion_rezo.h"
+#include "opponent/opponent.h"
 #include "platform/pause.h"
 #include "platform/placement.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
-#include "rules/gestion_jeu.h"
-#include "rules/history.h"
+#include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
-#include "window/gestion_rezo.h"
-#include "window/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -45,25 +45,36 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
 const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
+NetworkPlay::Options networkOptions(const WindowOptions& options) {
+    return {options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
+            options.fileOperations};
+}
+
 } // namespace
 
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      options_(std::move(options)), dialogs_(std::move(dialogs)), network(*this, options_) {
+      game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
+      network_(
+          game_, [this]() -> Dialogs& { return *dialogs_; }, this, networkOptions(options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
-    grille.onCellChanged = [this](int c, int r) {
+    nameControls();
+    connect(&game_, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
         grilleVue->repaintCell(c, r);
-        emit cellChanged(c, r, QString::fromStdString(grille.cell(c, r)));
-    };
+        emit cellChanged(c, r, code);
+    });
+    connect(&game_, &Game::changed, this, [this] { afficher(game_, *this); });
+    opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
+    connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
+    connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
+    connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
     FormCreate();
 }
 
-Tpal::~Tpal() {
-    grille.onCellChanged = nullptr;
-}
+Tpal::~Tpal() = default;
 
 void Tpal::buildLayout() {
     setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
@@ -95,7 +106,7 @@ void Tpal::buildLayout() {
     imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
     imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
 
-    grilleVue = new BoardView(grille, pictures_, client);
+    grilleVue = new BoardView(game_.grille, pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
@@ -135,10 +146,6 @@ void Tpal::buildLayout() {
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 
-    ImVertGagn = image(Picture::ImVertGagn, client, 312, 151, 47, 47);
-    ImRougeGagn = image(Picture::ImRougeGagn, client, 312, 198, 47, 47);
-    imvide = image(Picture::imvide, client, 312, 245, 47, 47);
-
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
@@ -164,45 +171,63 @@ void Tpal::buildMenu() {
     MainMenu1->addMenu(mencontexte);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
-    modes_ = radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
+    radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
 
     menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
-    starters_ =
-        radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
-    N61 = menoptions->addSeparator();
+    radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
+    menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
-    opponent = std::make_unique<Opponent>(*this, menoptions, options_.computerDelayMs, options_.computerSeed);
+    buildOpponentMenu();
     mencontrastes = menoptions->addAction(QStringLiteral("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
-    held_.onHoldBegins = [this] { rememberRadioItems(); };
+}
+
+// Chosen at once, even while a token falls: the computer plays only the position shown.
+void Tpal::buildOpponentMenu() {
+    menoptions->addSeparator();
+    menadversaire = menoptions->addMenu(QStringLiteral("Adversaire"));
+    auto* group = new QActionGroup(this);
+    mendeuxjoueurs = menadversaire->addAction(QStringLiteral("Deux joueurs"));
+    const char* niveaux[] = {"débutant", "moyen", "fort", "parfait"};
+    for (std::size_t i = 0; i < menordinateur.size(); ++i)
+        menordinateur[i] =
+            menadversaire->addAction(QStringLiteral("L'ordinateur (%1)").arg(QString::fromUtf8(niveaux[i])));
+    Choice c = Choice::deuxJoueurs;
+    for (QAction* item : menadversaire->actions()) {
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, c] { game_.choisirAdversaire(c); });
+        c = static_cast<Choice>(static_cast<int>(c) + 1);
+    }
+    mendeuxjoueurs->setChecked(true);
+    menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
+    menanalyse->setCheckable(true);
+    connect(menanalyse, &QAction::triggered, this, [this](bool checked) { game_.setAnalysisShown(checked); });
+
+    analyse = new AnalysisView(Paneljeton);
+    analyse->raise();
+    analyse->show();
 }
 
 // A command chosen while the window is busy runs once it is free, if its item can still be chosen
-// then. A radio item has already checked itself: it is put back at once, so that the mode and the
-// starter stay those of the game under way until its handler runs and checks it again.
+// then. A radio item has already checked itself: the check marks are drawn again at once from the
+// game, so that the mode and the starter stay those of the game under way until its handler runs.
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        if (held_.held() && item->actionGroup()) {
-            if (modeAtHold_) modeAtHold_->setChecked(true);
-            if (starterAtHold_) starterAtHold_->setChecked(true);
-        }
-        held_.submit(item, [this, item, command] {
+        Hold& held = game_.hold();
+        if (held.held() && item->actionGroup()) afficher(game_, *this);
+        held.submit(item, [this, item, command] {
             if (choosable(item)) command();
         });
     });
-}
-
-void Tpal::rememberRadioItems() {
-    modeAtHold_ = modes_->checkedAction();
-    starterAtHold_ = starters_->checkedAction();
 }
 
 bool Tpal::choosable(const QAction* item) const {
@@ -213,8 +238,8 @@ bool Tpal::choosable(const QAction* item) const {
 }
 
 // Two radio items sharing one handler, told apart by their tags; the first starts checked.
-QActionGroup* Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                              void (Tpal::*handler)(QAction*)) {
+void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
+                     void (Tpal::*handler)(QAction*)) {
     auto* group = new QActionGroup(this);
     first->setData(firstTag);
     second->setData(secondTag);
@@ -224,22 +249,65 @@ QActionGroup* Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag
         onMenu(item, [this, item, handler] { (this->*handler)(item); });
     }
     first->setChecked(true);
-    return group;
+}
+
+void Tpal::nameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {grilleVue, "grilleVue"},
+        {Imrouge, "Imrouge"},
+        {Paneljeton, "Paneljeton"},
+        {imverte, "imverte"},
+        {btncoupsuiv, "btncoupsuiv"},
+        {btncoupprec, "btncoupprec"},
+        {MainMenu1, "MainMenu1"},
+        {StatusBar, "StatusBar"},
+        {menbye, "menbye"},
+        {imjetonR, "imjetonR"},
+        {imjetonV, "imjetonV"},
+        {labelnbjetonsV, "labelnbjetonsV"},
+        {menoptions, "menoptions"},
+        {menvertsdab, "menvertsdab"},
+        {menrougesdab, "menrougesdab"},
+        {iminiat1, "iminiat1"},
+        {labelnbjetonsR, "labelnbjetonsR"},
+        {menmonoposte, "menmonoposte"},
+        {menreseau, "menreseau"},
+        {mencontexte, "mencontexte"},
+        {mengo, "mengo"},
+        {Label1, "Label1"},
+        {pseudoV, "pseudoV"},
+        {pseudoR, "pseudoR"},
+        {scoreV, "scoreV"},
+        {scoreR, "scoreR"},
+        {menpseudos, "menpseudos"},
+        {menadversaire, "menadversaire"},
+        {mendeuxjoueurs, "mendeuxjoueurs"},
+        {menordinateur[0], "menordinateur0"},
+        {menordinateur[1], "menordinateur1"},
+        {menordinateur[2], "menordinateur2"},
+        {menordinateur[3], "menordinateur3"},
+        {menanalyse, "menanalyse"},
+        {mencontrastes, "mencontrastes"},
+        {analyse, "analyse"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 void Tpal::FormCreate() {
-    state.repertoire = repertoireOf(options_.dossier);
+    // Empty when the folder cannot be known: network play is then refused.
+    network_.repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options_.dossier)));
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
     grilleVue->setRowHeight(Grille::RowCount - 1, 0);
-    network.listeconnectes.clear();
-    state.listejeu.clear();
-    menmonoposte->setChecked(true);
-    state.etat = Phase::noGame;
-    state.joueur = Colour::green;
-    affichercontexte(*this, Phase::noGame);
-    initgrille();
+    network_.listeconnectes.clear();
+    game_.state.listejeu.clear();
+    game_.setMode(Mode::singleStation);
+    game_.state.etat = Phase::noGame;
+    game_.state.joueur = Colour::green;
+    game_.affichercontexte(Phase::noGame);
+    game_.initgrille();
     grilleVue->update();
     placeOnScreen();
 }
@@ -260,53 +328,24 @@ void Tpal::placeOnScreen() {
     move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
-bool Tpal::isSingleStation() const {
-    return menmonoposte->isChecked();
-}
-bool Tpal::isNetwork() const {
-    return menreseau->isChecked();
-}
-Colour Tpal::starter() const {
-    return menvertsdab->isChecked() ? Colour::green : Colour::red;
-}
-
-void Tpal::setCaption(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-    label->setFixedHeight(14);
-}
-
-void Tpal::initgrille() {
-    newBoard(grille);
-    affichernbjetons(*this);
-}
-
-void Tpal::pauseStep() {
-    pause(options_.pauseMs);
-}
-
-Tpal::FallHold::FallHold(Tpal& pal) : pal_(pal), hold_(pal.held_) {
-    ++pal_.falls_;
-}
-
-Tpal::FallHold::~FallHold() {
-    --pal_.falls_;
+int Tpal::pointedColumn() const {
+    return imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
-    if (state.etat == Phase::inPlay)
+    if (game_.state.etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && isNetwork()) network.deconnecter();
+    if (CanClose && game_.isNetwork()) network_.deconnecter();
     return CanClose;
 }
 
 void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
-    network.stopPolls();
-    network.waitWithoutEvents();
-    if (isNetwork()) network.deconnecter();
+    network_.stopPolls();
+    network_.waitWithoutEvents();
+    if (game_.isNetwork()) network_.deconnecter();
     close();
 }
 
@@ -316,18 +355,18 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
-    if (held_.held()) {
-        held_.submit(menbye, [this] { close(); });
+    if (game_.hold().held()) {
+        game_.hold().submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }
-    opponent->cancelMove();
+    opponent_->cancelMove();
     if (FormCloseQuery()) {
-        network.stopPolls();
+        network_.stopPolls();
         event->accept();
     } else {
         event->ignore();
-        opponent->refresh();
+        opponent_->refresh();
     }
 }
 
@@ -338,8 +377,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!offert) break;
-        const int colonne = imverte->x() / BoardView::DefaultColWidth + 1;
-        const int vers = std::clamp(colonne + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
+        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
         PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
         return;
     }
@@ -349,7 +387,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        ImrougeClick();
+        game_.jouer(pointedColumn());
         return;
     default:
         break;
@@ -358,127 +396,45 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tpal::mengoClick() {
-    state.gagnant = LineString::none;
-    switch (state.etat) {
-    case Phase::noGame:
-        state.etat = Phase::inPlay;
-        initchaines(state, isSingleStation());
-        initgrille();
-        affichercontexte(*this, Phase::inPlay);
-        state.comptescore = true;
-        break;
-    case Phase::inPlay:
+    game_.mengo([this] {
         // The computer does not move while the question is open.
-        opponent->cancelMove();
-        if (!dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"))) {
-            opponent->refresh();
-            return;
-        }
-        state.etat = Phase::noGame;
-        initgrille();
-        affichercontexte(*this, Phase::noGame);
-        grilleVue->update();
-        break;
-    case Phase::gameOver:
-        menvertsdab->setChecked(!menvertsdab->isChecked());
-        menrougesdab->setChecked(!menvertsdab->isChecked());
-        state.joueur = starter();
-        if (isNetwork()) {
-            affichercontexte(*this, Phase::noGame);
-            state.etat = Phase::inPlay;
-            initchaines(state, isSingleStation());
-            if (state.macouleur == state.joueur) network.debutPartieSuivante();
-            network.majtimerjeu();
-            state.comptescore = true;
-            network.majpatientez();
-        } else {
-            state.etat = Phase::noGame;
-        }
-        initgrille();
-        affichercontexte(*this, state.etat);
-        break;
-    default:
-        break;
-    }
+        opponent_->cancelMove();
+        const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
+        if (!abandon) opponent_->refresh();
+        return abandon;
+    });
 }
 
 void Tpal::menbyeClick() {
     close();
 }
 
+// Serves both starter items.
 void Tpal::menvertsdabClick(QAction* Sender) {
-    Sender->setChecked(true);
-    switch (Sender->data().toInt()) {
-    case Tag::greenStarts:
-        state.joueur = Colour::green;
-        break;
-    case Tag::redStarts:
-        state.joueur = Colour::red;
-        break;
-    default:
-        break;
-    }
-    affichercontexte(*this, Phase::noGame);
+    game_.choisirPremier(Sender->data().toInt() == Tag::redStarts ? Colour::red : Colour::green);
 }
 
+// Serves both CONTEXTE items.
 void Tpal::menmonoposteClick(QAction* Sender) {
-    opponent->resetChoice();
-    // Leaving network play through the menu takes this copy out of the players file.
-    if (network.ligneInscrite != 0) {
-        network.stopPolls();
-        network.deconnecter();
-    }
-    setCaption(pseudoV, QString());
-    setCaption(pseudoR, QString());
-    setCaption(scoreV, QStringLiteral("0"));
-    setCaption(scoreR, QStringLiteral("0"));
-    if (Sender->data().toInt() == Tag::network) menvertsdab->setChecked(true);
-    state.joueur = starter();
-    Sender->setChecked(true);
-    state.etat = Phase::noGame;
-    affichercontexte(*this, Phase::noGame);
-    initchaines(state, isSingleStation());
-    state.listejeu.clear();
-    initgrille();
-    switch (Sender->data().toInt()) {
-    case Tag::singleStation:
-        menreseau->setEnabled(true);
-        break;
-    case Tag::network:
-        menoptions->menuAction()->setEnabled(false);
-        network.connecter();
-        break;
-    default:
-        break;
-    }
+    game_.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
 }
 
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), pseudoV->text());
+                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), game_.pseudo(Colour::green));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
-    setCaption(pseudoV, firstCharacters(withoutControlCharacters(verts)));
+    game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), pseudoR->text());
-    setCaption(pseudoR, firstCharacters(withoutControlCharacters(rouges)));
-    affichercontexte(*this, state.etat);
+                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
+    game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
+    game_.affichercontexte(game_.state.etat);
 }
 
+// Serves both arrows.
 void Tpal::btncoupprecClick(Tag tag) {
-    if (fallInProgress() || network.waitingForShare()) return;
-    if (tag == Tag::previousMove) {
-        if (state.poscoup > 0) --state.poscoup;
-    } else if (tag == Tag::nextMove) {
-        if (state.poscoup < nbcoups(state)) ++state.poscoup;
-    }
-    affichercoup(*this, static_cast<std::uint8_t>(state.poscoup - 1));
-    if (isSingleStation()) changerjoueur(state);
-    majchaines(state, grille);
-    testfinpartie(*this);
-    afficherjetons(*this);
-    majboutons(*this);
+    game_.parcourir(tag == Tag::nextMove);
 }
 
 void Tpal::PaneljetonMouseMove(int X) {
@@ -490,22 +446,9 @@ void Tpal::PaneljetonMouseMove(int X) {
     }
 }
 
+// Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    if (fallInProgress() || network.waitingForShare()) return;
-    btncoupprec->setEnabled(false);
-    btncoupsuiv->setEnabled(false);
-    state.colonnejouee = static_cast<std::uint8_t>(imverte->x() / BoardView::DefaultColWidth + 1);
-    const int colonne = state.colonnejouee;
-    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille.cell(colonne, 1) == " ") {
-        FallHold hold(*this);
-        grille.setCell(colonne, 1, std::string(1, tokenCode(state.joueur)));
-        imverte->hide();
-        Imrouge->hide();
-        pauseStep();
-        const bool enregistre = chutejeton(*this, state.colonnejouee);
-        if (enregistre && isSingleStation()) dropFollowingEntries(state.listejeu, state.poscoup);
-    }
-    majboutons(*this);
+    game_.jouer(pointedColumn());
 }
 
 } // namespace aligno

@@ -12,7 +12,6 @@ class PictureBox : public QWidget {
     Q_OBJECT
   public:
     PictureBox(Pictures& pictures, Picture picture, QWidget* parent);
-    Picture picture() const { return picture_; }
 
   signals:
     void clicked();

@@ -10,23 +10,14 @@
 
 #include "platform/shared_files.h"
 #include "stall_fs.h"
+#include "support/wait.h"
 
 // The shared folder on a real file system that stops answering, as a network share does.
 using namespace aligno;
 using Outcome = SharedFiles::Outcome;
+using aligno::test::waitUntil;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 struct StalledShare : ::testing::Test {
     QTemporaryDir backing;

@@ -15,24 +15,14 @@
 #include "gate.h"
 #include "platform/shared_files.h"
 #include "platform/string_list.h"
+#include "support/wait.h"
 
 using namespace aligno;
 using aligno::test::Gate;
 using Outcome = SharedFiles::Outcome;
+using aligno::test::waitUntil;
 
 namespace {
-
-// Lets events run until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // Operations that pass through a gate before doing the real load or save.
 SharedFiles::Operations heldBy(const std::shared_ptr<Gate>& gate) {

@@ -23,7 +23,7 @@ struct TwoWindows : ::testing::Test, SharedFolder {
     // Chooses RESEAU and gives a pseudo: the first copy waits, the second joins.
     static void reseau(Window& w, const QString& pseudo) {
         w.dialogs->typeText(pseudo);
-        w.clickMenu(w.pal->menreseau);
+        w.clickMenu(w.ui.menreseau);
     }
 };
 

@@ -8,11 +8,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "rules/history.h"
+#include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -36,10 +38,47 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     return options;
 }
 
-Window::Window(const WindowOptions& options, QPoint at) {
+namespace {
+
+// The control of that name, of that type; a missing one fails the test.
+template <typename T> T* named(const Tpal& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "the window has no control named " << name;
+    return found;
+}
+
+std::unique_ptr<Tpal> openWindow(const WindowOptions& options, ScriptedDialogs*& dialogs) {
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
-    pal = std::make_unique<Tpal>(options, std::move(scripted));
+    return std::make_unique<Tpal>(options, std::move(scripted));
+}
+
+} // namespace
+
+Ui::Ui(Tpal& w)
+    : window(w), game(w.game()), state(w.game().state), grille(w.game().grille), network(w.network()),
+      opponent(w.opponent()), grilleVue(named<BoardView>(w, "grilleVue")),
+      Imrouge(named<PictureBox>(w, "Imrouge")), Paneljeton(named<TokenPanel>(w, "Paneljeton")),
+      imverte(named<PictureBox>(w, "imverte")), btncoupsuiv(named<QPushButton>(w, "btncoupsuiv")),
+      btncoupprec(named<QPushButton>(w, "btncoupprec")), MainMenu1(named<QMenuBar>(w, "MainMenu1")),
+      StatusBar(named<QStatusBar>(w, "StatusBar")), menbye(named<QAction>(w, "menbye")),
+      imjetonR(named<PictureBox>(w, "imjetonR")), imjetonV(named<PictureBox>(w, "imjetonV")),
+      labelnbjetonsV(named<QLabel>(w, "labelnbjetonsV")), menoptions(named<QMenu>(w, "menoptions")),
+      menvertsdab(named<QAction>(w, "menvertsdab")), menrougesdab(named<QAction>(w, "menrougesdab")),
+      iminiat1(named<PictureBox>(w, "iminiat1")), labelnbjetonsR(named<QLabel>(w, "labelnbjetonsR")),
+      menmonoposte(named<QAction>(w, "menmonoposte")), menreseau(named<QAction>(w, "menreseau")),
+      mencontexte(named<QMenu>(w, "mencontexte")), mengo(named<QAction>(w, "mengo")),
+      Label1(named<QLabel>(w, "Label1")), pseudoV(named<QLabel>(w, "pseudoV")),
+      pseudoR(named<QLabel>(w, "pseudoR")), scoreV(named<QLabel>(w, "scoreV")),
+      scoreR(named<QLabel>(w, "scoreR")), menpseudos(named<QAction>(w, "menpseudos")),
+      menadversaire(named<QMenu>(w, "menadversaire")),
+      mendeuxjoueurs(named<QAction>(w, "mendeuxjoueurs")), menordinateur{named<QAction>(w, "menordinateur0"),
+                                                                         named<QAction>(w, "menordinateur1"),
+                                                                         named<QAction>(w, "menordinateur2"),
+                                                                         named<QAction>(w, "menordinateur3")},
+      menanalyse(named<QAction>(w, "menanalyse")), mencontrastes(named<QAction>(w, "mencontrastes")), analyse(named<AnalysisView>(w, "analyse")) {}
+
+Window::Window(const WindowOptions& options, QPoint at) : pal(openWindow(options, dialogs)), ui(*pal) {
     // The pointer is moved on the screen: the window must be where the moves are aimed.
     pal->move(at);
     pal->show();
@@ -48,7 +87,7 @@ Window::Window(const WindowOptions& options, QPoint at) {
 }
 
 Window::~Window() {
-    pal->network.stopPolls();
+    pal->network().stopPolls();
     pal->hide();
     // The pointer outlives the window: left over its panel, a window opened later at the same place
     // would receive no move when the test points there again.
@@ -62,8 +101,8 @@ bool Window::reachable(QAction* item) const {
     if (!item->isEnabled() || !item->isVisible()) return false;
     // Through any of the places it is shown in: the menu bar itself, or a menu opened from one.
     for (const QObject* place : item->associatedObjects()) {
-        if (place == pal->MainMenu1) {
-            if (pal->MainMenu1->isEnabled()) return true;
+        if (place == ui.MainMenu1) {
+            if (ui.MainMenu1->isEnabled()) return true;
         } else if (const auto* menu = qobject_cast<const QMenu*>(place)) {
             if (menu->isEnabled() && reachable(menu->menuAction())) return true;
         }
@@ -77,16 +116,16 @@ void Window::clickMenu(QAction* item) {
 }
 
 void Window::pointAt(int column) {
-    QTest::mouseMove(pal->Paneljeton, QPoint((column - 1) * BoardView::DefaultColWidth + 20, 1));
+    QTest::mouseMove(ui.Paneljeton, QPoint((column - 1) * BoardView::DefaultColWidth + 20, 1));
     QCoreApplication::processEvents();
 }
 
 bool Window::offers() const {
-    return pal->imverte->isVisible() || pal->Imrouge->isVisible();
+    return ui.imverte->isVisible() || ui.Imrouge->isVisible();
 }
 
 bool Window::dropIn(int column) {
-    PictureBox* token = pal->imverte->isVisible() ? pal->imverte : pal->Imrouge;
+    PictureBox* token = ui.imverte->isVisible() ? ui.imverte : ui.Imrouge;
     if (!token->isVisible()) return false;
     const int left = (column - 1) * BoardView::DefaultColWidth;
     pointAt(column);
@@ -97,30 +136,30 @@ bool Window::dropIn(int column) {
 }
 
 void Window::clickPrev() {
-    ASSERT_TRUE(pal->btncoupprec->isEnabled());
-    QTest::mouseClick(pal->btncoupprec, Qt::LeftButton);
+    ASSERT_TRUE(ui.btncoupprec->isEnabled());
+    QTest::mouseClick(ui.btncoupprec, Qt::LeftButton);
 }
 
 void Window::clickNext() {
-    ASSERT_TRUE(pal->btncoupsuiv->isEnabled());
-    QTest::mouseClick(pal->btncoupsuiv, Qt::LeftButton);
+    ASSERT_TRUE(ui.btncoupsuiv->isEnabled());
+    QTest::mouseClick(ui.btncoupsuiv, Qt::LeftButton);
 }
 
 std::string Window::board() const {
     std::string out;
     for (int r = 1; r <= 6; ++r) {
         for (int c = 1; c <= 7; ++c)
-            out += pal->grille.cell(c, r);
+            out += ui.grille.cell(c, r);
         out += '\n';
     }
     return out;
 }
 
 int Window::column() const {
-    return pal->imverte->x() / BoardView::DefaultColWidth + 1;
+    return ui.imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
-ColumnLog::ColumnLog(Tpal& pal, int column) : column_(column), spy_(&pal, &Tpal::cellChanged) {}
+ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.window, &Tpal::cellChanged) {}
 
 std::vector<int> ColumnLog::rows() const {
     return rowsOf(nullptr);
@@ -135,7 +174,7 @@ std::vector<int> ColumnLog::rowsOf(const char* code) const {
 }
 
 void expectGreenOpeningIn(const Window& w, const ColumnLog& log, int column) {
-    const Tpal& p = *w.pal;
+    const Ui& p = w.ui;
     EXPECT_EQ(log.rowsOf("V"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(p.grille.cell(column, 6), "V");
     EXPECT_EQ(p.state.poscoup, 1);
@@ -152,19 +191,6 @@ void play(Window& w, const std::string& columns) {
     for (char c : columns) {
         ASSERT_TRUE(w.dropIn(c - '0')) << "no token offered before column " << c;
     }
-}
-
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    // The loop sleeps until an event comes; this tick bounds the sleep so that the deadline is seen.
-    QTimer tick;
-    tick.start(10);
-    while (!predicate()) {
-        if (elapsed.hasExpired(timeoutMs)) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 } // namespace aligno::test

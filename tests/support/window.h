@@ -2,18 +2,85 @@
 
 #include <QPoint>
 #include <QSignalSpy>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/scripted_dialogs.h"
+#include "support/wait.h"
 #include "window/pal1.h"
+
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+
+namespace aligno {
+class AnalysisView;
+class BoardView;
+class PictureBox;
+class TokenPanel;
+} // namespace aligno
 
 namespace aligno::test {
 
 // The options of a test window: no pause, fast polls, the given shared folder.
 WindowOptions testOptions(const QString& dossier, int timerMs = 10);
+
+// What a test reaches of one window: its controls, found by the names they carry, the state of
+// play read-only, the network play whose polls a test may run itself, and the computer.
+struct Ui {
+    explicit Ui(Tpal& window);
+
+    Tpal& window;
+    const Game& game;
+    const GameState& state;
+    const Grille& grille;
+    NetworkPlay& network;
+    const Opponent& opponent;
+
+    bool isSingleStation() const { return game.isSingleStation(); }
+    bool isNetwork() const { return game.isNetwork(); }
+    bool fallInProgress() const { return game.fallInProgress(); }
+    bool choosable(const QAction* item) const { return window.choosable(item); }
+
+    BoardView* grilleVue;
+    PictureBox* Imrouge;
+    TokenPanel* Paneljeton;
+    PictureBox* imverte;
+    QPushButton* btncoupsuiv;
+    QPushButton* btncoupprec;
+    QMenuBar* MainMenu1;
+    QStatusBar* StatusBar;
+    QAction* menbye;
+    PictureBox* imjetonR;
+    PictureBox* imjetonV;
+    QLabel* labelnbjetonsV;
+    QMenu* menoptions;
+    QAction* menvertsdab;
+    QAction* menrougesdab;
+    PictureBox* iminiat1;
+    QLabel* labelnbjetonsR;
+    QAction* menmonoposte;
+    QAction* menreseau;
+    QMenu* mencontexte;
+    QAction* mengo;
+    QLabel* Label1;
+    QLabel* pseudoV;
+    QLabel* pseudoR;
+    QLabel* scoreV;
+    QLabel* scoreR;
+    QAction* menpseudos;
+    QMenu* menadversaire;
+    QAction* mendeuxjoueurs;
+    std::array<QAction*, 4> menordinateur;
+    QAction* menanalyse;
+    QAction* mencontrastes;
+    AnalysisView* analyse;
+};
 
 // A real main window, shown offscreen (or on the benchmarks' screen), with scripted boxes. When
 // it closes, a scripted answer that no box took is reported as a problem of the test.
@@ -24,8 +91,9 @@ struct Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    std::unique_ptr<Tpal> pal;
     ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Tpal> pal;
+    Ui ui;
     bool exposed = false;
 
     // What a person can reach: a shown, enabled item, in the menu bar or in a menu opened through
@@ -46,7 +114,7 @@ struct Window {
 // Records the changes of one column's cells while it lives, from the window's cellChanged signal.
 class ColumnLog {
   public:
-    ColumnLog(Tpal& pal, int column);
+    ColumnLog(const Ui& ui, int column);
     // The rows written, in order, and those that received `code`.
     std::vector<int> rows() const;
     std::vector<int> rowsOf(const char* code) const;
@@ -62,8 +130,5 @@ void expectGreenOpeningIn(const Window& w, const ColumnLog& log, int column);
 
 // Plays the given columns (1 to 7) in order on one window; fails the test if a token is not offered.
 void play(Window& w, const std::string& columns);
-
-// Lets events run, sleeping between them, until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 } // namespace aligno::test

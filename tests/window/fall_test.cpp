@@ -21,7 +21,7 @@ using aligno::test::lines;
 namespace {
 
 // What a person sees of the menus: the bar, each menu and each item, enabled and checked.
-std::string menuStates(const Tpal& p) {
+std::string menuStates(const Ui& p) {
     std::string out = p.MainMenu1->isEnabled() ? "B" : "b";
     for (QAction* a : p.MainMenu1->actions()) {
         out += a->isEnabled() ? 'E' : 'e';
@@ -36,7 +36,7 @@ std::string menuStates(const Tpal& p) {
 // Watches the falls of a window: runs `act` once, at the first moment a token falls, and records
 // the menus at every moment of every fall.
 struct FallProbe {
-    FallProbe(Tpal& p, std::function<void()> act) {
+    FallProbe(Ui& p, std::function<void()> act) {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this, &p, act] {
             if (!p.fallInProgress()) return;
@@ -58,7 +58,7 @@ struct SeenAtBox {
 struct LocalFall : ::testing::Test {
     QTemporaryDir dir;
     Window w{dir.path()};
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     std::vector<SeenAtBox> atBoxes;
     void SetUp() override {
         w.clickMenu(p.mengo);
@@ -116,28 +116,28 @@ TEST_P(CommandDuringAFall, RunsOnceAfterTheFallAndItsBookkeeping) {
         EXPECT_EQ(p.state.etat, Phase::noGame);
     } else {
         EXPECT_EQ(p.state.etat, Phase::inPlay);
-        EXPECT_TRUE(p.isVisible());
+        EXPECT_TRUE(p.window.isVisible());
         EXPECT_TRUE(w.offers());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fall, CommandDuringAFall,
-    ::testing::Values(HeldCommand{"NouvellePartie", [](Window& w) { w.clickMenu(w.pal->mengo); }, true,
-                                  "ABANDONNER LA PARTIE EN COURS ?"},
-                      HeldCommand{"Quitter", [](Window& w) { w.clickMenu(w.pal->menbye); }, false,
-                                  "Abandonner la partie en cours ?"},
-                      HeldCommand{"CloseBox", [](Window& w) { w.pal->close(); }, false,
-                                  "Abandonner la partie en cours ?"},
-                      // However often the close is asked for meanwhile, it asks once.
-                      HeldCommand{"QuitterThenCloseTwice",
-                                  [](Window& w) {
-                                      w.clickMenu(w.pal->menbye);
-                                      w.pal->close();
-                                      w.pal->close();
-                                  },
-                                  false, "Abandonner la partie en cours ?"}),
-    [](const ::testing::TestParamInfo<HeldCommand>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Fall, CommandDuringAFall,
+                         ::testing::Values(HeldCommand{"NouvellePartie",
+                                                       [](Window& w) { w.clickMenu(w.ui.mengo); }, true,
+                                                       "ABANDONNER LA PARTIE EN COURS ?"},
+                                           HeldCommand{"Quitter", [](Window& w) { w.clickMenu(w.ui.menbye); },
+                                                       false, "Abandonner la partie en cours ?"},
+                                           HeldCommand{"CloseBox", [](Window& w) { w.pal->close(); }, false,
+                                                       "Abandonner la partie en cours ?"},
+                                           // However often the close is asked for meanwhile, it asks once.
+                                           HeldCommand{"QuitterThenCloseTwice",
+                                                       [](Window& w) {
+                                                           w.clickMenu(w.ui.menbye);
+                                                           w.pal->close();
+                                                           w.pal->close();
+                                                       },
+                                                       false, "Abandonner la partie en cours ?"}),
+                         [](const ::testing::TestParamInfo<HeldCommand>& param) { return param.param.name; });
 
 TEST_F(LocalFall, CommandsChosenTogetherRunInTheirOrder) {
     w.dialogs->answerNo();
@@ -171,7 +171,7 @@ namespace {
 // One copy that joined a waiting "Alice" as red; green's moves come through the game file.
 struct RemoteFall : ::testing::Test, SharedFolder {
     Window w{dir.path(), 1000000};
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     void SetUp() override {
         writeFile("Alignoconnectes.txt", "Alice\r\n");
         w.dialogs->typeText("Bob");

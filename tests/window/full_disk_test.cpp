@@ -27,14 +27,14 @@ struct Pair {
     Pair(const WindowOptions& options, const QString& folder) : green(options), red(folder) {
         red.pal->move(420, 0);
         green.dialogs->typeText("Alice");
-        green.clickMenu(green.pal->menreseau);
+        green.clickMenu(green.ui.menreseau);
         green.dialogs->acknowledge();
         red.dialogs->typeText("Bob");
-        red.clickMenu(red.pal->menreseau);
+        red.clickMenu(red.ui.menreseau);
     }
     bool paired() {
         return waitUntil(
-            [&] { return green.pal->state.etat == Phase::inPlay && green.pal->imverte->isVisible(); });
+            [&] { return green.ui.state.etat == Phase::inPlay && green.ui.imverte->isVisible(); });
     }
     // Green closes its window and confirms: red learns of it at its next polls.
     void greenQuits() {
@@ -66,7 +66,7 @@ TEST(FullDisk, ALeaveTakesItsLineOutInPlaceAndThePartnerIsTold) {
     ASSERT_TRUE(disk.fill());
     pair.greenQuits();
     EXPECT_EQ(pair.green.dialogs->messages().size(), 1u) << "no box after the arrival's";
-    ASSERT_TRUE(waitUntil([&] { return pair.red.pal->isSingleStation(); }));
+    ASSERT_TRUE(waitUntil([&] { return pair.red.ui.isSingleStation(); }));
     EXPECT_EQ(pair.red.dialogs->messages().back(), departedAlice);
     EXPECT_EQ(StringList::loadFromFile(disk.path("Alignoconnectes.txt")), QStringList());
 }
@@ -82,7 +82,7 @@ TEST(FullDisk, ALeaveThatCannotWriteTheShorterFileEmptiesItAndThePartnerIsTold) 
     *full = true;
     pair.greenQuits();
     EXPECT_EQ(pair.green.dialogs->messages().size(), 1u) << "no box after the arrival's";
-    ASSERT_TRUE(waitUntil([&] { return pair.red.pal->isSingleStation(); }));
+    ASSERT_TRUE(waitUntil([&] { return pair.red.ui.isSingleStation(); }));
     EXPECT_EQ(pair.red.dialogs->messages().back(), departedAlice);
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
 }

@@ -35,15 +35,15 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
     Window w(dir.path());
     ASSERT_TRUE(scaled);
     ASSERT_DOUBLE_EQ(w.pal->devicePixelRatioF(), 2.0);
-    EXPECT_EQ(w.pal->grilleVue->geometry(), QRect(17, 91, 329, 282));
-    const QImage image = w.pal->grilleVue->grab().toImage();
+    EXPECT_EQ(w.ui.grilleVue->geometry(), QRect(17, 91, 329, 282));
+    const QImage image = w.ui.grilleVue->grab().toImage();
     ASSERT_EQ(image.size(), QSize(658, 564));
     // From the cell's left edge to the middle of its hole, crossing the blue, the ring and the
     // hole's rim: a picture scaled up from 47 pixels smears each edge over several device pixels.
     const int y = 47;
     EXPECT_LE(blurredEdge(image, y, 0, 47), 2);
     // The scaled-up picture, for comparison.
-    const QImage low = w.pal->grilleVue->grab().toImage().scaled(329, 282).scaled(
+    const QImage low = w.ui.grilleVue->grab().toImage().scaled(329, 282).scaled(
         658, 564, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(blurredEdge(low, y, 0, 47), blurredEdge(image, y, 0, 47));
 }
@@ -52,7 +52,7 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
 TEST(HiDpi, LastMoveRingIsCentredOnItsCellInDevicePixels) {
     QTemporaryDir dir;
     Window w(dir.path());
-    BoardView& board = *w.pal->grilleVue;
+    BoardView& board = *w.ui.grilleVue;
     const QImage plain = board.grab().toImage();
     board.setLastMove(QPoint(3, 4));
     const QImage marked = board.grab().toImage();

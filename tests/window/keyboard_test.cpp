@@ -19,8 +19,8 @@ namespace {
 struct Keyboard : ::testing::Test {
     QTemporaryDir dir;
     Window w{dir.path()};
-    Tpal& p = *w.pal;
-    void key(Qt::Key k) { QTest::keyClick(&p, k); }
+    Ui& p = w.ui;
+    void key(Qt::Key k) { QTest::keyClick(&p.window, k); }
     // Moves the offered token to a column with the arrows, then drops it.
     void dropWithKeys(int column, Qt::Key drop = Qt::Key_Return) {
         while (w.column() < column)
@@ -94,10 +94,10 @@ TEST_F(Keyboard, DropKeyHeldDownDropsOneTokenWhileArrowsRepeat) {
     const auto held = [&](Qt::Key k, int repeats) {
         for (int i = 0; i <= repeats; ++i) {
             QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), i > 0);
-            QCoreApplication::sendEvent(&p, &press);
+            QCoreApplication::sendEvent(&p.window, &press);
         }
         QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-        QCoreApplication::sendEvent(&p, &release);
+        QCoreApplication::sendEvent(&p.window, &release);
     };
     held(Qt::Key_Right, 3);
     EXPECT_EQ(w.column(), 5);

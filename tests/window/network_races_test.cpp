@@ -39,7 +39,7 @@ QString arrived(const char* who) {
 }
 
 bool offers(const Window& w) {
-    return w.pal->imverte->isVisible() || w.pal->Imrouge->isVisible();
+    return w.ui.imverte->isVisible() || w.ui.Imrouge->isVisible();
 }
 
 struct Races : TwoWindows {
@@ -47,15 +47,15 @@ struct Races : TwoWindows {
         reseau(green, "Alice");
         green.dialogs->acknowledge();
         reseau(red, "Bob");
-        ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay && offers(green); }));
+        ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay && offers(green); }));
     }
     // Each column dropped by the copy to move, once the other copy has received the move before.
     void playBoth(Window* mover, Window* other, const std::string& columns) {
         for (char c : columns) {
             ASSERT_TRUE(waitUntil([&] { return offers(*mover); })) << "no token offered for column " << c;
-            const auto before = nbcoups(other->pal->state);
+            const auto before = nbcoups(other->ui.state);
             ASSERT_TRUE(mover->dropIn(c - '0'));
-            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->pal->state) == before + 1; }))
+            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->ui.state) == before + 1; }))
                 << "move " << c << " not received";
             EXPECT_EQ(mover->board(), other->board());
             std::swap(mover, other);
@@ -63,13 +63,13 @@ struct Races : TwoWindows {
     }
     // Holds back a copy's ticks: the test says when it reads.
     static void holdTicks(Window& w, bool held) {
-        for (QTimer* t : {w.pal->network.Timerjeurezo, w.pal->network.partnerWatch, w.pal->network.TimerRezo})
+        for (QTimer* t : {w.ui.network.Timerjeurezo, w.ui.network.partnerWatch, w.ui.network.TimerRezo})
             t->blockSignals(held);
     }
     void expectSingleStationAndFree(const Window& w) {
-        EXPECT_TRUE(w.pal->isSingleStation());
-        EXPECT_TRUE(w.pal->menreseau->isEnabled());
-        EXPECT_EQ(w.pal->state.etat, Phase::noGame);
+        EXPECT_TRUE(w.ui.isSingleStation());
+        EXPECT_TRUE(w.ui.menreseau->isEnabled());
+        EXPECT_EQ(w.ui.state.etat, Phase::noGame);
     }
 };
 
@@ -83,9 +83,9 @@ TEST_F(Races, FinalMoverStartingTheNextGameAtOnceWaitsForTheEndToBeSeen) {
     playBoth(&green, &red, "1727375");
     holdTicks(green, true);
     ASSERT_TRUE(red.dropIn(7));
-    ASSERT_EQ(red.pal->state.etat, Phase::gameOver);
-    red.clickMenu(red.pal->mengo);
-    Tpal& r = *red.pal;
+    ASSERT_EQ(red.ui.state.etat, Phase::gameOver);
+    red.clickMenu(red.ui.mengo);
+    Ui& r = red.ui;
     EXPECT_EQ(r.state.etat, Phase::inPlay);
     EXPECT_TRUE(r.menrougesdab->isChecked());
     EXPECT_EQ(r.Paneljeton->caption(), "PATIENTEZ...");
@@ -95,20 +95,20 @@ TEST_F(Races, FinalMoverStartingTheNextGameAtOnceWaitsForTheEndToBeSeen) {
     EXPECT_EQ(bytes("AlignoJeu.txt"), lines(historyOf("17273757")));
 
     holdTicks(green, false);
-    ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::gameOver; }));
-    EXPECT_EQ(green.pal->scoreR->text(), "1");
+    ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::gameOver; }));
+    EXPECT_EQ(green.ui.scoreR->text(), "1");
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
     EXPECT_EQ(r.Paneljeton->caption(), "");
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
 
-    green.clickMenu(green.pal->mengo);
-    EXPECT_EQ(green.pal->Paneljeton->caption(), "PATIENTEZ...");
+    green.clickMenu(green.ui.mengo);
+    EXPECT_EQ(green.ui.Paneljeton->caption(), "PATIENTEZ...");
     // Red starts the second game and wins it in column 1.
     playBoth(&red, &green, "1212121");
     for (Window* w : {&green, &red}) {
-        EXPECT_EQ(w->pal->state.etat, Phase::gameOver);
-        EXPECT_EQ(w->pal->scoreR->text(), "2");
-        EXPECT_EQ(w->pal->scoreV->text(), "0");
+        EXPECT_EQ(w->ui.state.etat, Phase::gameOver);
+        EXPECT_EQ(w->ui.scoreR->text(), "2");
+        EXPECT_EQ(w->ui.scoreV->text(), "0");
     }
     ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
@@ -118,11 +118,11 @@ TEST_F(Races, FinalMoverStartingTheNextGameAtOnceWaitsForTheEndToBeSeen) {
 TEST_F(Races, ReceiverOfTheFinalMoveStartsTheNextGameAtOnce) {
     pair();
     playBoth(&green, &red, "1212121");
-    red.clickMenu(red.pal->mengo);
+    red.clickMenu(red.ui.mengo);
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
-    green.clickMenu(green.pal->mengo);
+    green.clickMenu(green.ui.mengo);
     playBoth(&red, &green, "7654321");
-    EXPECT_EQ(nbcoups(green.pal->state), 7);
+    EXPECT_EQ(nbcoups(green.ui.state), 7);
 }
 
 struct LeaveCase {
@@ -139,21 +139,21 @@ TEST_P(PartnerLeaves, InEveryPhaseAndTheNextPairingStartsFromAnEmptyFile) {
     const LeaveCase& c = GetParam();
     pair();
     playBoth(&green, &red, c.moves);
-    ASSERT_FALSE(green.pal->network.Timerjeurezo->isActive());
+    ASSERT_FALSE(green.ui.network.Timerjeurezo->isActive());
     green.dialogs->acknowledge();
     if (c.throughMenu) {
-        red.clickMenu(red.pal->menmonoposte);
+        red.clickMenu(red.ui.menmonoposte);
     } else {
-        if (red.pal->state.etat == Phase::inPlay) red.dialogs->answerYes();
+        if (red.ui.state.etat == Phase::inPlay) red.dialogs->answerYes();
         EXPECT_TRUE(red.pal->close());
     }
-    ASSERT_TRUE(waitUntil([&] { return green.pal->isSingleStation(); }));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.isSingleStation(); }));
     EXPECT_EQ(green.dialogs->messages().back(), departed("Bob"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
     expectSingleStationAndFree(green);
     if (!c.throughMenu) return;
     reseau(red, "Bob");
-    EXPECT_EQ(red.pal->Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
+    EXPECT_EQ(red.ui.Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
     red.dialogs->acknowledge();
     reseau(green, "Alice");
@@ -179,11 +179,11 @@ TEST_F(Races, TwoCopiesChoosingReseauAtOnceEndPaired) {
     };
     green.dialogs->typeText("Alice");
     green.dialogs->typeText("Alice");
-    green.clickMenu(green.pal->menreseau);
+    green.clickMenu(green.ui.menreseau);
     ASSERT_EQ(green.dialogs->shown().size(), 2u);
     EXPECT_TRUE(green.dialogs->shown()[1].text.startsWith("Bob est connecté en attente d'un adversaire"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\nAlice\r\n"));
-    EXPECT_EQ(green.pal->state.macouleur, Colour::red);
+    EXPECT_EQ(green.ui.state.macouleur, Colour::red);
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
     EXPECT_EQ(red.dialogs->messages().back(), arrived("Alice"));
     playBoth(&red, &green, "3456");
@@ -201,7 +201,7 @@ TEST_F(Races, SecondJoinerNeverOverwritesTheFirst) {
     };
     red.dialogs->typeText("Bob");
     red.dialogs->acknowledge();
-    red.clickMenu(red.pal->menreseau);
+    red.clickMenu(red.ui.menreseau);
     EXPECT_EQ(red.dialogs->messages().back(), alreadyPlaying);
     expectSingleStationAndFree(red);
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nCarl\r\n"));
@@ -210,7 +210,7 @@ TEST_F(Races, SecondJoinerNeverOverwritesTheFirst) {
     third.pal->move(840, 0);
     playBoth(&green, &third, "1234");
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nCarl\r\n"));
-    third.pal->network.stopPolls();
+    third.ui.network.stopPolls();
 }
 
 // The waiting player leaves while the joiner's prompt is open: the joiner waits in its place.
@@ -218,13 +218,13 @@ TEST_F(Races, JoinerWhoseWaitingPlayerLeftWaitsInstead) {
     reseau(green, "Alice");
     red.dialogs->whileOpen = [&] {
         red.dialogs->whileOpen = nullptr;
-        green.clickMenu(green.pal->menmonoposte);
+        green.clickMenu(green.ui.menmonoposte);
     };
     red.dialogs->typeText("Bob");
-    red.clickMenu(red.pal->menreseau);
+    red.clickMenu(red.ui.menreseau);
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
-    EXPECT_EQ(red.pal->Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
-    EXPECT_TRUE(red.pal->network.TimerRezo->isActive());
+    EXPECT_EQ(red.ui.Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
+    EXPECT_TRUE(red.ui.network.TimerRezo->isActive());
     red.dialogs->acknowledge();
     reseau(green, "Alice");
     playBoth(&red, &green, "12");
@@ -242,7 +242,7 @@ TEST_F(Races, WaitingCopyWhoseLineWasOverwrittenJoinsTheOneThatStayed) {
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
     green.dialogs->typeText("Alice");
     holdTicks(green, false);
-    ASSERT_TRUE(waitUntil([&] { return green.pal->state.macouleur == Colour::red; }));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.state.macouleur == Colour::red; }));
     EXPECT_TRUE(green.dialogs->shown().back().text.startsWith("Bob est connecté en attente d'un adversaire"));
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
     EXPECT_EQ(red.dialogs->messages().back(), arrived("Alice"));
@@ -260,12 +260,12 @@ TEST(SimultaneousLeave, LeavesAnEmptyFile) {
     Window red{options};
     red.pal->move(420, 0);
     green.dialogs->typeText("Alice");
-    green.clickMenu(green.pal->menreseau);
+    green.clickMenu(green.ui.menreseau);
     green.dialogs->acknowledge();
     red.dialogs->typeText("Bob");
-    red.clickMenu(red.pal->menreseau);
+    red.clickMenu(red.ui.menreseau);
     ASSERT_TRUE(waitUntil([&] { return offers(green); }));
-    red.pal->network.stopPolls();
+    red.ui.network.stopPolls();
     // Red read both lines before green's write, and writes Alice's line back after it.
     QTimer::singleShot(50, [&] { folder.writeFile("Alignoconnectes.txt", "Alice\r\n"); });
     green.dialogs->answerYes();
@@ -291,13 +291,13 @@ TEST_P(HalfWritten, FilesAreWaitedForUntilWhole) {
     // Green's own polls would read the file cut too, on as many ticks as red's read takes.
     holdTicks(green, true);
     writeFile("AlignoJeu.txt", GetParam().caught());
-    red.pal->network.TimerjeurezoTimer();
-    EXPECT_TRUE(red.pal->isNetwork());
-    EXPECT_EQ(nbcoups(red.pal->state), 2);
+    red.ui.network.TimerjeurezoTimer();
+    EXPECT_TRUE(red.ui.isNetwork());
+    EXPECT_EQ(nbcoups(red.ui.state), 2);
     writeFile("AlignoJeu.txt", whole);
     holdTicks(green, false);
-    red.pal->network.TimerjeurezoTimer();
-    EXPECT_EQ(nbcoups(red.pal->state), 3);
+    red.ui.network.TimerjeurezoTimer();
+    EXPECT_EQ(nbcoups(red.ui.state), 3);
     holdTicks(red, false);
     playBoth(&red, &green, "45");
     EXPECT_TRUE(red.dialogs->messages().empty());
@@ -325,17 +325,17 @@ TEST_P(InvalidFile, EndsTheGameOnBothCopies) {
     holdTicks(red, true);
     holdTicks(green, true);
     writeFile("AlignoJeu.txt", lines(GetParam().file));
-    red.pal->network.TimerjeurezoTimer();
-    EXPECT_TRUE(red.pal->isNetwork());
+    red.ui.network.TimerjeurezoTimer();
+    EXPECT_TRUE(red.ui.isNetwork());
     red.dialogs->acknowledge();
-    red.pal->network.TimerjeurezoTimer();
+    red.ui.network.TimerjeurezoTimer();
     EXPECT_EQ(red.dialogs->messages().back(), invalid);
     expectSingleStationAndFree(red);
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), lines(GetParam().file));
     green.dialogs->acknowledge();
     holdTicks(green, false);
-    ASSERT_TRUE(waitUntil([&] { return green.pal->isSingleStation(); }));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.isSingleStation(); }));
     EXPECT_EQ(green.dialogs->messages().back(), departed("Bob"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
     expectSingleStationAndFree(green);
@@ -402,10 +402,10 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
     Window red{folder.dir.path()};
     red.pal->move(420, 0);
     green.dialogs->typeText("Alice");
-    green.clickMenu(green.pal->menreseau);
+    green.clickMenu(green.ui.menreseau);
     green.dialogs->acknowledge();
     red.dialogs->typeText("Bob");
-    red.clickMenu(red.pal->menreseau);
+    red.clickMenu(red.ui.menreseau);
     ASSERT_TRUE(waitUntil([&] { return offers(green); }));
 
     *share.stalled = true;
@@ -423,30 +423,30 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
         loadsAtStall = *share.loads;
         // A drop is refused, and QUITTER is held, while the share does not answer.
         green.pal->ImrougeClick();
-        green.clickMenu(green.pal->menbye);
+        green.clickMenu(green.ui.menbye);
         visibleWhileHung = green.pal->isVisible();
-        networkWhileHung = green.pal->isNetwork();
+        networkWhileHung = green.ui.isNetwork();
         green.dialogs->acknowledge();
     });
     person.start(5);
     ASSERT_TRUE(waitUntil([&] { return !green.pal->isVisible(); }));
     EXPECT_TRUE(visibleWhileHung);
     EXPECT_TRUE(networkWhileHung);
-    EXPECT_EQ(nbcoups(green.pal->state), 0);
+    EXPECT_EQ(nbcoups(green.ui.state), 0);
     EXPECT_EQ(green.dialogs->messages().back(),
               QStringLiteral("Le dossier partagé ne répond pas\r\nMode monoposte activé"));
-    EXPECT_TRUE(green.pal->isSingleStation());
+    EXPECT_TRUE(green.ui.isSingleStation());
     EXPECT_GT(ticksSeen, 10);
     EXPECT_EQ(*share.loads, loadsAtStall);
     EXPECT_EQ(share.gate->entered(), 1);
     // Nothing could be written: red's partner is still listed, and red still waits for its move.
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
-    EXPECT_TRUE(red.pal->isNetwork());
+    EXPECT_TRUE(red.ui.isNetwork());
     // Once the share answers, green's line leaves the file and red is told.
     red.dialogs->acknowledge();
     share.gate->open();
-    ASSERT_TRUE(waitUntil([&] { return red.pal->isSingleStation(); }));
+    ASSERT_TRUE(waitUntil([&] { return red.ui.isSingleStation(); }));
     EXPECT_EQ(red.dialogs->messages().back(), departed("Alice"));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.pal->network.waitingForShare());
+    EXPECT_FALSE(green.ui.network.waitingForShare());
 }

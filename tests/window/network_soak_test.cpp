@@ -45,19 +45,20 @@ class Person final : public Dialogs {
 
 struct Copy {
     std::unique_ptr<Tpal> pal;
+    std::unique_ptr<Ui> ui;
     Person* person = nullptr;
     int delay = 0;
 };
 
-bool offers(const Tpal& p) {
+bool offers(const Ui& p) {
     return p.imverte->isVisible() || p.Imrouge->isVisible();
 }
 
-bool waits(const Tpal& p) {
+bool waits(const Ui& p) {
     return p.network.TimerRezo->isActive();
 }
 
-std::string describe(const Tpal& p) {
+std::string describe(const Ui& p) {
     char out[160];
     std::snprintf(out, sizeof out,
                   "mode %s phase %d to move %d colour %d line %d moves %d offers %d waiting %d",
@@ -81,6 +82,7 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
         auto person = std::make_unique<Person>(QString::fromLatin1(pseudos[i]));
         copies[i].person = person.get();
         copies[i].pal = std::make_unique<Tpal>(options, std::move(person));
+        copies[i].ui = std::make_unique<Ui>(*copies[i].pal);
         copies[i].pal->move(420 * i, 0);
         copies[i].pal->show();
     }
@@ -95,7 +97,7 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
     total.start();
 
     const auto act = [&](Copy& c) {
-        Tpal& p = *c.pal;
+        Ui& p = *c.ui;
         if (p.network.waitingForShare() || p.fallInProgress()) return;
         if (c.delay > 0) {
             --c.delay;
@@ -109,8 +111,8 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
             do
                 column = 1 + static_cast<int>(rng.bounded(7));
             while (p.grille.cell(column, 1) != " ");
-            p.PaneljetonMouseMove((column - 1) * BoardView::DefaultColWidth);
-            p.ImrougeClick();
+            p.window.PaneljetonMouseMove((column - 1) * BoardView::DefaultColWidth);
+            p.window.ImrougeClick();
             c.delay = static_cast<int>(rng.bounded(4));
         } else if (p.state.etat == Phase::gameOver && p.mengo->isEnabled()) {
             if (rng.bounded(12) == 0 && p.choosable(p.menmonoposte)) {
@@ -134,12 +136,12 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
         for (Copy& c : copies)
             act(c);
         for (int i = 0; i < 2; ++i) {
-            const Tpal& p = *copies[i].pal;
+            const Ui& p = *copies[i].ui;
             if (i == 0 && p.isNetwork() && before[0] != Phase::gameOver && p.state.etat == Phase::gameOver)
                 ++games;
             before[i] = p.state.etat;
         }
-        const std::string now = describe(*copies[0].pal) + " | " + describe(*copies[1].pal);
+        const std::string now = describe(*copies[0].ui) + " | " + describe(*copies[1].ui);
         if (std::getenv("ALIGNO_SOAK_TRACE") && now != progress) std::printf("%s\n", now.c_str());
         if (now != progress) {
             progress = now;
@@ -147,20 +149,20 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
             continue;
         }
         // Nothing moved for a long time, and neither person can do anything but wait.
-        const auto canAct = [&](const Tpal& p) {
+        const auto canAct = [&](const Ui& p) {
             return p.isSingleStation() || offers(p) ||
                    (p.state.etat == Phase::gameOver && p.mengo->isEnabled());
         };
-        if (still.elapsed() > 3000 && !canAct(*copies[0].pal) && !canAct(*copies[1].pal)) {
+        if (still.elapsed() > 3000 && !canAct(*copies[0].ui) && !canAct(*copies[1].ui)) {
             ++stuck;
             std::printf("stuck: %s\n", now.c_str());
             for (Copy& c : copies)
-                c.pal->menmonoposteClick(c.pal->menmonoposte);
+                c.pal->menmonoposteClick(c.ui->menmonoposte);
             still.restart();
         }
     }
     for (Copy& c : copies)
-        c.pal->network.stopPolls();
+        c.ui->network.stopPolls();
     std::printf("network games played: %d, leaves: %d, stuck states: %d, %.1f s\n", games, leaves, stuck,
                 static_cast<double>(total.elapsed()) / 1000.0);
     RecordProperty("games", games);

@@ -41,7 +41,7 @@ struct Network : TwoWindows {
         reseau(green, "Alice");
         green.dialogs->acknowledge();
         reseau(red, "Bob");
-        ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
+        ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay; }));
     }
     // Plays columns alternately, starting with `first`, and waits for each move to reach the other copy.
     void playBoth(Window* first, Window* second, const std::string& columns) {
@@ -49,18 +49,18 @@ struct Network : TwoWindows {
         Window* other = second;
         for (char c : columns) {
             ASSERT_TRUE(waitUntil([&] {
-                return mover->pal->imverte->isVisible() || mover->pal->Imrouge->isVisible();
+                return mover->ui.imverte->isVisible() || mover->ui.Imrouge->isVisible();
             })) << "no token offered for column "
                 << c;
-            const auto before = nbcoups(other->pal->state);
+            const auto before = nbcoups(other->ui.state);
             ASSERT_TRUE(mover->dropIn(c - '0'));
-            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->pal->state) == before + 1; }))
+            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->ui.state) == before + 1; }))
                 << "move " << c << " not received";
             EXPECT_EQ(green.board(), red.board());
-            EXPECT_EQ(std::vector<std::string>(green.pal->state.listejeu.begin(),
-                                               green.pal->state.listejeu.begin() + nbcoups(green.pal->state)),
-                      std::vector<std::string>(red.pal->state.listejeu.begin(),
-                                               red.pal->state.listejeu.begin() + nbcoups(red.pal->state)));
+            EXPECT_EQ(std::vector<std::string>(green.ui.state.listejeu.begin(),
+                                               green.ui.state.listejeu.begin() + nbcoups(green.ui.state)),
+                      std::vector<std::string>(red.ui.state.listejeu.begin(),
+                                               red.ui.state.listejeu.begin() + nbcoups(red.ui.state)));
             std::swap(mover, other);
         }
     }
@@ -75,7 +75,7 @@ TEST_F(Network, WaitingCopyRegistersItsPseudoAndPollsThePlayersFile) {
     EXPECT_EQ(shown[0].caption, "Connection");
     EXPECT_EQ(shown[0].text, waitingPrompt);
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
-    Tpal& p = *green.pal;
+    Ui& p = green.ui;
     EXPECT_EQ(p.Paneljeton->caption(), "ATTENTE D'UN ADVERSAIRE ");
     EXPECT_EQ(p.pseudoV->text(), "Alice");
     EXPECT_TRUE(p.pseudoV->font().bold());
@@ -92,7 +92,7 @@ TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
     green.dialogs->typeText("Ŝimon");
     green.dialogs->acknowledge();
     green.dialogs->typeText("Dix-lettre");
-    green.clickMenu(green.pal->menreseau);
+    green.clickMenu(green.ui.menreseau);
     EXPECT_EQ(green.dialogs->shown().size(), 4u);
     // Only the character that the file cannot hold is explained.
     EXPECT_EQ(green.dialogs->messages(),
@@ -102,14 +102,14 @@ TEST_F(Network, TooLongOrUnencodablePseudosBringThePromptBack) {
 
 TEST_F(Network, CancellingEitherPromptReturnsToSingleStationWritingNothing) {
     green.dialogs->cancelInput();
-    green.clickMenu(green.pal->menreseau);
-    EXPECT_TRUE(green.pal->menmonoposte->isChecked());
-    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
+    green.clickMenu(green.ui.menreseau);
+    EXPECT_TRUE(green.ui.menmonoposte->isChecked());
+    EXPECT_FALSE(green.ui.network.TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("<missing>"));
     reseau(green, "Alice");
     red.dialogs->cancelInput();
-    red.clickMenu(red.pal->menreseau);
-    EXPECT_TRUE(red.pal->menmonoposte->isChecked());
+    red.clickMenu(red.ui.menreseau);
+    EXPECT_TRUE(red.ui.menmonoposte->isChecked());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray("<missing>"));
 }
@@ -119,14 +119,14 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     green.dialogs->acknowledge();
     red.dialogs->typeText("Alice");
     red.dialogs->typeText("alice");
-    red.clickMenu(red.pal->menreseau);
+    red.clickMenu(red.ui.menreseau);
     const auto& shown = red.dialogs->shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, joinPrompt("Alice"));
     EXPECT_EQ(shown[1].text, joinPrompt("Alice"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nalice\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
-    Tpal& r = *red.pal;
+    Ui& r = red.ui;
     EXPECT_EQ(r.state.macouleur, Colour::red);
     EXPECT_EQ(r.state.etat, Phase::inPlay);
     EXPECT_EQ(r.state.joueur, Colour::green);
@@ -139,11 +139,11 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     EXPECT_FALSE(r.Imrouge->isVisible());
     EXPECT_FALSE(r.mengo->isEnabled());
 
-    ASSERT_TRUE(waitUntil([&] { return green.pal->state.etat == Phase::inPlay; }));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay; }));
     EXPECT_EQ(green.dialogs->messages().back(), QStringLiteral("alice vient de se connecter\r\n"
                                                                "Vous pouvez commencer la partie\r\n"
                                                                "Vous avez les verts"));
-    Tpal& g = *green.pal;
+    Ui& g = green.ui;
     EXPECT_EQ(g.state.macouleur, Colour::green);
     EXPECT_FALSE(g.network.TimerRezo->isActive());
     EXPECT_FALSE(g.network.Timerjeurezo->isActive());
@@ -156,41 +156,41 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
     pair();
     // Game 1: green starts and wins in column 1.
     playBoth(&green, &red, "1212121");
-    EXPECT_EQ(green.pal->state.etat, Phase::gameOver);
-    EXPECT_EQ(red.pal->state.etat, Phase::gameOver);
-    EXPECT_EQ(green.pal->scoreV->text(), "1");
-    EXPECT_EQ(red.pal->scoreV->text(), "1");
-    EXPECT_EQ(red.pal->grille.cell(1, 3), "G");
-    EXPECT_EQ(red.pal->Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
+    EXPECT_EQ(green.ui.state.etat, Phase::gameOver);
+    EXPECT_EQ(red.ui.state.etat, Phase::gameOver);
+    EXPECT_EQ(green.ui.scoreV->text(), "1");
+    EXPECT_EQ(red.ui.scoreV->text(), "1");
+    EXPECT_EQ(red.ui.grille.cell(1, 3), "G");
+    EXPECT_EQ(red.ui.Paneljeton->caption(), QStringLiteral("              Alice  GAGNE"));
     ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
     EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 8);
-    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
-    EXPECT_FALSE(red.pal->network.Timerjeurezo->isActive());
-    EXPECT_EQ(red.pal->state.joueur, Colour::green);
+    EXPECT_FALSE(green.ui.network.Timerjeurezo->isActive());
+    EXPECT_FALSE(red.ui.network.Timerjeurezo->isActive());
+    EXPECT_EQ(red.ui.state.joueur, Colour::green);
 
     // Game 2: red starts; only the red copy empties the game file.
-    green.clickMenu(green.pal->mengo);
-    EXPECT_TRUE(green.pal->menrougesdab->isChecked());
-    EXPECT_EQ(green.pal->state.etat, Phase::inPlay);
+    green.clickMenu(green.ui.mengo);
+    EXPECT_TRUE(green.ui.menrougesdab->isChecked());
+    EXPECT_EQ(green.ui.state.etat, Phase::inPlay);
     EXPECT_TRUE(bytes("AlignoJeu.txt").endsWith("fini\r\n"));
-    EXPECT_TRUE(green.pal->network.Timerjeurezo->isActive());
-    EXPECT_EQ(green.pal->Paneljeton->caption(), "PATIENTEZ...");
-    red.clickMenu(red.pal->mengo);
+    EXPECT_TRUE(green.ui.network.Timerjeurezo->isActive());
+    EXPECT_EQ(green.ui.Paneljeton->caption(), "PATIENTEZ...");
+    red.clickMenu(red.ui.mengo);
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
-    EXPECT_TRUE(red.pal->Imrouge->isVisible());
+    EXPECT_TRUE(red.ui.Imrouge->isVisible());
     playBoth(&red, &green, "7676767");
-    EXPECT_EQ(green.pal->scoreR->text(), "1");
-    EXPECT_EQ(red.pal->scoreR->text(), "1");
+    EXPECT_EQ(green.ui.scoreR->text(), "1");
+    EXPECT_EQ(red.ui.scoreR->text(), "1");
     ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
 
     // Game 3: green starts again; a drawn game leaves the scores alone.
-    red.clickMenu(red.pal->mengo);
-    green.clickMenu(green.pal->mengo);
+    red.clickMenu(red.ui.mengo);
+    green.clickMenu(green.ui.mengo);
     playBoth(&green, &red, drawnGame);
     for (Window* w : {&green, &red}) {
-        EXPECT_EQ(w->pal->Paneljeton->caption(), "EGALITE");
-        EXPECT_EQ(w->pal->scoreV->text(), "1");
-        EXPECT_EQ(w->pal->scoreR->text(), "1");
+        EXPECT_EQ(w->ui.Paneljeton->caption(), "EGALITE");
+        EXPECT_EQ(w->ui.scoreV->text(), "1");
+        EXPECT_EQ(w->ui.scoreR->text(), "1");
     }
     ASSERT_TRUE(waitUntil([&] { return bytes("AlignoJeu.txt").endsWith("fini\r\n"); }));
     EXPECT_EQ(bytes("AlignoJeu.txt").count("\r\n"), 43);
@@ -199,7 +199,7 @@ TEST_F(Network, WholeGamesWithAlternatingStartersAndRunningScores) {
 TEST_F(Network, HistoryStepsBackWithdrawTheLocalToken) {
     pair();
     playBoth(&green, &red, "123");
-    Tpal& r = *red.pal;
+    Ui& r = red.ui;
     ASSERT_TRUE(r.Imrouge->isVisible());
     red.clickPrev();
     EXPECT_FALSE(r.Imrouge->isVisible());
@@ -229,19 +229,19 @@ TEST_P(Departure, OpponentLeavingDuringAGameIsAnnouncedAndEndsNetworkPlay) {
     Window& stayer = c.greenLeaves ? red : green;
     leaver.dialogs->answerYes();
     // The leave lets events run: the stayer's ticks are held back until the file has been seen.
-    stayer.pal->network.Timerjeurezo->blockSignals(true);
+    stayer.ui.network.Timerjeurezo->blockSignals(true);
     EXPECT_TRUE(leaver.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), c.linesLeft);
     stayer.dialogs->acknowledge();
-    stayer.pal->network.Timerjeurezo->blockSignals(false);
-    ASSERT_TRUE(waitUntil([&] { return stayer.pal->menmonoposte->isChecked(); }));
+    stayer.ui.network.Timerjeurezo->blockSignals(false);
+    ASSERT_TRUE(waitUntil([&] { return stayer.ui.menmonoposte->isChecked(); }));
     EXPECT_EQ(stayer.dialogs->messages().back(),
               QString::fromUtf8(c.leaver) +
                   QStringLiteral(" vient de se déconnecter\r\nMode monoposte activé"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(stayer.pal->network.Timerjeurezo->isActive());
-    EXPECT_EQ(stayer.pal->state.etat, Phase::noGame);
-    EXPECT_EQ(stayer.pal->scoreV->text(), "0");
+    EXPECT_FALSE(stayer.ui.network.Timerjeurezo->isActive());
+    EXPECT_EQ(stayer.ui.state.etat, Phase::noGame);
+    EXPECT_EQ(stayer.ui.scoreV->text(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, Departure,
@@ -261,27 +261,27 @@ TEST_F(Network, ClosingAfterAGameKeepsOnlyTheOpponentsLine) {
     pair();
     playBoth(&green, &red, "1212121");
     // Red would notice the departure at its next tick and take its own line out as well.
-    red.pal->network.stopPolls();
+    red.ui.network.stopPolls();
     EXPECT_TRUE(green.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
 }
 
 TEST_F(Network, LeavingThroughTheMenuTakesTheLineOutAndStopsThePoll) {
     reseau(green, "Alice");
-    green.clickMenu(green.pal->menmonoposte);
-    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
+    green.clickMenu(green.ui.menmonoposte);
+    EXPECT_FALSE(green.ui.network.TimerRezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_TRUE(green.pal->menreseau->isEnabled());
-    EXPECT_TRUE(green.pal->menoptions->menuAction()->isEnabled());
+    EXPECT_TRUE(green.ui.menreseau->isEnabled());
+    EXPECT_TRUE(green.ui.menoptions->menuAction()->isEnabled());
 }
 
 TEST_F(Network, PlayersFileRemovedWhileWaitingEndsNetworkPlay) {
     reseau(green, "Alice");
     ASSERT_TRUE(QFile::remove(file("Alignoconnectes.txt")));
     green.dialogs->acknowledge();
-    ASSERT_TRUE(waitUntil([&] { return green.pal->menmonoposte->isChecked(); }));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.menmonoposte->isChecked(); }));
     EXPECT_EQ(green.dialogs->messages().back(), "Les données réseau sont introuvables");
-    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
+    EXPECT_FALSE(green.ui.network.TimerRezo->isActive());
     EXPECT_FALSE(QFile::exists(file("Alignoconnectes.txt")));
 }
 
@@ -289,12 +289,12 @@ TEST_F(Network, ThirdCopyFindingTwoPlayersStaysOutOfTheirGame) {
     writeFile("Alignoconnectes.txt", "Alice\r\nBob\r\n");
     writeFile("AlignoJeu.txt", "x\r\n");
     green.dialogs->acknowledge();
-    green.clickMenu(green.pal->menreseau);
+    green.clickMenu(green.ui.menreseau);
     EXPECT_EQ(green.dialogs->messages().back(),
               QStringLiteral("Une partie réseau est déjà en cours\r\nMode monoposte activé"));
-    EXPECT_TRUE(green.pal->menmonoposte->isChecked());
-    EXPECT_FALSE(green.pal->network.TimerRezo->isActive());
-    EXPECT_FALSE(green.pal->network.Timerjeurezo->isActive());
+    EXPECT_TRUE(green.ui.menmonoposte->isChecked());
+    EXPECT_FALSE(green.ui.network.TimerRezo->isActive());
+    EXPECT_FALSE(green.ui.network.Timerjeurezo->isActive());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray("x\r\n"));
     EXPECT_TRUE(green.pal->close());
@@ -304,8 +304,8 @@ TEST_F(Network, ThirdCopyFindingTwoPlayersStaysOutOfTheirGame) {
 TEST_F(Network, EmptyWaitingLineStillLetsTheJoinerCancel) {
     writeFile("Alignoconnectes.txt", "\r\n");
     red.dialogs->cancelInput();
-    red.clickMenu(red.pal->menreseau);
-    EXPECT_TRUE(red.pal->menmonoposte->isChecked());
+    red.clickMenu(red.ui.menreseau);
+    EXPECT_TRUE(red.ui.menmonoposte->isChecked());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("\r\n"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     // A folder planted under the game file's name makes every save of it fail.
     ASSERT_TRUE(QFile::remove(file("AlignoJeu.txt")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("AlignoJeu.txt"));
-    Tpal& g = *green.pal;
+    Ui& g = green.ui;
     // Green reads the players file only when the test lets it.
     g.network.partnerWatch->blockSignals(true);
     green.dialogs->acknowledge();
@@ -336,7 +336,7 @@ TEST_F(Network, GameFileThatCannotBeWrittenTakesTheMoveBack) {
     EXPECT_TRUE(g.imverte->isVisible());
     EXPECT_EQ(g.labelnbjetonsV->text(), "0");
     EXPECT_FALSE(g.network.Timerjeurezo->isActive());
-    ASSERT_TRUE(waitUntil([&] { return red.pal->menmonoposte->isChecked(); }));
+    ASSERT_TRUE(waitUntil([&] { return red.ui.menmonoposte->isChecked(); }));
     EXPECT_EQ(red.dialogs->messages().back(),
               QStringLiteral("Les données réseau sont invalides\r\nMode monoposte activé"));
     // Red has taken its line out: green, which does not read the players file until its move is

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "opponent/opponent.h"
 #include "rules/gestion_jeu.h"
 #include "solver/book.h"
 #include "solver/position.h"
 #include "solver/solver.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
-#include "window/opponent.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -32,22 +32,22 @@ constexpr int kSearchMs = 120000;
 struct Computer : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<Window> window;
-    Tpal* pal = nullptr;
+    Ui* pal = nullptr;
 
     void open(int delayMs = 0) {
         WindowOptions options = testOptions(dir.path());
         options.computerDelayMs = delayMs;
         window = std::make_unique<Window>(options);
-        pal = window->pal.get();
+        pal = &window->ui;
         // The pointer left by the previous test may stand where the first drop aims: a move to the
         // same place would not reach the panel.
         QTest::mouseMove(pal->Paneljeton, QPoint(2, 70));
     }
     Window& w() { return *window; }
-    Tpal& p() { return *pal; }
-    Opponent& o() { return *pal->opponent; }
+    Ui& p() { return *pal; }
+    const Opponent& o() { return pal->opponent; }
     void choose(int level) {
-        w().clickMenu(level < 0 ? o().mendeuxjoueurs : o().menordinateur.at(std::size_t(level)));
+        w().clickMenu(level < 0 ? p().mendeuxjoueurs : p().menordinateur.at(std::size_t(level)));
     }
     void redStarts() { w().clickMenu(p().menrougesdab); }
     void start() { w().clickMenu(p().mengo); }
@@ -70,7 +70,7 @@ bool noBook() {
 }
 
 // The first open column in the order given: a person playing without looking ahead.
-int firstOpen(const Tpal& p, const char* order) {
+int firstOpen(const Ui& p, const char* order) {
     for (const char* c = order; *c; ++c)
         if (p.grille.cell(*c - '0', 1) == " ") return *c - '0';
     return 0;
@@ -81,22 +81,22 @@ int firstOpen(const Tpal& p, const char* order) {
 TEST_F(Computer, OptionsHoldTheOpponentChoiceAndTheAnalysisAfterThePseudos) {
     open();
     QStringList items;
-    for (QAction* a : o().menadversaire->actions())
+    for (QAction* a : p().menadversaire->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"Deux joueurs", "L'ordinateur (débutant)", "L'ordinateur (moyen)",
                                   "L'ordinateur (fort)", "L'ordinateur (parfait)"}));
-    for (QAction* a : o().menadversaire->actions()) {
+    for (QAction* a : p().menadversaire->actions()) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_TRUE(a->shortcut().isEmpty());
     }
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
-    EXPECT_TRUE(o().menanalyse->isCheckable());
-    EXPECT_FALSE(o().menanalyse->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().menanalyse->isCheckable());
+    EXPECT_FALSE(p().menanalyse->isChecked());
     // A radio group: one level at a time, and a click on the checked one keeps it.
     choose(2);
     choose(2);
-    EXPECT_TRUE(o().menordinateur[2]->isChecked());
-    EXPECT_FALSE(o().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().menordinateur[2]->isChecked());
+    EXPECT_FALSE(p().mendeuxjoueurs->isChecked());
     EXPECT_EQ(o().choice(), Opponent::Choice::fort);
 }
 
@@ -121,18 +121,18 @@ TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
 TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {
     open();
     choose(1);
-    w().clickMenu(o().menanalyse);
-    ASSERT_TRUE(o().menanalyse->isChecked());
+    w().clickMenu(p().menanalyse);
+    ASSERT_TRUE(p().menanalyse->isChecked());
     w().clickMenu(p().menmonoposte);
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
-    EXPECT_FALSE(o().menanalyse->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
+    EXPECT_FALSE(p().menanalyse->isChecked());
     EXPECT_EQ(p().pseudoR->text(), "");
     start();
     EXPECT_TRUE(p().imverte->isVisible());
     w().dropIn(4);
     // Two players again: red's token is offered.
     EXPECT_TRUE(p().Imrouge->isVisible());
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
 }
 
 // A whole game against each level, the person playing green without looking ahead.
@@ -150,7 +150,7 @@ TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove)
     // Every token written into an empty top cell, in order: the drops.
     std::string drops;
     std::string top(8, ' ');
-    QObject::connect(&p(), &Tpal::cellChanged, &p(), [&](int c, int r, const QString& code) {
+    QObject::connect(&p().window, &Tpal::cellChanged, &p().window, [&](int c, int r, const QString& code) {
         if (r != 1) return;
         const char now = code.isEmpty() ? ' ' : code.at(0).toLatin1();
         if (top[std::size_t(c)] == ' ' && (now == 'V' || now == 'R')) drops += now;
@@ -306,12 +306,12 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(o().thinking());
     // The way back from network play calls the handler directly, whatever the phase.
-    p().menmonoposteClick(p().menmonoposte);
+    p().window.menmonoposteClick(p().menmonoposte);
     EXPECT_FALSE(o().thinking());
     idle(500);
     EXPECT_EQ(p().state.etat, Phase::noGame);
     EXPECT_EQ(w().board().find_first_not_of(" \n"), std::string::npos);
-    EXPECT_TRUE(o().mendeuxjoueurs->isChecked());
+    EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
 }
 
 TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
@@ -325,11 +325,11 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         ASSERT_TRUE(o().thinking());
         w().dialogs->whileOpen = [&] { idle(400); };
         oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        p().close();
+        p().window.close();
         w().dialogs->whileOpen = nullptr;
         EXPECT_EQ(recorded(), 1u);
         if (oui) {
-            EXPECT_FALSE(p().isVisible());
+            EXPECT_FALSE(p().window.isVisible());
             idle(400);
             EXPECT_EQ(recorded(), 1u);
         } else {
@@ -344,7 +344,7 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
 struct Analysis : Computer {
     void SetUp() override {
         open();
-        w().clickMenu(o().menanalyse);
+        w().clickMenu(p().menanalyse);
     }
     // A new game of two players, the given columns played.
     void playGame(const std::string& moves) {
@@ -355,12 +355,12 @@ struct Analysis : Computer {
         play(w(), moves);
     }
     bool known() {
-        return waitUntil([&] { return !o().analyse->computing() && !o().analyse->empty(); }, kSearchMs);
+        return waitUntil([&] { return !p().analyse->computing() && !p().analyse->empty(); }, kSearchMs);
     }
     std::vector<QString> marks() const {
         std::vector<QString> out;
         for (int c = 0; c < 7; ++c)
-            out.push_back(pal->opponent->analyse->mark(c));
+            out.push_back(pal->analyse->mark(c));
         return out;
     }
     static std::vector<QString> solverMarks(const std::string& moves) {
@@ -440,15 +440,15 @@ TEST_F(Analysis, ShowsItIsComputingThenFollowsEveryHistoryStep) {
 TEST_F(Analysis, IsNeverShownInNetworkModeNorAfterTheGame) {
     playGame("1212121");
     ASSERT_EQ(p().state.etat, Phase::gameOver);
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
     // Reviewing a finished game shows the values of its earlier positions.
     w().clickPrev();
     ASSERT_TRUE(known());
     EXPECT_EQ(marks()[0], "+1");
     w().dialogs->typeText("Alice");
     w().clickMenu(p().menreseau);
-    EXPECT_FALSE(o().menanalyse->isChecked());
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_FALSE(p().menanalyse->isChecked());
+    EXPECT_TRUE(p().analyse->empty());
     idle(100);
-    EXPECT_TRUE(o().analyse->empty());
+    EXPECT_TRUE(p().analyse->empty());
 }

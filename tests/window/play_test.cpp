@@ -29,7 +29,7 @@ constexpr const char* fillingWin = "571376236345225146673541242612413735415776";
 struct SingleStation : ::testing::Test {
     QTemporaryDir dir;
     Window w{dir.path()};
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     void start() { w.clickMenu(p.mengo); }
 };
 
@@ -315,17 +315,17 @@ TEST_F(SingleStation, MonoposteResetsScoresPseudosBoardAndHistory) {
 }
 
 TEST_F(SingleStation, ClosingAsksOnlyWhileAGameRuns) {
-    EXPECT_TRUE(p.close());
-    p.show();
+    EXPECT_TRUE(p.window.close());
+    p.window.show();
     start();
     play(w, "12");
     w.dialogs->answerNo();
-    EXPECT_FALSE(p.close());
+    EXPECT_FALSE(p.window.close());
     EXPECT_EQ(w.dialogs->shown().back().text, "Abandonner la partie en cours ?");
     EXPECT_EQ(p.state.etat, Phase::inPlay);
     w.dialogs->answerYes();
     w.clickMenu(p.menbye);
-    EXPECT_FALSE(p.isVisible());
+    EXPECT_FALSE(p.window.isVisible());
     // Nothing of single-station play touches the shared folder.
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -3,6 +3,7 @@
 // bytes in hexadecimal), chooses RESEAU, gives PSEUDO to the prompt and prints every box shown.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <memory>
 
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
     aligno::WindowOptions options = aligno::programOptions();
     options.pauseMs = 0;
     aligno::Tpal pal(options, std::make_unique<PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
-    std::printf("repertoire [%s]\n", QByteArray::fromStdString(pal.state.repertoire).toHex().constData());
-    pal.menreseau->trigger();
-    std::printf("inscrit %d\n", pal.network.ligneInscrite);
+    std::printf("repertoire [%s]\n", QFile::encodeName(pal.network().repertoire).toHex().constData());
+    pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
+    std::printf("inscrit %d\n", pal.network().ligneInscrite);
     return 0;
 }

@@ -34,7 +34,7 @@ TEST_P(NetworkPrompt, PastedLineBreaksAreRefusedWithAReasonAndMarkupIsKeptAsType
     const bool join = GetParam();
     if (join) writeFile("Alignoconnectes.txt", "<i>Eve</i>\r\n");
     Window w(dir.path());
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     for (const QString& pasted : {QStringLiteral("Al\r\nice"), QStringLiteral("Al\nice"),
                                   QStringLiteral("Al\tice"), QStringLiteral("Al\u2028ice")}) {
         w.dialogs->typeText(pasted);
@@ -89,7 +89,7 @@ TEST(Pseudos, OptionsDropLineBreaksAndControlsBeforeTheCutAndKeepMarkupAsTyped) 
     };
     QTemporaryDir dir;
     Window w(dir.path());
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     for (const Case& c : cases) {
         w.dialogs->typeText(c.typed);
         w.dialogs->typeText(c.typed);
@@ -103,7 +103,7 @@ TEST(Pseudos, OptionsDropLineBreaksAndControlsBeforeTheCutAndKeepMarkupAsTyped) 
 TEST(Pseudos, TenWideLettersStayClearOfTheCountsInLiberationSans) {
     QTemporaryDir dir;
     Window w(dir.path());
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))) {
         EXPECT_EQ(QFontInfo(p.pseudoV->font()).family(), "Liberation Sans");
     }

@@ -27,7 +27,7 @@ namespace {
 // through the files) is to move. The poll is run by calling the timer's handler.
 struct RemoteMove : ::testing::Test, SharedFolder {
     Window w{dir.path(), 1000000};
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
 
     void join() {
         writeFile("Alignoconnectes.txt", "Alice\r\n");
@@ -234,7 +234,7 @@ TEST_F(RemoteMove, MalformedGameFilesNeverReachTheBoard) {
             if (nbcoups(p.state) == 1) {
                 ++accepted;
                 EXPECT_EQ(p.grille.cell(4, 6), "V");
-                p.menmonoposteClick(p.menmonoposte);
+                p.window.menmonoposteClick(p.menmonoposte);
                 join();
             } else {
                 EXPECT_EQ(w.board(), board) << i;

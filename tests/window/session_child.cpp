@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     aligno::Tpal pal(options, std::make_unique<AnsweringDialogs>(QString::fromLocal8Bit(argv[2])));
     aligno::followSessionEnd(fin, pal);
     pal.show();
-    pal.menreseau->trigger();
-    if (pal.network.ligneInscrite == 0) return 3;
-    std::printf("prêt %d\n", pal.state.etat);
+    pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
+    if (pal.network().ligneInscrite == 0) return 3;
+    std::printf("prêt %d\n", pal.game().state.etat);
     std::fflush(stdout);
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -28,7 +28,8 @@ TEST(SmallScreen, WindowOpensWhollyInsideTheScreenWithItsStatusBar) {
     const QRect available = pal.screen()->availableGeometry();
     ASSERT_EQ(available.size(), QSize(1024, 600));
     EXPECT_TRUE(available.contains(pal.frameGeometry())) << pal.frameGeometry().y();
-    const QRect status(pal.StatusBar->mapToGlobal(QPoint(0, 0)), pal.StatusBar->size());
+    const Ui ui(pal);
+    const QRect status(ui.StatusBar->mapToGlobal(QPoint(0, 0)), ui.StatusBar->size());
     EXPECT_TRUE(available.contains(status));
     // Across, there is room for the laid-out place.
     EXPECT_EQ(pal.frameGeometry().x(), 222);

@@ -29,8 +29,8 @@ QColor pixelAt(const QImage& image, int x, int y) {
 TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     QTemporaryDir dir;
     Window w(dir.path());
-    Tpal& p = *w.pal;
-    EXPECT_EQ(p.windowTitle(), QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
+    Ui& p = w.ui;
+    EXPECT_EQ(p.window.windowTitle(), QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
     QStringList bar;
     for (QAction* a : p.MainMenu1->actions())
         bar << a->text();
@@ -56,13 +56,13 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     EXPECT_FALSE(p.network.TimerRezo->isActive());
     EXPECT_FALSE(p.network.Timerjeurezo->isActive());
     EXPECT_EQ(p.network.TimerRezo->interval(), 10);
-    EXPECT_TRUE(p.state.repertoire.ends_with('/'));
+    EXPECT_TRUE(p.network.repertoire.endsWith(u'/'));
 }
 
 TEST(Start, ControlsStandAtTheirPlaces) {
     QTemporaryDir dir;
     Window w(dir.path());
-    Tpal& p = *w.pal;
+    Ui& p = w.ui;
     struct Place {
         QWidget* widget;
         QRect rect;
@@ -76,7 +76,7 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     };
     for (const Place& place : places)
         EXPECT_EQ(place.widget->geometry(), place.rect) << place.widget->metaObject()->className();
-    EXPECT_EQ(p.centralWidget()->size(), QSize(365, 476));
+    EXPECT_EQ(p.window.centralWidget()->size(), QSize(365, 476));
     EXPECT_EQ(p.StatusBar->height(), 19);
     EXPECT_EQ(p.Label1->text(), QStringLiteral("Jetons      Score"));
     EXPECT_EQ(p.Label1->pos(), QPoint(151, 397));
@@ -95,7 +95,7 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
                                     "Choisir les pseudos (mode monoposte)", "-", "Adversaire",
                                     "Afficher l'analyse", "Jetons contrastés"}));
-    for (QAction* a : p.findChildren<QAction*>())
+    for (QAction* a : p.window.findChildren<QAction*>())
         EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());
 }
@@ -103,7 +103,7 @@ TEST(Start, ControlsStandAtTheirPlaces) {
 TEST(Start, BoardGrabShowsFortyTwoEmptyHolesAndNoBorder) {
     QTemporaryDir dir;
     Window w(dir.path());
-    const QImage image = w.pal->grilleVue->grab().toImage();
+    const QImage image = w.ui.grilleVue->grab().toImage();
     ASSERT_EQ(image.size(), QSize(329, 282));
     for (int c = 0; c < 7; ++c)
         for (int r = 0; r < 6; ++r) {
@@ -111,9 +111,9 @@ TEST(Start, BoardGrabShowsFortyTwoEmptyHolesAndNoBorder) {
             EXPECT_EQ(pixelAt(image, c * 47 + 23, r * 47 + 23), QColor("#FFFFF0")) << c << "," << r;
             EXPECT_EQ(pixelAt(image, c * 47 + 1, r * 47 + 1), QColor("#002AE0")) << c << "," << r;
         }
-    EXPECT_EQ(w.pal->grilleVue->cellRect(1, 1), QRect(0, 0, 47, 47));
-    EXPECT_TRUE(w.pal->grilleVue->cellRect(0, 3).isEmpty());
-    EXPECT_TRUE(w.pal->grilleVue->cellRect(4, 7).isEmpty());
+    EXPECT_EQ(w.ui.grilleVue->cellRect(1, 1), QRect(0, 0, 47, 47));
+    EXPECT_TRUE(w.ui.grilleVue->cellRect(0, 3).isEmpty());
+    EXPECT_TRUE(w.ui.grilleVue->cellRect(4, 7).isEmpty());
 }
 
 TEST(Start, CellsArePaintedFromTheirCodes) {
@@ -142,11 +142,20 @@ TEST(Start, CellsArePaintedFromTheirCodes) {
          {{2 * 47 + 23, 5 * 47 + 15, "#FF0000"}}},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        Window w(dir.path());
+        // The window's board as it is laid out, over a cell table of the test's own: codes the
+        // game never writes.
+        Grille grille;
+        newBoard(grille);
+        Pictures pictures;
+        BoardView board(grille, pictures, nullptr);
+        for (int col : {0, Grille::ColCount - 1})
+            board.setColWidth(col, 0);
+        for (int row : {0, Grille::RowCount - 1})
+            board.setRowHeight(row, 0);
+        board.resize(329, 282);
         for (const auto& [col, row, code] : c.cells)
-            w.pal->grille.setCell(col, row, code);
-        const QImage image = w.pal->grilleVue->grab().toImage();
+            grille.setCell(col, row, code);
+        const QImage image = board.grab().toImage();
         for (const Pixel& p : c.pixels)
             EXPECT_EQ(pixelAt(image, p.x, p.y), QColor(p.colour)) << c.what << " at " << p.x << "," << p.y;
     }
@@ -155,8 +164,8 @@ TEST(Start, CellsArePaintedFromTheirCodes) {
 TEST(Start, DroppableTokensAreTransparentWhereTheirPictureIsWhite) {
     QTemporaryDir dir;
     Window w(dir.path());
-    w.clickMenu(w.pal->mengo);
-    const QImage token = w.pal->imverte->grab().toImage();
+    w.clickMenu(w.ui.mengo);
+    const QImage token = w.ui.imverte->grab().toImage();
     const QColor corner = token.pixelColor(1, 72);
     EXPECT_EQ(corner, w.pal->palette().color(QPalette::Window));
 }

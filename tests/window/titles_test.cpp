@@ -68,10 +68,11 @@ TEST(Titles, TheWindowAndTheBoxesShowTheirTitlesWithNothingAppended) {
         << property(&pal, "WM_CLASS").toStdString();
 
     Robot robot;
-    pal.menreseau->trigger(); // nobody waits: the waiting prompt, cancelled
-    ASSERT_TRUE(pal.isSingleStation());
-    pal.menpseudos->trigger();
-    pal.mengo->trigger();
+    pal.findChild<QAction*>(QStringLiteral("menreseau"))
+        ->trigger(); // nobody waits: the waiting prompt, cancelled
+    ASSERT_TRUE(pal.game().isSingleStation());
+    pal.findChild<QAction*>(QStringLiteral("menpseudos"))->trigger();
+    pal.findChild<QAction*>(QStringLiteral("mengo"))->trigger();
     EXPECT_FALSE(pal.close()); // a game runs: asked, and "Non"
     const std::vector<std::string> expected{
         quoted("Connection").toStdString(), quoted("Choix des pseudos").toStdString(),

@@ -18,7 +18,6 @@
 #include "support/window.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
-#include "window/opponent.h"
 #include "window/picture_box.h"
 #include "window/pictures.h"
 #include "window/token_panel.h"
@@ -281,10 +280,10 @@ struct Shown : ::testing::Test {
     Shown() {
         // The pointer left by another test may stand where a drop aims: a move to the same place
         // would not reach the panel.
-        QTest::mouseMove(w.pal->Paneljeton, QPoint(2, 70));
+        QTest::mouseMove(w.ui.Paneljeton, QPoint(2, 70));
     }
-    Tpal& p() { return *w.pal; }
-    AnalysisView& analyse() { return *w.pal->opponent->analyse; }
+    Ui& p() { return w.ui; }
+    AnalysisView& analyse() { return *w.ui.analyse; }
     void TearDown() override { QToolTip::hideText(); }
 };
 
@@ -567,7 +566,7 @@ TEST_F(Shown, JetonsContrastesIsACheckItemOffAtStart) {
     EXPECT_FALSE(item->isChecked());
     const auto items = p().menoptions->actions();
     ASSERT_GE(items.indexOf(item), 1);
-    EXPECT_EQ(items.at(items.indexOf(item) - 1), p().opponent->menanalyse);
+    EXPECT_EQ(items.at(items.indexOf(item) - 1), p().menanalyse);
 }
 
 // The board, the marker in the panel and the legend each paint again with the other set.

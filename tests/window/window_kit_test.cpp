@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "support/window.h"
-#include "window/opponent.h"
 
 using namespace aligno;
 using namespace aligno::test;
@@ -27,8 +26,8 @@ struct Reach {
 TEST(WindowKit, ReachesOnlyItemsWhoseEveryMenuCanBeOpened) {
     QTemporaryDir dir;
     Window w(dir.path());
-    Tpal& p = *w.pal;
-    const Opponent& o = *p.opponent;
+    Ui& p = w.ui;
+    Ui& o = w.ui;
     const Reach cases[] = {
         {"COMMENCER", p.mengo, true, true},
         {"MONOPOSTE", p.menmonoposte, true, false},

@@ -1,4 +1,4 @@
-#include "window/solver_worker.h"
+#include "opponent/solver_worker.h"
 
 #include "solver/solver.h"
 

@@ -5,43 +5,32 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <vector>
 
-#include "window/solver_worker.h"
-
-class QAction;
-class QActionGroup;
-class QMenu;
+#include "game/game.h"
+#include "opponent/solver_worker.h"
+#include "platform/mailbox.h"
 
 namespace aligno {
 
-class AnalysisView;
-class Tpal;
-
-// The computer as the red player, at one of four levels, and the exact analysis of every column,
+// The computer as the red player, at the game's level, and the exact analysis of every column,
 // in single-station play. Searches run on a worker with their own copy of the position; each
 // result comes back to the interface thread and is used only if it still fits what is shown.
+// The computer plays through the game's own move operation.
 class Opponent : public QObject {
     Q_OBJECT
   public:
-    enum class Choice : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfait };
+    static constexpr int Columns = 7;
+    using Choice = aligno::Choice;
+    using Scores = std::array<std::optional<int>, Columns>;
+    using Open = std::array<bool, Columns>;
 
-    Opponent(Tpal& pal, QMenu* menoptions, int delayMs, std::uint64_t seed);
+    Opponent(Game& game, int delayMs, std::uint64_t seed);
     ~Opponent() override;
 
-    // The menu items, in OPTIONS after the pseudos command.
-    QMenu* menadversaire = nullptr;
-    QAction* mendeuxjoueurs = nullptr;
-    std::array<QAction*, 4> menordinateur{}; // débutant, moyen, fort, parfait
-    QAction* menanalyse = nullptr;
-    AnalysisView* analyse = nullptr;
-
-    Choice choice() const;
-    // Red is the computer's: its token is never offered.
-    bool playsRed() const;
+    Choice choice() const { return game_.choice(); }
     // The latest position is shown, red is to move and the computer plays it.
     bool computerToMove() const;
     bool thinking() const { return moveKey_.has_value(); }
@@ -52,8 +41,13 @@ class Opponent : public QObject {
     // Cancels the computer's search (a confirmation is on screen, the window closes); refresh
     // starts it again.
     void cancelMove();
-    // A change of mode: "Deux joueurs" again and the analysis off.
-    void resetChoice();
+
+  signals:
+    // The analysis of the position shown: being computed over the open columns (0..6), computed
+    // (solver scores from the mover's view, for a position of nbMoves tokens), or nothing to show.
+    void analysisComputing(const aligno::Opponent::Open& open);
+    void analysisScores(const aligno::Opponent::Scores& scores, int nbMoves);
+    void analysisCleared();
 
   private:
     struct Key {
@@ -61,20 +55,15 @@ class Opponent : public QObject {
         bool operator==(const Key&) const = default;
     };
     std::optional<Key> shownKey(std::uint8_t joueur) const;
-    void choose(Choice c);
+    void reset();
     void refreshMove();
     void refreshAnalysis();
     void cancelAnalysis();
     void moveFound(std::uint64_t generation, int column);
     void playMove(std::uint64_t generation, int column);
-    // From a worker: `apply` runs later on the interface thread. The results pass through a
-    // mailbox under a lock, and a queued call by name wakes the interface thread.
-    void deliver(std::function<void()> apply);
-    Q_INVOKABLE void collect();
 
-    Tpal& pal_;
+    Game& game_;
     int delayMs_;
-    QActionGroup* group_ = nullptr;
     std::mt19937_64 seeds_;
 
     // Each search and each cancel takes a new number: a result carrying an older one is dropped.
@@ -84,8 +73,8 @@ class Opponent : public QObject {
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
 
-    std::mutex mailboxMutex_;
-    std::vector<std::function<void()>> mailbox_;
+    // The searches' results come back to the interface thread through it.
+    Mailbox mailbox_;
 
     // Last, so that its thread ends before anything it reports to goes.
     SolverWorker worker_;

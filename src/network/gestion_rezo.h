@@ -6,24 +6,31 @@
 #include <functional>
 #include <optional>
 
+#include "game/game.h"
+#include "platform/dialogs.h"
 #include "platform/shared_files.h"
-#include "window/window_options.h"
 
 class QTimer;
 
 namespace aligno {
 
-class Tpal;
-
 // Network play through the two shared files: the handshake, the polls of the opponent's moves,
-// and leaving. Owned by the window, whose game state and controls it drives.
-class NetworkPlay {
+// and leaving. It acts on the game through its operations.
+class NetworkPlay final : public Partner {
   public:
-    NetworkPlay(Tpal& pal, const WindowOptions& options);
+    struct Options {
+        int timerIntervalMs = 1000; // both polls
+        int sharedFilesLimitMs = SharedFiles::defaultLimitMs;
+        int leaveCheckMs = 300;
+        SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
+    };
+    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
+    NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
+    ~NetworkPlay() override;
     NetworkPlay(const NetworkPlay&) = delete;
     NetworkPlay& operator=(const NetworkPlay&) = delete;
 
-    // The two polls, parented to the window: the players file while waiting, the game file while
+    // The two polls: the players file while waiting, the game file while
     // the opponent is to move.
     QTimer* TimerRezo = nullptr;
     QTimer* Timerjeurezo = nullptr;
@@ -31,6 +38,8 @@ class NetworkPlay {
     // the players file, so that a partner's departure is noticed in every phase.
     QTimer* partnerWatch = nullptr;
 
+    // The folder of the two shared files, ending with '/'.
+    QString repertoire;
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
     std::uint8_t ligneInscrite = 0;
@@ -39,11 +48,11 @@ class NetworkPlay {
     QString cheminJeu() const;
 
     // Turn gating.
-    void majtimerjeu();
-    void majpatientez();
+    void majtimerjeu() override;
+    void majpatientez() override;
 
     // Handshake.
-    void connecter();
+    void connecter() override;
     // Registers this copy as the one that waits, under `pseudo`.
     void attenteadversaire(const QString& pseudo);
     void modeattente();
@@ -57,9 +66,12 @@ class NetworkPlay {
     void effacerjeu();
     // A network game that follows a finished one starts on the copy whose colour starts it: the
     // game file is emptied at once when this copy wrote "fini", else once the file ends with it.
-    void debutPartieSuivante();
+    void debutPartieSuivante() override;
     // The starter of the next game waits for the other copy to have seen the end of the last one.
-    bool attendFini() const { return attenteFini_; }
+    bool attendFini() const override { return attenteFini_; }
+    void quitter() override;
+    bool transmettre(const std::function<void()>& undo, const QString& intro) override;
+    QStringList connectes() const override { return listeconnectes; }
     void partnerTick();
 
     // Saves a shared file whole. On failure runs `undo` (what the failed save takes back), shows
@@ -96,13 +108,12 @@ class NetworkPlay {
     bool saveLeave(const QStringList& lignes, bool montrer);
     void leave(const QString& mienne, bool verifier);
     bool partnerStillThere(const QStringList& lignes);
-    bool checkWaitingLine(const QStringList& lignes);
     void partnerLeft(QStringList lignes);
-    bool twice(const QStringList& lignes, std::optional<QStringList>& dernier);
     void gameFileForFini(const QStringList& jeu);
     void refused(const QStringList& jeu);
 
-    Tpal& pal_;
+    Game& game_;
+    std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
     SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;
     int leaveCheckMs_;

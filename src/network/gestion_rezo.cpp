@@ -1,24 +1,15 @@
-#include "window/gestion_rezo.h"
+#include "network/gestion_rezo.h"
 
-#include <QAction>
-#include <QFile>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
 
+#include "network/protocol.h"
 #include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
-#include "window/board_view.h"
-#include "window/gestion_affichage.h"
-#include "window/pal1.h"
-#include "window/picture_box.h"
-#include "window/token_panel.h"
 
 namespace aligno {
 
@@ -49,12 +40,6 @@ bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
     return check.accepted;
 }
 
-void setBold(QLabel* label) {
-    QFont gras = label->font();
-    gras.setBold(true);
-    label->setFont(gras);
-}
-
 QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
@@ -64,25 +49,32 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-NetworkPlay::NetworkPlay(Tpal& pal, const WindowOptions& options)
-    : TimerRezo(pollTimer(&pal, options.timerIntervalMs)),
-      Timerjeurezo(pollTimer(&pal, options.timerIntervalMs)),
-      partnerWatch(pollTimer(&pal, options.timerIntervalMs)), pal_(pal),
+NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent,
+                         const Options& options)
+    : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
+      Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
+      partnerWatch(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
       files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs) {
+    game_.setPartner(this);
+    // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
+    game_.hold().setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
     QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
 }
 
+NetworkPlay::~NetworkPlay() {
+    game_.setPartner(nullptr);
+    game_.hold().setLingering({});
+}
+
 QString NetworkPlay::cheminConnectes() const {
-    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
-           QStringLiteral("Alignoconnectes.txt");
+    return repertoire + QStringLiteral("Alignoconnectes.txt");
 }
 
 QString NetworkPlay::cheminJeu() const {
-    return QFile::decodeName(QByteArray::fromStdString(pal_.state.repertoire)) +
-           QStringLiteral("AlignoJeu.txt");
+    return repertoire + QStringLiteral("AlignoJeu.txt");
 }
 
 void NetworkPlay::stopPolls() {
@@ -92,21 +84,20 @@ void NetworkPlay::stopPolls() {
 }
 
 void NetworkPlay::showError(const QString& reason, const QString& intro) {
-    pal_.dialogs().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
+    dialogs_().showMessage(intro.isEmpty() ? reason : intro + crlf + reason);
 }
 
-// The interface waits for the share as during a fall: paints and the pointer go on, commands are
-// held, drops, history steps and ticks are refused (waitingForShare). An operation still running (a hung
+// The interface waits for the share under the game's hold. An operation still running (a hung
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(pal_.heldCommands());
+    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
     return files_.load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const HeldCommands::Hold hold(pal_.heldCommands());
+    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
     return files_.save(chemin, lignes, waiting_);
 }
 
@@ -123,7 +114,7 @@ bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
 }
 
 bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QString& intro) {
-    return enregistrer(cheminJeu(), toQt(pal_.state.listejeu), undo, intro);
+    return enregistrer(cheminJeu(), toQt(game_.state.listejeu), undo, intro);
 }
 
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
@@ -131,8 +122,8 @@ void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
     ligneInscrite = 0;
     attenteFini_ = false;
-    if (!message.isEmpty()) pal_.dialogs().showMessage(message);
-    pal_.menmonoposteClick(pal_.menmonoposte);
+    if (!message.isEmpty()) dialogs_().showMessage(message);
+    game_.choisirContexte(Mode::singleStation);
 }
 
 // The game cannot go on: this copy's line leaves the players file first, so that the partner is
@@ -204,14 +195,14 @@ bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
 }
 
 void NetworkPlay::majtimerjeu() {
-    const GameState& s = pal_.state;
+    const GameState& s = game_.state;
     const bool actif =
-        pal_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
+        game_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
     if (actif && !Timerjeurezo->isActive())
         Timerjeurezo->start();
     else if (!actif)
         Timerjeurezo->stop();
-    const bool veille = pal_.isNetwork() && ligneInscrite != 0 && !TimerRezo->isActive() && !actif;
+    const bool veille = game_.isNetwork() && ligneInscrite != 0 && !TimerRezo->isActive() && !actif;
     if (veille && !partnerWatch->isActive())
         partnerWatch->start();
     else if (!veille)
@@ -219,8 +210,8 @@ void NetworkPlay::majtimerjeu() {
 }
 
 void NetworkPlay::majpatientez() {
-    const bool attend = pal_.state.joueur != pal_.state.macouleur || attenteFini_;
-    pal_.Paneljeton->setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
+    const bool attend = game_.state.joueur != game_.state.macouleur || attenteFini_;
+    game_.setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
 }
 
 QString NetworkPlay::ownLine() const {
@@ -245,8 +236,8 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            QStringLiteral("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
-    } while (!acceptedPseudo(pal_.dialogs(), reponse));
+        reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+    } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
 }
@@ -259,10 +250,10 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
                            QStringLiteral("Vous avez les rouges") + crlf +
                            QStringLiteral("Les verts commencent");
     for (;;) {
-        const QString reponse = pal_.dialogs().inputBox(QStringLiteral("Connection"), invite, QString());
+        const QString reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
-        if (reponse == pseudoattente || !acceptedPseudo(pal_.dialogs(), reponse)) continue;
+        if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
         return reponse;
     }
 }
@@ -271,7 +262,7 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 // answer. The players file is read again then, and the decision made on what it holds.
 void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
-    if (pal_.state.repertoire.empty()) {
+    if (repertoire.isEmpty()) {
         backToSingleStation(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
                             crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)") +
                             crlf + QStringLiteral("Mode monoposte activé"));
@@ -280,18 +271,18 @@ void NetworkPlay::connecter() {
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     for (;;) {
-        if (lu.size() >= 2) {
-            // Two players are already paired: this copy has no place in their game.
+        const protocol::Arrival arrivee = protocol::onReseau(lu);
+        if (arrivee == protocol::Arrival::full) {
             backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
                                 QStringLiteral("Mode monoposte activé"));
             return;
         }
-        const bool rejoindre = lu.size() == 1;
+        const bool rejoindre = arrivee == protocol::Arrival::join;
         const std::optional<QString> pseudo = rejoindre ? askJoiningPseudo(lu.at(0)) : askWaitingPseudo();
         if (!pseudo) {
-            pal_.menmonoposteClick(pal_.menmonoposte);
+            game_.choisirContexte(Mode::singleStation);
             if (!rejoindre) {
-                pal_.state.etat = Phase::noGame;
+                game_.state.etat = Phase::noGame;
                 TimerRezo->stop();
             }
             return;
@@ -306,17 +297,17 @@ void NetworkPlay::connecter() {
         case Read::done:
             break;
         }
-        // Nobody waits now (the waiting player may have left meanwhile): this copy waits.
-        if (maintenant.isEmpty()) {
+        switch (protocol::afterPrompt(rejoindre, lu, maintenant)) {
+        case protocol::AfterPrompt::wait:
             attenteadversaire(*pseudo);
             return;
-        }
-        if (rejoindre && maintenant == lu) {
+        case protocol::AfterPrompt::join:
             join(lu.at(0), *pseudo);
             return;
+        case protocol::AfterPrompt::askAgain:
+            lu = maintenant;
+            break;
         }
-        // Someone else registered or joined meanwhile: ask again for what the file holds now.
-        lu = maintenant;
     }
 }
 
@@ -324,30 +315,30 @@ void NetworkPlay::join(const QString& premiere, const QString& monpseudo) {
     listeconnectes = QStringList{premiere, monpseudo};
     // Leaving through single-station mode takes back the line if it was written.
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
+        if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
         return;
     }
     ligneInscrite = 2;
     attendu_ = listeconnectes;
     newPairing();
     if (!enregistrerJeu()) {
-        if (pal_.isNetwork()) pal_.menmonoposteClick(pal_.menmonoposte);
+        if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
         return;
     }
-    pal_.state.macouleur = Colour::red;
-    setBold(pal_.pseudoR);
-    pal_.setCaption(pal_.pseudoR, monpseudo);
-    pal_.mengoClick();
+    game_.state.macouleur = Colour::red;
+    game_.setPseudoBold(Colour::red, true);
+    game_.setPseudo(Colour::red, monpseudo);
+    game_.mengo();
     majtimerjeu();
     majpatientez();
 }
 
 void NetworkPlay::attenteadversaire(const QString& pseudo) {
     listeconnectes = QStringList{pseudo};
-    setBold(pal_.pseudoV);
-    pal_.setCaption(pal_.pseudoV, pseudo);
+    game_.setPseudoBold(Colour::green, true);
+    game_.setPseudo(Colour::green, pseudo);
     if (!enregistrer(cheminConnectes(), listeconnectes)) {
-        if (pal_.isNetwork()) backToSingleStation(QString());
+        if (game_.isNetwork()) backToSingleStation(QString());
         return;
     }
     ligneInscrite = 1;
@@ -357,71 +348,60 @@ void NetworkPlay::attenteadversaire(const QString& pseudo) {
 }
 
 void NetworkPlay::modeattente() {
-    afficherjetons(pal_);
+    game_.afficherjetons();
     TimerRezo->start();
-    pal_.imjetonV->hide();
-    pal_.imjetonR->hide();
-    pal_.mengo->setEnabled(false);
-    pal_.menreseau->setEnabled(false);
-    pal_.Paneljeton->setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
-}
-
-// A players file this copy does not expect is acted on only when read the same on two ticks in
-// a row: a file written in place can be caught half-way.
-bool NetworkPlay::twice(const QStringList& lignes, std::optional<QStringList>& dernier) {
-    const bool encore = dernier && *dernier == lignes;
-    dernier = lignes;
-    return encore;
-}
-
-// While waiting. Returns false when this copy no longer waits.
-bool NetworkPlay::checkWaitingLine(const QStringList& lignes) {
-    if (lignes == attendu_) {
-        connectesInattendus_.reset();
-        return true;
-    }
-    if (!twice(lignes, connectesInattendus_)) return true;
-    connectesInattendus_.reset();
-    if (lignes.isEmpty()) {
-        // Another copy's write took this copy's line out: it is written again.
-        if (!enregistrer(cheminConnectes(), attendu_)) return false;
-        return true;
-    }
-    TimerRezo->stop();
-    ligneInscrite = 0;
-    if (lignes.size() == 1) {
-        // Another copy registered at the same moment and its line stayed: this copy joins it.
-        QFont normal = pal_.pseudoV->font();
-        normal.setBold(false);
-        pal_.pseudoV->setFont(normal);
-        pal_.setCaption(pal_.pseudoV, QString());
-        connecter();
-        return false;
-    }
-    backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
-    return false;
+    game_.setMarker(Colour::noColour);
+    Commands c = game_.commands();
+    c.go = false;
+    c.reseau = false;
+    game_.setCommands(c);
+    game_.setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (pal_.fallInProgress() || files_.busy()) return;
+    if (game_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
-    if (lignes.size() == 2 && lignes.at(0) == ownLine()) {
+    const protocol::Waiting decision =
+        protocol::whileWaiting(lignes, attendu_, ownLine(), connectesInattendus_);
+    if (decision == protocol::Waiting::seenOnce) {
+        connectesInattendus_ = lignes;
+        return;
+    }
+    connectesInattendus_.reset();
+    switch (decision) {
+    case protocol::Waiting::partnerArrived:
         TimerRezo->stop();
         listeconnectes = lignes;
         attendu_ = lignes;
-        connectesInattendus_.reset();
-        pal_.dialogs().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-                                   QStringLiteral("Vous pouvez commencer la partie") + crlf +
-                                   QStringLiteral("Vous avez les verts"));
-        pal_.state.macouleur = Colour::green;
-        pal_.Paneljeton->setCaption(QString());
-        pal_.mengoClick();
+        dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
+                               QStringLiteral("Vous pouvez commencer la partie") + crlf +
+                               QStringLiteral("Vous avez les verts"));
+        game_.state.macouleur = Colour::green;
+        game_.setCaption(QString());
+        game_.mengo();
         majtimerjeu();
         return;
+    case protocol::Waiting::unchanged:
+    case protocol::Waiting::seenOnce:
+        return;
+    case protocol::Waiting::rewriteOwnLine:
+        enregistrer(cheminConnectes(), attendu_);
+        return;
+    case protocol::Waiting::joinTheOther:
+        TimerRezo->stop();
+        ligneInscrite = 0;
+        game_.setPseudoBold(Colour::green, false);
+        game_.setPseudo(Colour::green, QString());
+        connecter();
+        return;
+    case protocol::Waiting::full:
+        TimerRezo->stop();
+        ligneInscrite = 0;
+        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
+                            QStringLiteral("Mode monoposte activé"));
+        return;
     }
-    checkWaitingLine(lignes);
 }
 
 // This copy's line taken out of `lignes`, no other line touched. False when it held none.
@@ -489,33 +469,26 @@ void NetworkPlay::deconnecter() {
 
 // While paired. Returns false when network play has ended here.
 bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
-    if (lignes == attendu_) {
-        connectesInattendus_.reset();
+    const protocol::Paired decision =
+        protocol::whilePaired(lignes, attendu_, ownLine(), partnerLine(), connectesInattendus_);
+    if (decision == protocol::Paired::seenOnce) {
+        connectesInattendus_ = lignes;
         return true;
     }
-    const QString mienne = ownLine();
-    const QString partenaire = partnerLine();
-    // Only this copy's line left: the partner has gone.
-    if (lignes.size() == 1 && lignes.at(0) == mienne) {
-        partnerLeft(lignes);
-        return false;
-    }
-    if (!twice(lignes, connectesInattendus_)) return true;
     connectesInattendus_.reset();
-    const bool avecMienne = lignes.contains(mienne);
-    const bool avecPartenaire = lignes.contains(partenaire);
-    if (avecPartenaire && !avecMienne) {
-        if (lignes.size() == 1) {
-            // Another copy's write took this copy's line out: the pair is written again.
-            return enregistrer(cheminConnectes(), attendu_);
-        }
-        // Another copy took this copy's place beside the partner.
+    switch (decision) {
+    case protocol::Paired::unchanged:
+    case protocol::Paired::seenOnce:
+    case protocol::Paired::stillThere:
+        return true;
+    case protocol::Paired::rewritePair:
+        return enregistrer(cheminConnectes(), attendu_);
+    case protocol::Paired::placeTaken:
         ligneInscrite = 0;
         backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
                             QStringLiteral("Mode monoposte activé"));
         return false;
-    }
-    if (!avecPartenaire) {
+    case protocol::Paired::partnerGone:
         partnerLeft(lignes);
         return false;
     }
@@ -527,18 +500,18 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     const QString mienne = ownLine();
     ligneInscrite = 0;
     attenteFini_ = false;
-    QLabel* adversaire = pal_.state.macouleur == Colour::green ? pal_.pseudoR : pal_.pseudoV;
-    const QString message = adversaire->text().left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
+    const QString adversaire = game_.pseudo(other(game_.state.macouleur));
+    const QString message = adversaire.left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
                             QStringLiteral("Mode monoposte activé");
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);
-    pal_.dialogs().showMessage(message);
-    pal_.menmonoposteClick(pal_.menmonoposte);
+    dialogs_().showMessage(message);
+    game_.choisirContexte(Mode::singleStation);
 }
 
 void NetworkPlay::partnerTick() {
-    if (pal_.fallInProgress() || files_.busy() || ligneInscrite == 0) return;
+    if (game_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     partnerStillThere(lignes);
@@ -546,7 +519,7 @@ void NetworkPlay::partnerTick() {
 
 // A game file that this copy cannot accept ends network play once read the same on two ticks.
 void NetworkPlay::refused(const QStringList& jeu) {
-    if (jeuRefuse_ && *jeuRefuse_ == jeu) {
+    if (protocol::readTwice(jeu, jeuRefuse_)) {
         jeuRefuse_.reset();
         invalidData();
         return;
@@ -556,39 +529,37 @@ void NetworkPlay::refused(const QStringList& jeu) {
 
 // The starter of the next game, before it empties the game file.
 void NetworkPlay::gameFileForFini(const QStringList& jeu) {
-    GameState& s = pal_.state;
-    std::vector<std::string> partie = s.listejeu;
-    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
-    const std::vector<std::string> fichier = fromQt(jeu);
-    if (fichier == partie) {
+    const protocol::Fini decision = protocol::whileAwaitingFini(fromQt(jeu), game_.state.listejeu);
+    switch (decision) {
+    case protocol::Fini::waiting:
         jeuRefuse_.reset();
         majtimerjeu();
         return;
-    }
-    std::vector<std::string> finie = partie;
-    finie.push_back("fini");
-    if (fichier != finie && !fichier.empty()) {
+    case protocol::Fini::refused:
         refused(jeu);
         majtimerjeu();
         return;
+    case protocol::Fini::emptied:
+    case protocol::Fini::seen:
+        break;
     }
     // The other copy has seen the end of the last game: the file is this copy's to empty.
     jeuRefuse_.reset();
     attenteFini_ = false;
-    if (fichier.empty())
-        s.listejeu.clear();
+    if (decision == protocol::Fini::emptied)
+        game_.state.listejeu.clear();
     else
         effacerjeu();
-    if (!pal_.isNetwork()) return;
+    if (!game_.isNetwork()) return;
     majpatientez();
-    afficherjetons(pal_);
+    game_.afficherjetons();
     majtimerjeu();
 }
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (pal_.fallInProgress() || files_.busy()) return;
-    GameState& s = pal_.state;
+    if (game_.busy()) return;
+    GameState& s = game_.state;
     QStringList jeu;
     QStringList lignes;
     if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), lignes)) return;
@@ -598,74 +569,78 @@ void NetworkPlay::TimerjeurezoTimer() {
         return;
     }
     const std::vector<std::string> fichier = fromQt(jeu);
-    const auto n = static_cast<std::size_t>(nbcoups(s));
-    std::vector<std::string> partie = s.listejeu;
-    if (!partie.empty() && partie.back() == "fini") partie.pop_back();
-    const std::vector<std::string> joues(
-        s.listejeu.begin(), s.listejeu.begin() + static_cast<std::ptrdiff_t>(std::min(n, s.listejeu.size())));
-    std::vector<std::string> finie = partie;
-    finie.push_back("fini");
-    // What the other copy may hold now: this copy's history (its own move last, or no move yet),
-    // or, before the first move of a game, the last game's file that the new starter will empty.
-    const bool enAttente = fichier == joues || (n == 0 && (fichier == partie || fichier == finie));
-    if (enAttente) {
+    switch (protocol::onGameFile(fichier, s.listejeu, nbcoups(s), s.macouleur)) {
+    case protocol::GameFile::waiting:
         jeuRefuse_.reset();
-    } else if (fichier.size() == n + 1 && fichier.back() != "fini" &&
-               isValidRemoteMove(fichier, s.listejeu, nbcoups(s), tokenCode(other(s.macouleur)))) {
+        break;
+    case protocol::GameFile::remoteMove:
         jeuRefuse_.reset();
         s.listejeu = fichier;
         coupadverse();
-        if (!pal_.isNetwork()) return;
+        if (!game_.isNetwork()) return;
         if (s.etat != Phase::gameOver) {
             changerjoueur(s);
             majpatientez();
-            afficherjetons(pal_);
+            game_.afficherjetons();
         }
-    } else {
+        break;
+    case protocol::GameFile::refused:
         refused(jeu);
-        if (!pal_.isNetwork()) return;
+        if (!game_.isNetwork()) return;
+        break;
     }
     majtimerjeu();
 }
 
 void NetworkPlay::coupadverse() {
-    GameState& s = pal_.state;
-    Tpal::FallHold hold(pal_);
-    pal_.btncoupprec->setEnabled(false);
-    pal_.btncoupsuiv->setEnabled(false);
+    GameState& s = game_.state;
+    const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
+    Commands commandes = game_.commands();
+    commandes.previous = false;
+    commandes.next = false;
+    game_.setCommands(commandes);
     const std::size_t N = s.listejeu.size();
-    if (N >= 2) affichercoup(pal_, static_cast<std::uint8_t>(N - 2));
+    if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton =
         newToken(N >= 2 ? s.listejeu[N - 2] : emptySnapshot(), s.listejeu.back());
     if (!jeton) return;
     const int c = jeton->column;
-    pal_.grille.setCell(c, 1, std::string(1, jeton->code));
-    pal_.pauseStep();
-    fallDown(pal_, c);
+    game_.grille.setCell(c, 1, std::string(1, jeton->code));
+    game_.pauseStep();
+    game_.fallDown(c);
     if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
     if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
-    majchaines(s, pal_.grille);
-    pal_.grilleVue->update();
-    affichernbjetons(pal_);
+    majchaines(s, game_.grille);
+    game_.affichernbjetons();
     s.poscoup = nbcoups(s);
-    majboutons(pal_);
-    afficherjetons(pal_);
-    testfinpartie(pal_);
+    game_.majboutons();
+    game_.afficherjetons();
+    game_.testfinpartie();
     if (s.etat == Phase::gameOver) {
         // Only over the final move as read: a copy that already began the next game keeps it.
         const std::vector<std::string> partie = s.listejeu;
         s.listejeu.push_back("fini");
         finiEcrit_ = false;
         const SharedFiles::Result r = load(cheminJeu());
-        if (!r.ok() || fromQt(r.lines) == partie) finiEcrit_ = enregistrerJeu();
+        if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
     }
 }
 
 void NetworkPlay::effacerjeu() {
-    pal_.state.listejeu.clear();
+    game_.state.listejeu.clear();
     finiEcrit_ = false;
     enregistrerJeu();
+}
+
+void NetworkPlay::quitter() {
+    if (ligneInscrite == 0) return;
+    stopPolls();
+    deconnecter();
+}
+
+bool NetworkPlay::transmettre(const std::function<void()>& undo, const QString& intro) {
+    return enregistrerJeu(undo, intro);
 }
 
 void NetworkPlay::debutPartieSuivante() {

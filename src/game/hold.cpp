@@ -1,19 +1,20 @@
-#include "window/held_commands.h"
+#include "game/hold.h"
 
 #include <algorithm>
 
 namespace aligno {
 
-HeldCommands::Hold::Hold(HeldCommands& commands) : commands_(commands) {
-    if (commands_.holds_ == 0 && commands_.onHoldBegins) commands_.onHoldBegins();
-    ++commands_.holds_;
+Hold::Scope::Scope(Hold& hold, Wait wait) : hold_(hold), wait_(wait) {
+    ++hold_.scopes_;
+    if (wait_ == Wait::fall) ++hold_.falls_;
 }
 
-HeldCommands::Hold::~Hold() {
-    commands_.release();
+Hold::Scope::~Scope() {
+    if (wait_ == Wait::fall) --hold_.falls_;
+    hold_.release();
 }
 
-void HeldCommands::submit(const void* key, std::function<void()> command) {
+void Hold::submit(const void* key, std::function<void()> command) {
     if (!held() && !running_) {
         command();
         return;
@@ -23,15 +24,15 @@ void HeldCommands::submit(const void* key, std::function<void()> command) {
     waiting_.push_back({key, std::move(command)});
 }
 
-void HeldCommands::release() {
-    if (--holds_ > 0 || waiting_.empty() || scheduled_ || running_) return;
+void Hold::release() {
+    if (--scopes_ > 0 || waiting_.empty() || scheduled_ || running_) return;
     // Never from inside the routine that releases the hold: its own bookkeeping ends first.
     scheduled_ = true;
     QMetaObject::invokeMethod(
         context_, [this] { runWaiting(); }, Qt::QueuedConnection);
 }
 
-void HeldCommands::runWaiting() {
+void Hold::runWaiting() {
     scheduled_ = false;
     // A command that opens a box runs a nested loop: the next one waits for it to return.
     running_ = true;

@@ -1,0 +1,147 @@
+#include "opponent/opponent.h"
+
+#include <QTimer>
+
+#include "rules/gestion_jeu.h"
+#include "solver/from_grille.h"
+#include "solver/levels.h"
+#include "solver/solver.h"
+
+namespace aligno {
+
+namespace {
+
+// A smaller table than the tool's: the window's searches are the book's neighbours.
+constexpr std::size_t kTableMiB = 32;
+
+const QString kPatientez = QStringLiteral("PATIENTEZ...");
+
+} // namespace
+
+Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
+    : game_(game), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()), worker_(kTableMiB) {
+    connect(&game_, &Game::shown, this, [this] { refresh(); });
+    connect(&game_, &Game::opponentReset, this, [this] { reset(); });
+    // A token being dropped or a position being put back: the marks shown are no longer those of
+    // the board.
+    connect(&game_, &Game::cellChanged, this, [this] {
+        if (!analysisKey_) return;
+        cancelAnalysis();
+        emit analysisCleared();
+    });
+}
+
+Opponent::~Opponent() = default;
+
+bool Opponent::computerToMove() const {
+    const GameState& s = game_.state;
+    return game_.computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red &&
+           s.poscoup == nbcoups(s);
+}
+
+void Opponent::reset() {
+    cancelMove();
+    cancelAnalysis();
+    emit analysisCleared();
+}
+
+std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
+    const auto p = solver::positionFromGrille(game_.grille, joueur);
+    if (!p) return std::nullopt;
+    return Key{p->mover(), p->both()};
+}
+
+void Opponent::refresh() {
+    refreshMove();
+    refreshAnalysis();
+}
+
+void Opponent::cancelMove() {
+    ++moveGeneration_;
+    moveKey_.reset();
+    worker_.cancel(SolverWorker::Kind::move);
+}
+
+void Opponent::cancelAnalysis() {
+    ++analysisGeneration_;
+    analysisKey_.reset();
+    worker_.cancel(SolverWorker::Kind::analysis);
+}
+
+void Opponent::refreshMove() {
+    const GameState& s = game_.state;
+    const bool running = s.etat == Phase::inPlay && game_.isSingleStation();
+    if (!computerToMove()) {
+        if (moveKey_) cancelMove();
+        if (running && game_.caption() == kPatientez) game_.setCaption(QString());
+        return;
+    }
+    game_.setCaption(kPatientez);
+    const auto p = solver::positionFromGrille(game_.grille, Colour::red);
+    if (!p) return;
+    const Key key{p->mover(), p->both()};
+    if (moveKey_ == key) return;
+    cancelMove();
+    moveKey_ = key;
+    sinceRest_.start();
+    const std::uint64_t generation = moveGeneration_;
+    const auto level = static_cast<solver::Level>(static_cast<int>(choice()) - 1);
+    worker_.post(SolverWorker::Kind::move,
+                 [this, mailbox = mailbox_.address(), generation, position = *p, level,
+                  seed = seeds_()](solver::Solver& solver, std::stop_token stop) {
+                     std::mt19937_64 rng(seed);
+                     const auto column = solver::chooseMove(solver, position, level, rng, stop);
+                     if (stop.stop_requested() || !column) return;
+                     mailbox.post([this, generation, c = *column] { moveFound(generation, c); });
+                 });
+}
+
+void Opponent::moveFound(std::uint64_t generation, int column) {
+    if (generation != moveGeneration_) return;
+    const auto wait = static_cast<int>(std::max<qint64>(0, delayMs_ - sinceRest_.elapsed()));
+    QTimer::singleShot(wait, this, [this, generation, column] { playMove(generation, column); });
+}
+
+void Opponent::playMove(std::uint64_t generation, int column) {
+    if (generation != moveGeneration_ || !computerToMove()) return;
+    if (shownKey(Colour::red) != moveKey_) return;
+    // Waits for the hold to end: a move made now would be refused.
+    if (game_.busy()) {
+        QTimer::singleShot(10, this, [this, generation, column] { playMove(generation, column); });
+        return;
+    }
+    moveKey_.reset();
+    game_.jouer(column + 1);
+}
+
+void Opponent::refreshAnalysis() {
+    const GameState& s = game_.state;
+    const bool shown = game_.analysisShown() && game_.isSingleStation() &&
+                       (s.etat == Phase::inPlay || (s.etat == Phase::gameOver && s.poscoup < nbcoups(s)));
+    const auto p = shown ? solver::positionFromGrille(game_.grille, s.joueur) : std::nullopt;
+    if (!p || p->isFull() || p->isWon()) {
+        if (analysisKey_) cancelAnalysis();
+        emit analysisCleared();
+        return;
+    }
+    const Key key{p->mover(), p->both()};
+    if (analysisKey_ == key) return;
+    cancelAnalysis();
+    analysisKey_ = key;
+    Open open{};
+    for (int c = 0; c < solver::kWidth; ++c)
+        open[static_cast<std::size_t>(c)] = p->canPlay(c);
+    emit analysisComputing(open);
+    const std::uint64_t generation = analysisGeneration_;
+    worker_.post(SolverWorker::Kind::analysis, [this, mailbox = mailbox_.address(), generation,
+                                                position = *p](solver::Solver& solver, std::stop_token stop) {
+        const solver::Analysis a = solver.analyse(position, stop);
+        if (a.stopped || stop.stop_requested()) return;
+        mailbox.post([this, generation, scores = a.scores, n = position.nbMoves()] {
+            if (generation != analysisGeneration_) return;
+            emit analysisScores(scores, n);
+        });
+    });
+}
+
+} // namespace aligno

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/mailbox.h"
+#include "support/wait.h"
+
+using namespace aligno;
+using aligno::test::waitUntil;
+
+TEST(Mailbox, PostsFromAWorkerRunOnTheInterfaceThreadInTheirOrder) {
+    Mailbox mailbox;
+    std::vector<int> ran;
+    std::vector<bool> onInterfaceThread;
+    std::thread worker([address = mailbox.address(), &ran, &onInterfaceThread] {
+        for (int i = 0; i < 3; ++i)
+            address.post([i, &ran, &onInterfaceThread] {
+                ran.push_back(i);
+                onInterfaceThread.push_back(QThread::currentThread() ==
+                                            QCoreApplication::instance()->thread());
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(waitUntil([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(onInterfaceThread, (std::vector<bool>{true, true, true}));
+}
+
+TEST(Mailbox, APostAfterTheMailboxIsGoneRunsNothing) {
+    bool ran = false;
+    auto mailbox = std::make_unique<Mailbox>();
+    const Mailbox::Address address = mailbox->address();
+    address.post([&] { ran = true; });
+    mailbox.reset();
+    address.post([&] { ran = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
+TEST(Mailbox, WithoutEventsWaitsForAPostOrGivesUp) {
+    Mailbox mailbox;
+    EXPECT_FALSE(mailbox.runWithoutEvents(0));
+    bool ran = false;
+    std::thread worker([address = mailbox.address(), &ran] { address.post([&] { ran = true; }); });
+    EXPECT_TRUE(mailbox.runWithoutEvents(60000));
+    worker.join();
+    EXPECT_TRUE(ran);
+    // The wake left behind finds nothing to run.
+    ran = false;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
