@@ -76,7 +76,8 @@ Ui::Ui(Tpal& w)
                                                                          named<QAction>(w, "menordinateur1"),
                                                                          named<QAction>(w, "menordinateur2"),
                                                                          named<QAction>(w, "menordinateur3")},
-      menanalyse(named<QAction>(w, "menanalyse")), mencontrastes(named<QAction>(w, "mencontrastes")), analyse(named<AnalysisView>(w, "analyse")) {}
+      menanalyse(named<QAction>(w, "menanalyse")), mencontrastes(named<QAction>(w, "mencontrastes")),
+      analyse(named<AnalysisView>(w, "analyse")) {}
 
 Window::Window(const WindowOptions& options, QPoint at) : pal(openWindow(options, dialogs)), ui(*pal) {
     // The pointer is moved on the screen: the window must be where the moves are aimed.
