@@ -32,8 +32,8 @@ Style style(Level level) {
     case Level::moyen:
         return {1, 1, 2, 6.0, 0};
     case Level::fort:
-        // Its slips are moyen's glances: a quarter of its moves, of which most are best moves anyway.
-        return {1, 1, 2, 6.0, 0.25};
+        // Its slips are moyen's glances: three moves in ten, of which most are best moves anyway.
+        return {1, 1, 2, 6.0, 0.3};
     case Level::parfait:
         break;
     }
