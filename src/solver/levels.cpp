@@ -32,8 +32,9 @@ Style style(Level level) {
     case Level::moyen:
         return {1, 1, 2, 6.0, 0};
     case Level::fort:
-        // Its slips are moyen's glances: three moves in ten, of which most are best moves anyway.
-        return {1, 1, 2, 6.0, 0.3};
+        // Its slips are glances one ply deep, on one move in five: most often a best move anyway, and
+        // when not, an error moyen can see, so that the steps above and below it stay even.
+        return {1, 1, 1, 6.0, 0.2};
     case Level::parfait:
         break;
     }
