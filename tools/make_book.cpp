@@ -113,7 +113,8 @@ std::vector<Position> nearLevel(int tokens, std::array<int, 2> slack, Scores& kn
     std::size_t unscored = 0;
     for (const Position& p : parents) {
         std::array<std::optional<int>, kWidth> s{};
-        int best = -kCells;
+        // A win at once is the best move; a side that misses it plays a worse one.
+        int best = p.canWinNext() ? winScore(p) : -kCells;
         for (int c = 0; c < kWidth; ++c) {
             if (!p.canPlay(c) || p.isWinningMove(c)) continue;
             Position q = p;
@@ -125,7 +126,10 @@ std::vector<Position> nearLevel(int tokens, std::array<int, 2> slack, Scores& kn
             if (!p.canPlay(c) || p.isWinningMove(c)) continue;
             const auto sc = s[static_cast<std::size_t>(c)];
             if (!sc) ++unscored;
-            if (sc && -*sc < best - slack[static_cast<std::size_t>(p.nbMoves() % 2)]) continue;
+            // The last level keeps every move: the analysis of its parents scores them all.
+            if (sc && p.nbMoves() + 1 < tokens &&
+                -*sc < best - slack[static_cast<std::size_t>(p.nbMoves() % 2)])
+                continue;
             Position q = p;
             q.play(c);
             if (q.nbMoves() == tokens && !worthABookEntry(q)) continue;
