@@ -104,8 +104,8 @@ std::optional<int> scoreDeep(const Position& p, Scores& known, int deepest) {
     return best;
 }
 
-// The positions of `tokens` tokens reached when every move of the game is within `slack` points
-// of the best. The parents' children must all be scored by `known`.
+// The children of `parents` reached by moves within `slack` points of the best (indexed by the
+// mover's parity); at the last level, `tokens`, every child that is worth an entry.
 std::vector<Position> nearLevel(int tokens, std::array<int, 2> slack, Scores& known, int deepest,
                                 const std::vector<Position>& parents) {
     std::unordered_set<std::uint64_t> seen;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         for (const auto& role : roles) {
             std::vector<Position> current{Position{}};
             for (int n = 1; n <= tokens; ++n) {
-                current = nearLevel(n, role, scores, deepest, current);
+                current = nearLevel(tokens, role, scores, deepest, current);
                 std::cerr << "  " << current.size() << " near-best positions of " << n << " tokens\n";
             }
             for (const Position& p : current)
