@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     // What is already known: the merged books, then this run's journal.
     Scores known;
     std::vector<std::uint64_t> words;
-    int maxMoves = tokens, deepest = 0;
+    int deepest = 0;
     for (const std::string& m : merges) {
         std::string error;
         const auto old = Book::load(m, &error);
@@ -197,18 +197,25 @@ int main(int argc, char** argv) {
         }
         for (std::uint64_t w : old->words())
             if (known.emplace(w >> 6, static_cast<int>(w & 63) - 32).second) words.push_back(w);
-        maxMoves = std::max(maxMoves, old->maxMoves());
         deepest = std::max(deepest, old->maxMoves());
         std::cerr << old->size() << " entries merged from " << m << "\n";
     }
     const std::string journal = out + ".journal";
     auto readJournal = [&](const std::string& path) {
         std::ifstream in(path);
-        std::uint64_t key = 0;
-        int score = 0;
+        std::string line;
         std::size_t n = 0;
-        while (in >> key >> score) {
-            if (score < -21 || score > 21) continue;
+        // A run stopped in the middle of a line leaves it unfinished, joined to the next one.
+        while (std::getline(in, line)) {
+            unsigned long long read = 0;
+            int score = 0;
+            char end = 0;
+            if (std::sscanf(line.c_str(), "%llu %d %c", &read, &score, &end) != 2 || score < -21 ||
+                score > 21)
+                continue;
+            const auto key = static_cast<std::uint64_t>(read);
+            const auto p = Book::fromKey(key);
+            if (!p || Book::canonicalKey(*p) != key) continue;
             if (known.emplace(key, score).second) {
                 words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
                 ++n;
@@ -326,7 +333,7 @@ int main(int argc, char** argv) {
                      times.back(), over, static_cast<double>(nodes) / static_cast<double>(f));
     }
     if (sample > 0) return 0;
-    if (!Book::save(out, words, maxMoves)) {
+    if (!Book::save(out, words)) {
         std::cerr << "cannot write " << out << "\n";
         return 1;
     }

@@ -31,7 +31,8 @@ if [ -z "${BUILDER:-}" ]; then
     cmake --build --preset default -j "$threads" --target aligno-make-book >/dev/null
     BUILDER=build/tools/aligno-make-book
 fi
-cp "$BUILDER" build/livre/aligno-make-book.run
+cp "$BUILDER" build/livre/aligno-make-book.new
+mv -f build/livre/aligno-make-book.new build/livre/aligno-make-book.run # a run under way keeps its own
 start=$(date +%s)
 previous=()
 if [ -f data/aligno-livre.bin ]; then
