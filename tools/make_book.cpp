@@ -11,6 +11,8 @@
 //   --assemble   writes the book from the journal and the merged books without solving more.
 //   --derive     scores the positions of N tokens from the entries of N + 1 tokens (merged books
 //                and the journal of the N + 1 run), solving only those it cannot derive.
+//   --play G     plays G games of a simple person against the computer at its best and prints the
+//                time of the analysis of each position by token count (no book is built).
 //   --near D     keeps only the positions reached when every move is within D points of the best
 //                one, the scores of N - 1 tokens being taken from the merged books (a move of a
 //                side that loses anyway counts as within D of the best when it loses no faster).
@@ -140,10 +142,78 @@ std::vector<Position> nearLevel(int tokens, std::array<int, 2> slack, Scores& kn
     return out;
 }
 
+// A person who takes a win, blocks a threat and otherwise plays anywhere.
+int personMove(const Position& p, std::mt19937_64& rng) {
+    for (int c = 0; c < kWidth; ++c)
+        if (p.isWinningMove(c)) return c;
+    const Position::Bits block = p.possible() & p.opponentWinningCells();
+    std::vector<int> moves;
+    for (int c = 0; c < kWidth; ++c)
+        if ((block & Position::columnMask(c)) || (!block && p.canPlay(c))) moves.push_back(c);
+    return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+}
+
+// Games of that person against the computer at its best, which starts every other game: the time
+// of the analysis of every position up to 30 tokens, by token count, the table kept between the
+// moves of a game.
+int play(int games, int threads) {
+    std::mt19937_64 rng(7);
+    std::array<std::vector<double>, 31> times{};
+    Solver solver(64, true, threads);
+    for (int g = 0; g < games; ++g) {
+        solver.reset();
+        Position p;
+        const bool computerStarts = g % 2 == 1;
+        while (p.nbMoves() <= 30 && !p.isWon() && !p.isFull()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const Analysis a = solver.analyse(p);
+            times[static_cast<std::size_t>(p.nbMoves())].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            int col = 0;
+            if ((p.nbMoves() % 2 == 0) == computerStarts) {
+                std::vector<int> best;
+                int top = -kCells;
+                for (int c = 0; c < kWidth; ++c) {
+                    const auto sc = a.scores[static_cast<std::size_t>(c)];
+                    if (!sc) continue;
+                    if (*sc > top) best.clear();
+                    if (*sc >= top) {
+                        top = *sc;
+                        best.push_back(c);
+                    }
+                }
+                col = best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(rng)];
+            } else {
+                col = personMove(p, rng);
+            }
+            if (p.isWinningMove(col)) break;
+            p.play(col);
+        }
+    }
+    const Book* book = Book::shared();
+    std::printf("%d games against the computer at its best, %d threads, book: %s, %zu entries\n", games,
+                threads, book ? book->path().c_str() : "none", book ? book->size() : 0);
+    std::vector<double> all;
+    for (std::size_t n = 0; n < times.size(); ++n) {
+        auto& t = times[n];
+        if (t.empty()) continue;
+        std::sort(t.begin(), t.end());
+        all.insert(all.end(), t.begin(), t.end());
+        std::printf("  %2zu tokens: %4zu positions, median %8.1f ms, worst %8.1f ms\n", n, t.size(),
+                    1e3 * t[t.size() / 2], 1e3 * t.back());
+    }
+    std::sort(all.begin(), all.end());
+    if (!all.empty())
+        std::printf("  all: %zu positions, median %.1f ms, worst %.1f ms, %zu over 100 ms\n", all.size(),
+                    1e3 * all[all.size() / 2], 1e3 * all.back(),
+                    static_cast<std::size_t>(all.end() - std::upper_bound(all.begin(), all.end(), 0.1)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int tokens = -1, threads = 1, sample = 0, slack = -1, other = -1;
+    int tokens = -1, threads = 1, sample = 0, slack = -1, other = -1, games = 0;
     std::size_t mib = 2048;
     std::string out;
     std::vector<std::string> merges;
@@ -176,7 +246,10 @@ int main(int argc, char** argv) {
             slack = std::atoi(v);
         else if (a == "--other")
             other = std::atoi(v);
+        else if (a == "--play")
+            games = std::atoi(v);
     }
+    if (games > 0) return play(games, threads);
     if (tokens < 1 || tokens > 16 || (out.empty() && sample == 0) || threads < 1) {
         std::cerr
             << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n"

@@ -119,7 +119,8 @@ const Book* Book::builtIn() {
         Book b;
         b.external_ = aligno_book_begin;
         b.path_ = "livre intégré";
-        return decode(std::move(b), size, nullptr);
+        // Its checksum is checked, its entries were when the test of the data file ran.
+        return decode(std::move(b), size, nullptr, false);
     }();
     return book ? &*book : nullptr;
 }
@@ -168,7 +169,7 @@ std::optional<Book> Book::load(const std::string& path, std::string* error) {
         got += static_cast<std::size_t>(n);
     }
     if (got == 0) return fail("fichier vide");
-    return decode(std::move(b), got, error);
+    return decode(std::move(b), got, error, true);
 }
 
 std::optional<Book> Book::fromBytes(std::string_view bytes, std::string name, std::string* error) {
@@ -183,10 +184,10 @@ std::optional<Book> Book::fromBytes(std::string_view bytes, std::string name, st
         if (error) *error = "fichier vide";
         return std::nullopt;
     }
-    return decode(std::move(b), bytes.size(), error);
+    return decode(std::move(b), bytes.size(), error, true);
 }
 
-std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error) {
+std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error, bool checkEntries) {
     auto fail = [&](const char* reason) -> std::optional<Book> {
         if (error) *error = reason;
         return std::nullopt;
@@ -235,10 +236,12 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error) {
             const std::uint64_t w = b.entry(level.begin + i);
             const std::uint64_t key = w >> 6;
             const int score = static_cast<int>(w & 63) - 32;
-            const auto p = fromKey(key);
-            if (!p || p->nbMoves() != tokens || key != canonicalKey(*p) || !worthAnEntry(*p))
-                return fail("entrée qui n'est pas une position du livre");
-            if (!possibleScore(score, tokens)) return fail("score impossible");
+            if (checkEntries) {
+                const auto p = fromKey(key);
+                if (!p || p->nbMoves() != tokens || key != canonicalKey(*p) || !worthAnEntry(*p))
+                    return fail("entrée qui n'est pas une position du livre");
+                if (!possibleScore(score, tokens)) return fail("score impossible");
+            }
             const std::uint64_t h = key * kMix;
             if (i > 0 && h <= before) return fail("entrées dans le désordre");
             before = h;
@@ -251,7 +254,7 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error) {
 
     // Where the book holds a position and all its children, its score is the best of theirs: a
     // book whose scores were altered together, checksum and all, still disagrees with itself.
-    for (int tokens = 0; tokens < kCells; ++tokens) {
+    for (int tokens = 0; checkEntries && tokens < kCells; ++tokens) {
         if (((b.levels_ >> tokens) & 1) == 0 || ((b.levels_ >> (tokens + 1)) & 1) == 0) continue;
         const Level& level = b.level_[static_cast<std::size_t>(tokens)];
         const Level& next = b.level_[static_cast<std::size_t>(tokens + 1)];

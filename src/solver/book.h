@@ -78,7 +78,7 @@ class Book {
     Book() = default;
     std::uint64_t entry(std::size_t i) const;
     std::optional<int> findIn(const Level& level, std::uint64_t key) const;
-    static std::optional<Book> decode(Book b, std::size_t size, std::string* error);
+    static std::optional<Book> decode(Book b, std::size_t size, std::string* error, bool checkEntries);
     const unsigned char* base() const {
         return owned_.empty() ? external_ : reinterpret_cast<const unsigned char*>(owned_.data());
     }
