@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the opening book data/aligno-livre.bin with our own solver.
-#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99)
+#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99)
 # Each step adds its positions to the book of the steps before it:
 #   N       every position of N tokens;
 #   N:D:E   the positions of N tokens that games reach when one side plays within D points of the
@@ -40,7 +40,7 @@ if [ -f data/aligno-livre.bin ]; then
     previous=(--merge build/livre/shipped.bin)
 fi
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99)
+[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99)
 for step in "${steps[@]}"; do
     IFS=: read -r tokens near other <<<"$step"
     selection=()

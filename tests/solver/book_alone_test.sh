@@ -25,7 +25,7 @@ done
 export DISPLAY=:$(head -n1 "$tmp/display")
 [ "$(ls -A "$work")" = aligno ] || { echo "the folder holds more than the program"; exit 1; }
 
-(cd "$work" && exec env -u ALIGNO_LIVRE QT_QPA_PLATFORM=xcb ./aligno >/dev/null 2>&1) &
+(cd "$work" && exec env -u ALIGNO_LIVRE QT_QPA_PLATFORM=xcb ./aligno >"$tmp/log" 2>&1) &
 program=$!
 window=
 for _ in $(seq 600); do
@@ -63,5 +63,7 @@ for _ in $(seq 60); do
     red_in_bottom_rows && { echo "the computer answered the first move"; exit 0; }
     sleep 1
 done
-echo "no answer to the first move within 60 s"
+echo "no answer to the first move within 60 s; the program wrote:"
+tail -n 30 "$tmp/log"
+[ -n "${KEEP_SHOT:-}" ] && cp "$tmp/shot.png" "$KEEP_SHOT"
 exit 1
