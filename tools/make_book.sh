@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the opening book data/aligno-livre.bin with our own solver.
-#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99)
+#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99 9)
 # Each step adds its positions to the book of the steps before it:
 #   N       every position of N tokens;
 #   N:D:E   the positions of N tokens that games reach when one side plays within D points of the
-#           best move and the other within E, each side in turn ("9:0:99": the computer at its
-#           best against anyone). The scores of N - 1 tokens come from the steps before.
+#           best move and the other within E, each side in turn, with every move of the last
+#           level ("10:0:99": the computer at its best against anyone, all that its analyses of
+#           9 tokens ask for). The scores of the levels before come from the steps before.
 # THREADS (default: at most 8 of the machine's processors, so that other work keeps some) sets the
 # threads. The work is journalled in build/livre/: run the script again after an interruption and
 # it goes on where it stopped; ASSEMBLE=1 writes the book from what the journals already hold,
@@ -13,11 +14,12 @@
 # BUILDER names a book builder to use instead of building build/tools/aligno-make-book (a faster
 # solver's, say); the script runs a copy of it, so that rebuilding the tree does not disturb a run.
 #
-# Measured on 8 threads of a 15-processor Xeon at 2.6 GHz shared with other work: the 568
-# positions of 4 tokens take 17 min; the 77,154 of 8 tokens 1.5 to 2 h; the 23,407 of 9:0:99
-# (0.4 s each on one thread) about 20 min. Every position of 10 tokens (627,283 at 0.33 s) would
-# take 7 h, of 12 tokens (4,116,273 at 0.035 s) 5 h and 33 MB. On 2 processors, count four
-# times as long.
+# Measured on 8 threads of a 15-processor Xeon at 2.6 GHz shared with other work (thread-seconds
+# per position in brackets): 4, 568 positions, 17 min; 8, 77,154, 1.5 to 2 h; 9:0:99, 24,905,
+# 5.5 min (0.14); 10:0:99, 94,326, 24 min (0.12); 11:0:99, 144,011, 5 min (0.017, a faster
+# search); 9, the other 209,819 of 9 tokens, LEVEL9. Left out, for the size of the book inside the
+# program (under 8 MiB): 12:0:99 (532,276 positions, 4.3 MB), every position of 10 tokens
+# (627,283, about 2 h more) or of 12 (4,116,273, 33 MB). On 2 processors, count four times as long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=$(nproc)
@@ -40,7 +42,7 @@ if [ -f data/aligno-livre.bin ]; then
     previous=(--merge build/livre/shipped.bin)
 fi
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99)
+[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 9)
 for step in "${steps[@]}"; do
     IFS=: read -r tokens near other <<<"$step"
     selection=()
@@ -54,3 +56,5 @@ for step in "${steps[@]}"; do
 done
 cp "$out" data/aligno-livre.bin
 echo "data/aligno-livre.bin: $(stat -c %s data/aligno-livre.bin) bytes, $(( $(date +%s) - start )) s on $threads threads ($cores processors)"
+size=$(stat -c %s data/aligno-livre.bin)
+[ "$size" -le $((8 << 20)) ] || echo "warning: the book is over 8 MiB, and the program carries it whole" >&2

@@ -79,37 +79,34 @@ bool possibleScore(int score, int tokens) {
     return score >= -(kCells - 2 - tokens) / 2 && score <= (kCells - 1 - tokens) / 2;
 }
 
-struct Shared {
+// The book named by ALIGNO_LIVRE, or why it was refused.
+struct Named {
     std::optional<Book> file;
     std::string refusal;
-    const Book* book = nullptr;
 };
 
-const Shared& shared() {
-    static const Shared s = [] {
-        Shared r;
+const Named& named() {
+    static const Named n = [] {
+        Named r;
         if (const char* env = std::getenv("ALIGNO_LIVRE"); env && *env) {
             std::string error;
             r.file = Book::load(env, &error);
-            if (r.file)
-                r.book = &*r.file;
-            else
-                r.refusal = "livre « " + std::string(env) + " » refusé : " + error;
+            if (!r.file) r.refusal = "livre « " + std::string(env) + " » refusé : " + error;
         }
-        if (!r.book) r.book = Book::builtIn();
         return r;
     }();
-    return s;
+    return n;
 }
 
 } // namespace
 
 const Book* Book::shared() {
-    return solver::shared().book;
+    const Named& n = named();
+    return n.file ? &*n.file : builtIn();
 }
 
 const std::string& Book::sharedRefusal() {
-    return solver::shared().refusal;
+    return named().refusal;
 }
 
 const Book* Book::builtIn() {
