@@ -41,7 +41,9 @@ static_assert(std::endian::native == std::endian::little, "the entries are read 
 
 constexpr char kMagic[] = "ALIGNOLIVRE";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
-constexpr unsigned char kVersion = 2;
+constexpr unsigned char kVersion = 3;
+// A key has 49 bits, a score 6: an entry takes 7 bytes.
+constexpr std::size_t kEntrySize = 7;
 constexpr std::size_t kChecksumSize = 8;
 // Entries checked against the level below them each time a book is decoded.
 constexpr int kConsistencyChecks = 64;
@@ -216,7 +218,7 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error, b
         b.levels_ |= std::uint64_t{1} << tokens;
         b.maxMoves_ = tokens;
     }
-    if (size != header + 8 * total + kChecksumSize) return fail("taille de fichier incohérente");
+    if (size != header + kEntrySize * total + kChecksumSize) return fail("taille de fichier incohérente");
     b.offset_ = header;
     b.size_ = total;
 
@@ -286,8 +288,9 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error, b
     return b;
 }
 
+// Eight bytes are read for seven: the checksum always follows the last entry.
 std::uint64_t Book::entry(std::size_t i) const {
-    return le64(base() + offset_ + 8 * i);
+    return le64(base() + offset_ + kEntrySize * i) & ((std::uint64_t{1} << (8 * kEntrySize)) - 1);
 }
 
 std::optional<int> Book::findIn(const Level& level, std::uint64_t key) const {
@@ -329,7 +332,7 @@ std::string Book::encode(std::vector<std::uint64_t> words) {
         std::sort(level.begin(), level.end(),
                   [](std::uint64_t a, std::uint64_t b) { return (a >> 6) * kMix < (b >> 6) * kMix; });
         for (std::uint64_t w : level)
-            putLe(out, w, 8);
+            putLe(out, w, static_cast<int>(kEntrySize));
     }
     putLe(out, fnv1a(reinterpret_cast<const unsigned char*>(out.data()), out.size()), 8);
     return out;

@@ -14,9 +14,9 @@ namespace aligno::solver {
 
 // Exact scores of the early positions, where search is slowest. A position and its mirror image
 // share one entry: key << 6 | (score + 32), the key being the smaller of the two. The file:
-//   "ALIGNOLIVRE", the format version (1 byte, 2), the number of levels L (1 byte), then per
+//   "ALIGNOLIVRE", the format version (1 byte, 3), the number of levels L (1 byte), then per
 //   level its token count (1 byte, increasing) and its entry count (4 bytes, little-endian);
-//   the entries, level after level, 8 bytes each, little-endian, ordered within a level by
+//   the entries, level after level, 7 bytes each, little-endian, ordered within a level by
 //   key * kMix (mod 2^64) so that a lookup goes straight to its few neighbours; last, the 64-bit
 //   FNV-1a checksum of every byte before it (8 bytes, little-endian).
 // A book is refused whole when anything is wrong: size, header, checksum, an entry that is not a

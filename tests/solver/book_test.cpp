@@ -147,18 +147,18 @@ TEST(Book, DamagedFilesAreRefused) {
         {"empty", ""},
         {"foreign", "not a book at all, just some text\n"},
         {"the previous format", "ALIGNOLIVRE1" + std::string(1, 4) + std::string(4, '\0')},
-        {"unknown version", resealed(withByte(11, 3))},
+        {"unknown version", resealed(withByte(11, 4))},
         {"truncated", good.substr(0, good.size() - 3)},
         {"truncated and resealed", resealed(good.substr(0, good.size() - 8))},
-        {"longer than its counts", resealed(good + std::string(8, '\0'))},
+        {"longer than its counts", resealed(good + std::string(7, '\0'))},
         {"huge count", resealed(withByte(15, '\x7F'))},
         {"no level", resealed(withByte(12, 0))},
         {"levels out of order", resealed(withByte(13, 5))},
         {"too many tokens", resealed(withByte(18, 60))},
         {"impossible score", resealed(withByte(first, '\x3F'))},
         {"not a position", resealed(withByte(first + 6, '\x7F'))},
-        {"entries out of order", resealed(good.substr(0, first) + good.substr(first + 8, 8) +
-                                          good.substr(first, 8) + good.substr(first + 16))},
+        {"entries out of order", resealed(good.substr(0, first) + good.substr(first + 7, 7) +
+                                          good.substr(first, 7) + good.substr(first + 14))},
     };
     for (const auto& c : cases) {
         write(dir.path / "b", c.bytes);
@@ -278,7 +278,7 @@ TEST(BookFile, AHugeSparseFileIsRefusedUnread) {
     std::string previous = "ALIGNOLIVRE1";
     previous.push_back(8);
     std::string current = "ALIGNOLIVRE";
-    current.push_back(2);
+    current.push_back(3);
     current.push_back(1);
     current.push_back(12);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -288,7 +288,9 @@ TEST(BookFile, AHugeSparseFileIsRefusedUnread) {
     for (const std::string& header : {previous, current}) {
         const fs::path p = dir.path / "huge";
         write(p, header);
-        fs::resize_file(p, header.size() + std::uint64_t{count} * 8 + (header == current ? 8u : 0u));
+        // Entries of 8 bytes and no checksum before, of 7 bytes and a checksum now.
+        fs::resize_file(p, header == previous ? header.size() + std::uint64_t{count} * 8
+                                              : header.size() + std::uint64_t{count} * 7 + 8);
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         std::string error;
