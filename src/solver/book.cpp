@@ -45,7 +45,7 @@ constexpr unsigned char kVersion = 3;
 // A key has 49 bits, a score 6: an entry takes 7 bytes.
 constexpr std::size_t kEntrySize = 7;
 constexpr std::size_t kChecksumSize = 8;
-// Entries checked against the level below them each time a book is decoded.
+// Entries of a file checked against those of the next level each time it is decoded.
 constexpr int kConsistencyChecks = 64;
 constexpr int kConsistencyTries = 8192;
 
