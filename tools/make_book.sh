@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the opening book data/aligno-livre.bin with our own solver.
-#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99 9)
+#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99 12:0:99 9)
 # Each step adds its positions to the book of the steps before it:
 #   N       every position of N tokens;
 #   N:D:E   the positions of N tokens that games reach when one side plays within D points of the
@@ -16,10 +16,11 @@
 #
 # Measured on 8 threads of a 15-processor Xeon at 2.6 GHz shared with other work (thread-seconds
 # per position in brackets): 4, 568 positions, 17 min; 8, 77,154, 1.5 to 2 h; 9:0:99, 24,905,
-# 5.5 min (0.14); 10:0:99, 94,326, 24 min (0.12); 11:0:99, 144,011, 5 min (0.017, a faster
-# search); 9, the other 209,819 of 9 tokens, LEVEL9. Left out, for the size of the book inside the
-# program (under 8 MiB): 12:0:99 (532,276 positions, 4.3 MB), every position of 10 tokens
-# (627,283, about 2 h more) or of 12 (4,116,273, 33 MB). On 2 processors, count four times as long.
+# 5.5 min (0.14); 10:0:99, 94,326, 24 min (0.12); then with a faster search 11:0:99, 144,011,
+# 5 min (0.017); 12:0:99, 514,766, 12.5 min (0.012); 9, the other 209,819 of 9 tokens, 29 min (0.070).
+# The book is then 7.6 MB in 7-byte entries, under the 8 MiB the program may carry; left out for
+# that reason: every position of 10 tokens (627,283, 2 h more) or of 12 (4,116,273, 29 MB).
+# On 2 processors, count four times as long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=$(nproc)
@@ -42,7 +43,7 @@ if [ -f data/aligno-livre.bin ]; then
     previous=(--merge build/livre/shipped.bin)
 fi
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 9)
+[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9)
 for step in "${steps[@]}"; do
     IFS=: read -r tokens near other <<<"$step"
     selection=()

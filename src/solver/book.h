@@ -25,7 +25,7 @@ namespace aligno::solver {
 class Book {
   public:
     static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-    // Far more than any book we build (every position of 12 tokens is 33 MB): a larger file is
+    // Far more than any book we build (every position of 12 tokens is 29 MB): a larger file is
     // refused before anything is read.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
 
