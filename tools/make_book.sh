@@ -17,7 +17,7 @@
 # Measured on 8 threads of a 15-processor Xeon at 2.6 GHz shared with other work (thread-seconds
 # per position in brackets): 4, 568 positions, 17 min; 8, 77,154, 1.5 to 2 h; 9:0:99, 24,905,
 # 5.5 min (0.14); 10:0:99, 94,326, 24 min (0.12); then with a faster search 11:0:99, 144,011,
-# 5 min (0.017); 12:0:99, 514,766, 12.5 min (0.012); 9, the other 209,819 of 9 tokens, 29 min (0.070).
+# 5 min (0.017); 12:0:99, 532,276, 13 min (0.012); 9, the other 209,819 of 9 tokens, 29 min (0.070).
 # The book is then 7.6 MB in 7-byte entries, under the 8 MiB the program may carry; left out for
 # that reason: every position of 10 tokens (627,283, 2 h more) or of 12 (4,116,273, 29 MB).
 # On 2 processors, count four times as long.
