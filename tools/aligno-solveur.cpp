@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 
+#include "solver/book.h"
 #include "solver/solver.h"
 
 using namespace aligno::solver;
@@ -397,6 +398,9 @@ int main(int argc, char** argv) {
              " Mio (voir --table-mio)");
         return kCannotRun;
     }
+    // A book named by ALIGNO_LIVRE and refused is said once, not silently replaced.
+    if (useBook && Book::shared() != nullptr && !Book::sharedRefusal().empty())
+        tell("aligno-solveur : " + Book::sharedRefusal() + " ; livre intégré utilisé");
     int status = kAllAnswered;
     try {
         status = run(*solver, analyse, argv, positions);

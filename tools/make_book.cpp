@@ -1,11 +1,21 @@
-// Builds the opening book: the exact score of every position of a given number of tokens (mirror
-// images once), solved by our own solver on several threads. Results go to a journal as they
-// come, so that an interrupted run starts again where it stopped.
+// Builds the opening book: exact scores of early positions (mirror images once), solved by our own
+// solver on several threads. Results go to a journal as they come, so that an interrupted run
+// starts again where it stopped.
 //   aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]
-//                    [--merge BOOK] [--assemble]
-// With --sample K it only times K positions picked at random among them. --merge adds the entries
-// of an existing book; --assemble writes the book from the journal without solving any more, so
-// that a run stopped half-way still yields the positions it solved.
+//                    [--merge BOOK]... [--assemble] [--derive] [--near D] [--played SIDE]
+// The positions of N tokens are enumerated level by level, each level deduplicated up to mirror
+// image; those where the mover can win at once or has only losing moves are left out, since the
+// search answers them without the book.
+//   --sample K   only times K positions picked at random among them, and prints the spread.
+//   --merge B    adds the entries of an existing book (repeatable).
+//   --assemble   writes the book from the journal and the merged books without solving more.
+//   --derive     scores the positions of N tokens from the entries of N + 1 tokens (merged books
+//                and the journal of the N + 1 run), solving only those it cannot derive.
+//   --play G     plays G games of a simple person against the computer at its best and prints the
+//                time of the analysis of each position by token count (no book is built).
+//   --near D     keeps only the positions reached when every move is within D points of the best
+//                one, the scores of N - 1 tokens being taken from the merged books (a move of a
+//                side that loses anyway counts as within D of the best when it loses no faster).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +27,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -27,34 +38,194 @@ using namespace aligno::solver;
 
 namespace {
 
-// Positions of `tokens` tokens where the game is not over and the mover has neither an immediate
-// win nor only losing moves: the search answers the others without looking at the book.
-void collect(const Position& p, int tokens, std::unordered_set<std::uint64_t>& seen,
-             std::vector<Position>& out) {
-    if (p.nbMoves() == tokens) {
-        if (p.canWinNext() || p.nonLosingMoves() == 0) return;
-        if (seen.insert(Book::canonicalKey(p)).second) out.push_back(p);
-        return;
+constexpr std::array<int, kWidth> kOrder{3, 2, 4, 1, 5, 0, 6}; // centre first
+
+bool worthABookEntry(const Position& p) {
+    return !p.canWinNext() && p.nonLosingMoves() != 0;
+}
+
+// Every position of `tokens` tokens that a game can reach (won positions end the game), one per
+// mirror pair, in the order the levels were walked: centre openings first.
+std::vector<Position> level(int tokens) {
+    std::vector<Position> current{Position{}};
+    for (int n = 0; n < tokens; ++n) {
+        std::unordered_set<std::uint64_t> seen;
+        std::vector<Position> next;
+        for (const Position& p : current) {
+            for (int c : kOrder) {
+                if (!p.canPlay(c) || p.isWinningMove(c)) continue;
+                Position q = p;
+                q.play(c);
+                if (seen.insert(Book::canonicalKey(q)).second) next.push_back(q);
+            }
+        }
+        current = std::move(next);
+        std::cerr << "  " << current.size() << " positions of " << n + 1 << " tokens\n";
     }
-    for (int c : {3, 2, 4, 1, 5, 0, 6}) { // centre first: the positions of real games come early
-        if (!p.canPlay(c) || p.isWinningMove(c)) continue;
+    return current;
+}
+
+using Scores = std::unordered_map<std::uint64_t, int>;
+
+// The exact score of `p` when its own entry, or the entries of all its children, are known.
+std::optional<int> scoreOf(const Position& p, const Scores& known) {
+    if (p.canWinNext()) return winScore(p);
+    if (p.nonLosingMoves() == 0) return -(kCells - p.nbMoves()) / 2;
+    if (const auto it = known.find(Book::canonicalKey(p)); it != known.end()) return it->second;
+    return std::nullopt;
+}
+
+std::optional<int> deriveFromChildren(const Position& p, const Scores& known) {
+    int best = -kCells;
+    for (int c = 0; c < kWidth; ++c) {
+        if (!p.canPlay(c)) continue;
         Position q = p;
         q.play(c);
-        collect(q, tokens, seen, out);
+        const auto s = scoreOf(q, known);
+        if (!s) return std::nullopt;
+        best = std::max(best, -*s);
     }
+    return best;
+}
+
+// The score of `p` from the entries, derived through the levels between `p` and the deepest
+// level held; what it derives is kept in `known`.
+std::optional<int> scoreDeep(const Position& p, Scores& known, int deepest) {
+    if (const auto s = scoreOf(p, known)) return s;
+    if (p.nbMoves() >= deepest) return std::nullopt;
+    int best = -kCells;
+    for (int c = 0; c < kWidth; ++c) {
+        if (!p.canPlay(c)) continue;
+        Position q = p;
+        q.play(c);
+        const auto s = scoreDeep(q, known, deepest);
+        if (!s) return std::nullopt;
+        best = std::max(best, -*s);
+    }
+    known.emplace(Book::canonicalKey(p), best);
+    return best;
+}
+
+// The children of `parents` reached by moves within `slack` points of the best (indexed by the
+// mover's parity); at the last level, `tokens`, every child that is worth an entry.
+std::vector<Position> nearLevel(int tokens, std::array<int, 2> slack, Scores& known, int deepest,
+                                const std::vector<Position>& parents) {
+    std::unordered_set<std::uint64_t> seen;
+    std::vector<Position> out;
+    std::size_t unscored = 0;
+    for (const Position& p : parents) {
+        std::array<std::optional<int>, kWidth> s{};
+        // A win at once is the best move; a side that misses it plays a worse one.
+        int best = p.canWinNext() ? winScore(p) : -kCells;
+        for (int c = 0; c < kWidth; ++c) {
+            if (!p.canPlay(c) || p.isWinningMove(c)) continue;
+            Position q = p;
+            q.play(c);
+            s[static_cast<std::size_t>(c)] = scoreDeep(q, known, deepest);
+            if (s[static_cast<std::size_t>(c)]) best = std::max(best, -*s[static_cast<std::size_t>(c)]);
+        }
+        for (int c : kOrder) {
+            if (!p.canPlay(c) || p.isWinningMove(c)) continue;
+            const auto sc = s[static_cast<std::size_t>(c)];
+            if (!sc) ++unscored;
+            // The last level keeps every move: the analysis of its parents scores them all.
+            if (sc && p.nbMoves() + 1 < tokens &&
+                -*sc < best - slack[static_cast<std::size_t>(p.nbMoves() % 2)])
+                continue;
+            Position q = p;
+            q.play(c);
+            if (q.nbMoves() == tokens && !worthABookEntry(q)) continue;
+            if (seen.insert(Book::canonicalKey(q)).second) out.push_back(q);
+        }
+    }
+    if (unscored) std::cerr << "  " << unscored << " moves without a score kept\n";
+    return out;
+}
+
+// A person who takes a win, blocks a threat and otherwise plays anywhere.
+int personMove(const Position& p, std::mt19937_64& rng) {
+    for (int c = 0; c < kWidth; ++c)
+        if (p.isWinningMove(c)) return c;
+    const Position::Bits block = p.possible() & p.opponentWinningCells();
+    std::vector<int> moves;
+    for (int c = 0; c < kWidth; ++c)
+        if ((block & Position::columnMask(c)) || (!block && p.canPlay(c))) moves.push_back(c);
+    return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+}
+
+// Games of that person against the computer at its best, which starts every other game: the time
+// of the analysis of every position up to 30 tokens, by token count, the table kept between the
+// moves of a game.
+int play(int games, int threads) {
+    std::mt19937_64 rng(7);
+    std::array<std::vector<double>, 31> times{};
+    Solver solver(64, true, threads);
+    for (int g = 0; g < games; ++g) {
+        solver.reset();
+        Position p;
+        const bool computerStarts = g % 2 == 1;
+        while (p.nbMoves() <= 30 && !p.isWon() && !p.isFull()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const Analysis a = solver.analyse(p);
+            times[static_cast<std::size_t>(p.nbMoves())].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            int col = 0;
+            if ((p.nbMoves() % 2 == 0) == computerStarts) {
+                std::vector<int> best;
+                int top = -kCells;
+                for (int c = 0; c < kWidth; ++c) {
+                    const auto sc = a.scores[static_cast<std::size_t>(c)];
+                    if (!sc) continue;
+                    if (*sc > top) best.clear();
+                    if (*sc >= top) {
+                        top = *sc;
+                        best.push_back(c);
+                    }
+                }
+                col = best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(rng)];
+            } else {
+                col = personMove(p, rng);
+            }
+            if (p.isWinningMove(col)) break;
+            p.play(col);
+        }
+    }
+    const Book* book = Book::shared();
+    std::printf("%d games against the computer at its best, %d threads, book: %s, %zu entries\n", games,
+                threads, book ? book->path().c_str() : "none", book ? book->size() : 0);
+    std::vector<double> all;
+    for (std::size_t n = 0; n < times.size(); ++n) {
+        auto& t = times[n];
+        if (t.empty()) continue;
+        std::sort(t.begin(), t.end());
+        all.insert(all.end(), t.begin(), t.end());
+        std::printf("  %2zu tokens: %4zu positions, median %8.1f ms, worst %8.1f ms\n", n, t.size(),
+                    1e3 * t[t.size() / 2], 1e3 * t.back());
+    }
+    std::sort(all.begin(), all.end());
+    if (!all.empty())
+        std::printf("  all: %zu positions, median %.1f ms, worst %.1f ms, %zu over 100 ms\n", all.size(),
+                    1e3 * all[all.size() / 2], 1e3 * all.back(),
+                    static_cast<std::size_t>(all.end() - std::upper_bound(all.begin(), all.end(), 0.1)));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int tokens = -1, threads = 1, sample = 0;
+    int tokens = -1, threads = 1, sample = 0, slack = -1, other = -1, games = 0;
     std::size_t mib = 2048;
-    std::string out, merge;
-    bool assemble = false;
+    std::string out;
+    std::vector<std::string> merges;
+    bool assemble = false, derive = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--assemble") {
             assemble = true;
+            continue;
+        }
+        if (a == "--derive") {
+            derive = true;
             continue;
         }
         if (i + 1 >= argc) break;
@@ -70,52 +241,110 @@ int main(int argc, char** argv) {
         else if (a == "--out")
             out = v;
         else if (a == "--merge")
-            merge = v;
+            merges.emplace_back(v);
+        else if (a == "--near")
+            slack = std::atoi(v);
+        else if (a == "--other")
+            other = std::atoi(v);
+        else if (a == "--play")
+            games = std::atoi(v);
     }
-    if (tokens < 0 || tokens > 20 || (out.empty() && sample == 0) || threads < 1) {
+    if (games > 0) return play(games, threads);
+    if (tokens < 1 || tokens > 16 || (out.empty() && sample == 0) || threads < 1) {
         std::cerr
-            << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n";
+            << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n"
+               "       [--merge BOOK]... [--assemble] [--derive] [--near D]\n";
         return 2;
     }
-    std::unordered_set<std::uint64_t> seen;
-    std::vector<Position> todo;
-    collect(Position{}, tokens, seen, todo);
-    std::cerr << todo.size() << " positions of " << tokens << " tokens\n";
 
-    if (sample < 0) {
-        todo.resize(std::min<std::size_t>(todo.size(), static_cast<std::size_t>(-sample)));
-        sample = 1;
-    } else if (sample > 0) {
-        std::mt19937_64 rng(1);
-        std::shuffle(todo.begin(), todo.end(), rng);
-        todo.resize(std::min<std::size_t>(todo.size(), static_cast<std::size_t>(sample)));
-    }
-
-    // The journal: one line "key score" per solved position.
-    const std::string journal = out + ".journal";
+    // What is already known: the merged books, then this run's journal.
+    Scores known;
     std::vector<std::uint64_t> words;
-    std::unordered_set<std::uint64_t> done;
-    if (sample == 0) {
-        std::ifstream in(journal);
-        std::uint64_t key = 0;
-        int score = 0;
-        while (in >> key >> score) {
-            if (done.insert(key).second) words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
-        }
-        std::cerr << done.size() << " already in the journal\n";
-    }
-    int maxMoves = tokens;
-    if (!merge.empty()) {
+    int deepest = 0;
+    for (const std::string& m : merges) {
         std::string error;
-        const auto old = Book::load(merge, &error);
+        const auto old = Book::load(m, &error);
         if (!old) {
-            std::cerr << "cannot read " << merge << ": " << error << "\n";
+            std::cerr << "cannot read " << m << ": " << error << "\n";
             return 1;
         }
         for (std::uint64_t w : old->words())
-            if (done.insert(w >> 6).second) words.push_back(w);
-        maxMoves = std::max(maxMoves, old->maxMoves());
-        std::cerr << old->size() << " entries merged from " << merge << "\n";
+            if (known.emplace(w >> 6, static_cast<int>(w & 63) - 32).second) words.push_back(w);
+        deepest = std::max(deepest, old->maxMoves());
+        std::cerr << old->size() << " entries merged from " << m << "\n";
+    }
+    const std::string journal = out + ".journal";
+    auto readJournal = [&](const std::string& path) {
+        std::ifstream in(path);
+        std::string line;
+        std::size_t n = 0;
+        // A run stopped in the middle of a line leaves it unfinished, joined to the next one.
+        while (std::getline(in, line)) {
+            unsigned long long read = 0;
+            int score = 0;
+            char end = 0;
+            if (std::sscanf(line.c_str(), "%llu %d %c", &read, &score, &end) != 2 || score < -21 ||
+                score > 21)
+                continue;
+            const auto key = static_cast<std::uint64_t>(read);
+            const auto p = Book::fromKey(key);
+            if (!p || Book::canonicalKey(*p) != key) continue;
+            if (known.emplace(key, score).second) {
+                words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
+                ++n;
+            }
+        }
+        return n;
+    };
+    if (sample == 0) std::cerr << readJournal(journal) << " entries read from " << journal << "\n";
+
+    std::vector<Position> todo;
+    if (slack >= 0) {
+        // The near-best positions of each level, from the scores of the levels below.
+        Scores scores = known; // derived scores of the levels between stay out of the book
+        // With --other, one side keeps within `slack` and the other within `other`, each side in
+        // turn: the games of a strong player against anyone.
+        std::vector<std::array<int, 2>> roles{{slack, slack}};
+        if (other >= 0) roles = {{slack, other}, {other, slack}};
+        std::unordered_set<std::uint64_t> seen;
+        for (const auto& role : roles) {
+            std::vector<Position> current{Position{}};
+            for (int n = 1; n <= tokens; ++n) {
+                current = nearLevel(tokens, role, scores, deepest, current);
+                std::cerr << "  " << current.size() << " near-best positions of " << n << " tokens\n";
+            }
+            for (const Position& p : current)
+                if (seen.insert(Book::canonicalKey(p)).second) todo.push_back(p);
+        }
+    } else {
+        for (const Position& p : level(tokens))
+            if (worthABookEntry(p)) todo.push_back(p);
+    }
+    std::cerr << todo.size() << " positions of " << tokens << " tokens\n";
+
+    if (derive && sample == 0) {
+        std::size_t derived = 0;
+        std::vector<Position> rest;
+        for (const Position& p : todo) {
+            const std::uint64_t key = Book::canonicalKey(p);
+            if (known.count(key)) continue;
+            if (const auto s = deriveFromChildren(p, known)) {
+                known.emplace(key, *s);
+                words.push_back(Book::word(p, *s));
+                ++derived;
+            } else {
+                rest.push_back(p);
+            }
+        }
+        std::cerr << derived << " derived from the entries of " << tokens + 1 << " tokens, " << rest.size()
+                  << " left to solve\n";
+        todo = std::move(rest);
+    }
+
+    if (sample > 0) {
+        std::mt19937_64 rng(1);
+        std::shuffle(todo.begin(), todo.end(), rng);
+        todo.resize(std::min<std::size_t>(todo.size(), static_cast<std::size_t>(sample)));
     }
     if (assemble) todo.clear();
     std::ofstream log;
@@ -124,33 +353,33 @@ int main(int argc, char** argv) {
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> finished{0};
     std::mutex m;
-    double worst = 0;
+    std::vector<double> times;
     std::uint64_t nodes = 0;
     const auto t0 = std::chrono::steady_clock::now();
     // One table for all threads: neighbouring positions share most of their subtrees.
     const auto table = std::make_shared<TranspositionTable>(mib);
     auto work = [&] {
-        Solver solver(table, false, 1);
+        Solver solver(table, true, 1);
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= todo.size()) return;
             const Position& p = todo[i];
             const std::uint64_t key = Book::canonicalKey(p);
-            if (done.count(key)) continue;
+            if (sample == 0 && known.count(key)) continue;
             const auto s0 = std::chrono::steady_clock::now();
             const SolveResult r = solver.solve(p);
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
             std::lock_guard lock(m);
-            worst = std::max(worst, secs);
+            times.push_back(secs);
             nodes += r.explored;
             words.push_back(Book::word(p, r.score));
-            if (log.is_open()) log << key << ' ' << r.score << std::endl; // kept if the run is stopped
+            if (log.is_open()) log << key << ' ' << r.score << '\n';
             const std::size_t f = ++finished;
             if (f % 1000 == 0) {
-                log.flush();
+                log.flush(); // what a stopped run keeps
                 const double el =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                std::cerr << f << " solved in " << el << " s\n";
+                std::cerr << f << " of " << todo.size() << " solved in " << el << " s\n";
             }
         }
     };
@@ -159,13 +388,25 @@ int main(int argc, char** argv) {
         pool.emplace_back(work);
     for (auto& t : pool)
         t.join();
+    log.flush();
     const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cerr << finished.load() << " solved in " << el << " s on " << threads << " threads; mean "
-              << (finished ? el * threads / static_cast<double>(finished.load()) : 0) << " s, worst " << worst
-              << " s, mean positions explored "
-              << (finished ? static_cast<double>(nodes) / static_cast<double>(finished.load()) : 0) << "\n";
+    std::sort(times.begin(), times.end());
+    const std::size_t f = finished.load();
+    if (f > 0) {
+        double sum = 0;
+        std::size_t over = 0;
+        for (double t : times) {
+            sum += t;
+            if (t > 0.1) ++over;
+        }
+        std::fprintf(stderr,
+                     "%zu solved in %.1f s on %d threads; per position: mean %.3f s, median %.3f s, "
+                     "90%% %.3f s, worst %.3f s, %zu over 0.1 s; mean positions explored %.0f\n",
+                     f, el, threads, sum / static_cast<double>(f), times[f / 2], times[f * 9 / 10],
+                     times.back(), over, static_cast<double>(nodes) / static_cast<double>(f));
+    }
     if (sample > 0) return 0;
-    if (!Book::save(out, words, maxMoves)) {
+    if (!Book::save(out, words)) {
         std::cerr << "cannot write " << out << "\n";
         return 1;
     }

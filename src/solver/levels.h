@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -12,15 +13,41 @@ namespace aligno::solver {
 
 enum class Level : std::uint8_t { debutant, moyen, fort, parfait };
 
-// The column (0..6) the computer plays at level `level`; nullopt if stopped or no move.
-// Every level takes an immediate win; every level above debutant blocks an immediate threat.
-// parfait plays a move of the exact score (at random among equal ones); the others choose among
-// the exact column scores with a temperature per level, never playing under the opponent's
-// winning cell while another move exists.
-std::optional<int> chooseMove(Solver& solver, const Position& p, Level level, std::mt19937_64& rng,
-                              std::stop_token stop = {});
+// What the levels below parfait may spend on a move. parfait ignores it: it is always exact.
+struct Budget {
+    // Wall time for fort's exact search; past it, fort plays from its depth-limited search and
+    // the columns solved so far. Zero: no exact search at all, which makes the move depend only on
+    // the position and the random generator.
+    std::chrono::milliseconds exact{800};
+    // Positions the depth-limited searches may explore: a count, not a time, so that the same
+    // position and generator always give the same move.
+    std::uint64_t lookaheadNodes = 300'000;
 
-// How freely a level departs from the best score: 0 for parfait.
-double temperature(Level level);
+    static constexpr std::chrono::milliseconds unlimited = std::chrono::milliseconds::max();
+};
+
+struct Choice {
+    std::optional<int> column; // nullopt if stopped or no move
+    bool exact = false;        // chosen from the exact scores of every column
+    bool cut = false;          // the exact search ran out of time
+};
+
+// How each level plays (all of them take an immediate win):
+//  - debutant looks at the board as it is: it usually blocks an immediate threat and usually does
+//    not play under the opponent's winning cell, and otherwise prefers, loosely, the moves that hold
+//    the most open windows of four (the middle ones, first of all).
+//  - moyen searches two plies ahead, and further where moves are forced, judging the board at the
+//    horizon, and chooses loosely among the moves that look about as good.
+//  - fort plays a move of the best exact score, except on about one move in five where it trusts a
+//    glance one ply deep, judged as moyen judges (most often a best move too). Past its time
+//    budget, it plays from its depth-limited search, leaving out the columns it has already found
+//    to lose.
+//  - parfait plays a move of the exact score, at random among equal ones, whatever the time.
+Choice choose(Solver& solver, const Position& p, Level level, std::mt19937_64& rng, std::stop_token stop = {},
+              const Budget& budget = {});
+
+// The column (0..6) the computer plays at level `level`; nullopt if stopped or no move.
+std::optional<int> chooseMove(Solver& solver, const Position& p, Level level, std::mt19937_64& rng,
+                              std::stop_token stop = {}, const Budget& budget = {});
 
 } // namespace aligno::solver

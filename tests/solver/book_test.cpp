@@ -1,8 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "solver/book.h"
@@ -12,90 +24,187 @@ using namespace aligno::solver;
 
 namespace {
 
-std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("aligno-book-test-" + std::to_string(::getpid()) + "-" + name);
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed after it.
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("aligno-book-test-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(std::random_device{}()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The position whose key is `key` (the mover's stones plus the filled cells, column by column).
-std::optional<Position> fromKey(std::uint64_t key) {
-    Position::Bits mask = 0, mover = 0;
-    for (int c = 0; c < kWidth; ++c) {
-        const std::uint64_t v = (key >> (c * (kHeight + 1))) & 0x7F;
-        int h = 0;
-        while (h < kHeight && (std::uint64_t{2} << h) - 1 <= v)
-            ++h;
-        const std::uint64_t colMask = (std::uint64_t{1} << h) - 1;
-        mask |= colMask << (c * (kHeight + 1));
-        mover |= (v - colMask) << (c * (kHeight + 1));
+void write(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+Position at(const char* moves) {
+    return *Position::fromMoves(moves);
+}
+
+// The format's checksum, for files that are well formed but say something false.
+std::string resealed(std::string bytes) {
+    std::uint64_t h = 0xCBF29CE484222325ULL;
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        h ^= static_cast<unsigned char>(bytes[i]);
+        h *= 0x100000001B3ULL;
     }
-    return Position::fromBitboards(mover, mask);
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes[bytes.size() - 8 + i] = static_cast<char>((h >> (8 * i)) & 0xFF);
+    return bytes;
 }
 
-TEST(Book, SavedEntriesAreFoundForAPositionAndItsMirror) {
-    const auto path = tempFile("roundtrip");
-    const Position a = *Position::fromMoves("1123"), b = *Position::fromMoves("4455");
-    ASSERT_TRUE(Book::save(path.string(), {Book::word(b, -3), Book::word(a, 5)}, 4));
-    const auto book = Book::load(path.string());
-    std::filesystem::remove(path);
+std::vector<std::uint64_t> negated(std::vector<std::uint64_t> words) {
+    for (std::uint64_t& w : words)
+        w = (w >> 6) << 6 | static_cast<std::uint64_t>(32 - (static_cast<int>(w & 63) - 32));
+    return words;
+}
+
+int scoreOf(std::uint64_t w) {
+    return static_cast<int>(w & 63) - 32;
+}
+
+// A small book of two levels: 1123 and 4455 (4 tokens) and 11223 (5 tokens).
+const std::vector<std::uint64_t> kSmall{Book::word(at("1123"), 5), Book::word(at("4455"), -3),
+                                        Book::word(at("11223"), 2)};
+
+TEST(Book, SavedEntriesAreFoundForAPositionAndItsMirrorAtTheirTokenCountOnly) {
+    TempDir dir;
+    ASSERT_TRUE(Book::save((dir.path / "b").string(), kSmall));
+    const auto book = Book::load((dir.path / "b").string());
     ASSERT_TRUE(book);
-    EXPECT_EQ(book->maxMoves(), 4);
-    EXPECT_EQ(book->find(a), 5);
-    EXPECT_EQ(book->find(*Position::fromMoves("7765")), 5); // the mirror image of 1123
-    EXPECT_EQ(book->find(b), -3);
-    EXPECT_FALSE(book->find(*Position::fromMoves("1111")));
-    EXPECT_FALSE(book->find(*Position::fromMoves("11234"))); // more tokens than the book holds
-    EXPECT_EQ(fromKey(a.key())->key(), a.key());
+    EXPECT_EQ(book->maxMoves(), 5);
+    EXPECT_EQ(book->levels(), (std::uint64_t{1} << 4) | (std::uint64_t{1} << 5));
+    EXPECT_EQ(book->size(), 3u);
+    EXPECT_EQ(book->find(at("1123")), 5);
+    EXPECT_EQ(book->find(at("7765")), 5); // the mirror image of 1123
+    EXPECT_EQ(book->find(at("4455")), -3);
+    EXPECT_EQ(book->find(at("11223")), 2);
+    EXPECT_EQ(book->find(at("77665")), 2); // its mirror image
+    EXPECT_FALSE(book->find(at("1111")));
+    EXPECT_FALSE(book->find(at("112")));    // a token count the book does not hold
+    EXPECT_FALSE(book->find(at("112345"))); // more tokens than the book holds
+    EXPECT_EQ(Book::fromKey(at("11223").key())->key(), at("11223").key());
+}
+
+// Enough entries that every bucket of the lookup is used: each is found with its score, and the
+// positions left out are not.
+TEST(Book, EveryEntryOfALargeLevelIsFoundAndNoOther) {
+    std::vector<Position> level{Position{}};
+    for (int n = 0; n < 6; ++n) {
+        std::unordered_set<std::uint64_t> seen;
+        std::vector<Position> next;
+        for (const Position& p : level)
+            for (int c = 0; c < kWidth; ++c) {
+                Position q = p;
+                q.play(c);
+                if (p.canPlay(c) && !p.isWinningMove(c) && seen.insert(Book::canonicalKey(q)).second)
+                    next.push_back(q);
+            }
+        level = std::move(next);
+    }
+    std::vector<std::uint64_t> words;
+    std::vector<Position> absent;
+    for (const Position& p : level) {
+        if (p.canWinNext() || p.nonLosingMoves() == 0) continue;
+        if (words.size() % 3 == 0 && absent.size() < words.size() / 2)
+            absent.push_back(p);
+        else
+            words.push_back(Book::word(p, static_cast<int>(words.size() % 7) - 3));
+    }
+    ASSERT_GT(words.size(), 4000u);
+    const auto book = Book::fromBytes(Book::encode(words), "large");
+    ASSERT_TRUE(book);
+    std::size_t wrong = 0, extra = 0;
+    for (std::uint64_t w : words)
+        wrong += book->find(*Book::fromKey(w >> 6)) != scoreOf(w);
+    for (const Position& p : absent)
+        extra += book->find(p).has_value();
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(extra, 0u);
 }
 
 // A damaged or foreign file is refused whole, never half-read.
 TEST(Book, DamagedFilesAreRefused) {
-    const auto path = tempFile("damaged");
-    ASSERT_TRUE(Book::save(
-        path.string(),
-        {Book::word(*Position::fromMoves("1123"), 5), Book::word(*Position::fromMoves("4455"), -3)}, 4));
-    std::string good;
-    {
-        std::ifstream in(path, std::ios::binary);
-        good.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    TempDir dir;
+    const std::string good = Book::encode(kSmall);
+    ASSERT_TRUE(Book::fromBytes(good, "good"));
     auto withByte = [&](std::size_t at, char v) {
         std::string s = good;
         s[at] = v;
         return s;
     };
-    const std::size_t first = 12 + 1 + 4; // header: magic, token count, entry count
+    const std::size_t header = 11 + 2 + 2 * 5, first = header;
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"empty", ""},
         {"foreign", "not a book at all, just some text\n"},
+        {"the previous format", "ALIGNOLIVRE1" + std::string(1, 4) + std::string(4, '\0')},
+        {"unknown version", resealed(withByte(11, 4))},
         {"truncated", good.substr(0, good.size() - 3)},
-        {"longer than its count", good + std::string(8, '\0')},
-        {"huge count", withByte(16, '\x7F')},
-        {"score out of range", withByte(first, '\x3F')},
-        {"entries out of order", good.substr(0, first) + good.substr(first + 8, 8) + good.substr(first, 8)},
-        {"too many tokens", withByte(12, 60)},
+        {"truncated and resealed", resealed(good.substr(0, good.size() - 8))},
+        {"longer than its counts", resealed(good + std::string(7, '\0'))},
+        {"huge count", resealed(withByte(15, '\x7F'))},
+        {"no level", resealed(withByte(12, 0))},
+        {"levels out of order", resealed(withByte(13, 5))},
+        {"too many tokens", resealed(withByte(18, 60))},
+        {"impossible score", resealed(withByte(first, '\x3F'))},
+        {"not a position", resealed(withByte(first + 6, '\x7F'))},
+        {"entries out of order", resealed(good.substr(0, first) + good.substr(first + 7, 7) +
+                                          good.substr(first, 7) + good.substr(first + 14))},
     };
     for (const auto& c : cases) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_FALSE(Book::load(path.string())) << c.name;
+        write(dir.path / "b", c.bytes);
+        std::string error;
+        EXPECT_FALSE(Book::load((dir.path / "b").string(), &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
     }
-    std::filesystem::remove(path);
-    EXPECT_FALSE(Book::load(path.string())) << "missing";
+    EXPECT_FALSE(Book::load((dir.path / "missing").string())) << "missing";
 }
 
-// The shipped book agrees with a search that does not use it.
-TEST(Book, SampledEntriesAgreeWithTheSearch) {
-    const auto book = Book::load(ALIGNO_BOOK_FILE);
-    if (!book) GTEST_SKIP() << "no book at " << ALIGNO_BOOK_FILE;
-    ASSERT_GT(book->size(), 0u);
+// Every single bit flipped anywhere in the file is caught.
+TEST(Book, EverySingleBitFlipIsRefused) {
+    const std::string good = Book::encode(kSmall);
+    std::size_t accepted = 0;
+    for (std::size_t i = 0; i < good.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string s = good;
+            s[i] = static_cast<char>(s[i] ^ (1 << bit));
+            accepted += Book::fromBytes(s, "flipped").has_value();
+        }
+    EXPECT_EQ(accepted, 0u);
+}
+
+// The shipped book, built into the library: it is the data file, the search agrees with it, and
+// any change to it is refused.
+TEST(ShippedBook, IsBuiltInAndIsTheDataFile) {
+    const Book* book = Book::builtIn();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->path(), "livre intégré");
+    EXPECT_NE(book->levels() & (std::uint64_t{1} << 8), 0u);
+    const auto file = Book::load(ALIGNO_BOOK_FILE);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->words(), book->words());
+    if (std::getenv("ALIGNO_LIVRE") == nullptr) {
+        EXPECT_EQ(Book::shared(), book);
+    }
+}
+
+TEST(ShippedBook, SampledEntriesAgreeWithTheSearch) {
+    const Book* book = Book::builtIn();
+    ASSERT_NE(book, nullptr);
     Solver solver(256, false, 4);
     // Decided positions search fastest: take the entries of the largest scores, then one draw.
     std::vector<std::uint64_t> words = book->words();
     std::stable_sort(words.begin(), words.end(), [](std::uint64_t x, std::uint64_t y) {
-        return std::abs(static_cast<int>(x & 63) - 32) > std::abs(static_cast<int>(y & 63) - 32);
+        return std::abs(scoreOf(x)) > std::abs(scoreOf(y));
     });
 #ifdef ALIGNO_SAMPLED
     const std::size_t sample = 1; // checked builds are some tens of times slower
@@ -104,11 +213,140 @@ TEST(Book, SampledEntriesAgreeWithTheSearch) {
 #endif
     words.resize(std::min(words.size(), sample));
     for (std::uint64_t w : words) {
-        const auto p = fromKey(w >> 6);
+        const auto p = Book::fromKey(w >> 6);
         ASSERT_TRUE(p);
-        EXPECT_LE(p->nbMoves(), book->maxMoves());
-        EXPECT_EQ(solver.solve(*p).score, static_cast<int>(w & 63) - 32) << (w >> 6);
+        EXPECT_EQ(solver.solve(*p).score, scoreOf(w)) << (w >> 6);
     }
+}
+
+TEST(ShippedBook, RandomBitFlipsAndNegatedScoresAreRefused) {
+    const std::string good = bytesOf(ALIGNO_BOOK_FILE);
+    ASSERT_TRUE(Book::fromBytes(good, "good"));
+    std::mt19937_64 rng(17);
+    std::size_t accepted = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string s = good;
+        const std::size_t at = rng() % s.size();
+        s[at] = static_cast<char>(s[at] ^ (1 << (rng() % 8)));
+        accepted += Book::fromBytes(s, "flipped").has_value();
+    }
+    EXPECT_EQ(accepted, 0u);
+    const std::vector<std::uint64_t> words = Book::builtIn()->words();
+    std::string error;
+    // Negated in place, the checksum left as it was; then negated and resealed, as a file made by
+    // a builder whose scores were all reversed would be.
+    const std::string reversed = Book::encode(negated(words));
+    ASSERT_EQ(reversed.size(), good.size());
+    const std::string inPlace = reversed.substr(0, reversed.size() - 8) + good.substr(good.size() - 8);
+    EXPECT_FALSE(Book::fromBytes(inPlace, "negated", &error));
+    EXPECT_FALSE(Book::fromBytes(reversed, "negated and resealed", &error));
+    // Negated only where the negated score is one the position could have: only the agreement of
+    // each level with the next tells.
+    std::vector<std::uint64_t> plausible = words;
+    for (std::uint64_t& w : plausible) {
+        const int tokens = Book::fromKey(w >> 6)->nbMoves();
+        if (-scoreOf(w) >= -(kCells - 2 - tokens) / 2 && -scoreOf(w) <= (kCells - 1 - tokens) / 2)
+            w = negated({w})[0];
+    }
+    EXPECT_FALSE(Book::fromBytes(Book::encode(plausible), "negated where it could be", &error));
+    EXPECT_EQ(error, "scores contradictoires : livre abîmé");
+}
+
+// A FIFO, a device or a folder under the book's name is refused without waiting for a writer.
+TEST(BookFile, OnlyARegularFileIsRead) {
+    TempDir dir;
+    const fs::path fifo = dir.path / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {fifo, fs::path("/dev/zero"), dir.path}) {
+        auto loading = std::async(std::launch::async, [&] { return Book::load(p.string()).has_value(); });
+        const bool finished = loading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(finished) << p << " blocked the load";
+        if (!finished) {
+            // Lets a load blocked in open() go on, so that the test can end.
+            const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_FALSE(loading.get()) << p;
+    }
+}
+
+// A huge file with a plausible header is refused from its size, before anything is read: the
+// process does not grow by the file's size.
+TEST(BookFile, AHugeSparseFileIsRefusedUnread) {
+    TempDir dir;
+    const std::uint32_t count = 1u << 26;
+    std::string previous = "ALIGNOLIVRE1";
+    previous.push_back(8);
+    std::string current = "ALIGNOLIVRE";
+    current.push_back(3);
+    current.push_back(1);
+    current.push_back(12);
+    for (std::size_t i = 0; i < 4; ++i) {
+        previous.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+        current.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+    }
+    for (const std::string& header : {previous, current}) {
+        const fs::path p = dir.path / "huge";
+        write(p, header);
+        // Entries of 8 bytes and no checksum before, of 7 bytes and a checksum now.
+        fs::resize_file(p, header == previous ? header.size() + std::uint64_t{count} * 8
+                                              : header.size() + std::uint64_t{count} * 7 + 8);
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        std::string error;
+        EXPECT_FALSE(Book::load(p.string(), &error));
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_EQ(error, "taille invraisemblable");
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+    }
+}
+
+// Runs the command line with a timeout, in `dir`; returns its standard output, its status in
+// `status` (124 when it had to be stopped).
+std::string run(const std::string& command, const fs::path& dir, int& status) {
+    const fs::path out = dir / "out.txt";
+    const std::string cmd = "cd '" + dir.string() + "' && timeout -s KILL 120 " + command + " >'" +
+                            out.string() + "' 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return bytesOf(out);
+}
+
+// The tool copied alone into an empty folder answers from the book inside it; ALIGNO_LIVRE names
+// a book to use instead, and a damaged or blocking one is passed over for the built-in one.
+// "4453 -2 2": solved from the book after 2 positions (without a book it takes millions).
+TEST(BookFile, AToolCopiedAloneAnswersFromItsOwnBookOrTheOneNamed) {
+    TempDir dir;
+    fs::copy_file(ALIGNO_SOLVEUR, dir.path / "aligno-solveur");
+    write(dir.path / "positions", "4453\n");
+    ASSERT_TRUE(Book::save((dir.path / "other.bin").string(), {Book::word(at("4453"), 3)}));
+    write(dir.path / "damaged.bin", Book::encode({Book::word(at("4453"), 3)}).substr(1));
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    const struct {
+        const char* env;
+        const char* expected;
+    } cases[] = {
+        {"env -u ALIGNO_LIVRE", "4453 -2 2 "},          {"env ALIGNO_LIVRE=other.bin", "4453 3 "},
+        {"env ALIGNO_LIVRE=damaged.bin", "4453 -2 2 "}, {"env ALIGNO_LIVRE=fifo", "4453 -2 2 "},
+        {"env ALIGNO_LIVRE=/dev/zero", "4453 -2 2 "},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        const std::string out = run(std::string(c.env) + " ./aligno-solveur <positions", dir.path, status);
+        EXPECT_EQ(status, 0) << c.env;
+        EXPECT_EQ(out.substr(0, std::string(c.expected).size()), c.expected) << c.env;
+    }
+}
+
+// The program itself carries the book: its executable holds the data file's bytes, so that a copy
+// of it alone has the book that the tool above answers from.
+TEST(BookFile, TheProgramHoldsTheWholeBook) {
+    const std::string program = bytesOf(ALIGNO_PROGRAM);
+    const std::string book = bytesOf(ALIGNO_BOOK_FILE);
+    ASSERT_FALSE(book.empty());
+    EXPECT_NE(std::search(program.begin(), program.end(),
+                          std::boyer_moore_horspool_searcher(book.begin(), book.end())),
+              program.end());
 }
 
 } // namespace

@@ -218,6 +218,9 @@ int threadCount() {
 // The helpers are made once, by the first search large enough to share, and live as long as
 // their solver: later searches and analyses make none.
 TEST(Threads, HelpersPersistBetweenSearchesAndEndWithTheirSolver) {
+    // A first thread started and joined: ThreadSanitizer starts its own thread at that moment,
+    // which must not be counted as the solver's.
+    std::thread([] {}).join();
     const int before = threadCount();
     {
         Solver solver(16, false, 4);

@@ -293,6 +293,23 @@ TEST(Solveur, SaysWhenTheTableCannotBeAllocated) {
 #endif
 }
 
+// A book named by ALIGNO_LIVRE that cannot be used is said on standard error, and the book built
+// into the tool answers instead; without the book the same line needs no warning.
+TEST(Solveur, SaysWhenTheNamedBookIsRefusedAndAnswersFromItsOwn) {
+    Invocation refused{
+        {"4453"},
+        "",
+        "4453 -2\n",
+        0,
+        "livre « /nonexistent/livre.bin » refusé : fichier introuvable ; livre intégré utilisé"};
+    refused.limits = "export ALIGNO_LIVRE=/nonexistent/livre.bin; ";
+    check(refused);
+    Invocation unused = refused;
+    unused.args = {"--sans-livre", "4453"};
+    unused.err = "";
+    check(unused);
+}
+
 TEST(Solveur, HelpAndVersionSayHowToUseIt) {
     const ToolRun help = run({{"--help"}, ""});
     EXPECT_EQ(help.status, 0);
