@@ -166,6 +166,8 @@ void Game::parcourir(bool suivant) {
         if (state.poscoup < nbcoups(state)) ++state.poscoup;
     }
     affichercoup(static_cast<std::uint8_t>(state.poscoup - 1));
+    // The counts are those of the board shown, not of the latest drop.
+    affichernbjetons();
     if (isSingleStation()) changerjoueur(state);
     majchaines(state, grille);
     testfinpartie();
