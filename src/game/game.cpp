@@ -190,9 +190,26 @@ void Game::jouer(int colonne) {
         emit changed();
         pauseStep();
         const bool enregistre = chutejeton(state.colonnejouee);
-        if (enregistre && isSingleStation()) dropFollowingEntries(state.listejeu, state.poscoup);
+        if (enregistre && isSingleStation()) {
+            dropFollowingEntries(state.listejeu, state.poscoup);
+            // The entry of the position shown is now the new move's.
+            emit changed();
+        }
     }
     majboutons();
+}
+
+std::optional<QPoint> Game::lastMove() const {
+    const GameState& s = state;
+    const std::size_t p = s.poscoup;
+    if (s.etat == Phase::noGame || p == 0 || p > s.listejeu.size()) return std::nullopt;
+    const std::optional<NewToken> t =
+        newToken(p >= 2 ? s.listejeu[p - 2] : emptySnapshot(), s.listejeu[p - 1]);
+    if (!t) return std::nullopt;
+    const Colour mover = t->code == tokenCode(Colour::green) ? Colour::green : Colour::red;
+    const bool autre = isNetwork() ? mover != s.macouleur : computerPlaysRed() && mover == Colour::red;
+    if (!autre) return std::nullopt;
+    return QPoint(t->column, t->row);
 }
 
 void Game::affichercontexte(Phase phase) {

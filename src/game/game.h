@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "game/hold.h"
 #include "rules/game_state.h"
@@ -84,6 +86,10 @@ class Game : public QObject {
     // The token of that colour is offered for a drop.
     bool offered(Colour c) const { return c == Colour::green ? offreV_ : offreR_; }
     const Commands& commands() const { return commands_; }
+    // The cell (column 1..7, row 1..6) of the move that led to the position shown, when the player
+    // at the other end made it: the computer in single-station play, the partner in network play.
+    // None in two-player single-station play, where both players watched the move.
+    std::optional<QPoint> lastMove() const;
 
     void setPseudo(Colour c, const QString& text);
     void setPseudoBold(Colour c, bool bold);

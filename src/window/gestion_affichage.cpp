@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "game/game.h"
+#include "window/board_view.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -43,6 +44,7 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
     setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
+    ui.grilleVue->setLastMove(game.lastMove());
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);
