@@ -149,10 +149,9 @@ void Tpal::buildLayout() {
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
-    auto* status =
-        new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
-    status->setTextFormat(Qt::PlainText);
-    StatusBar->addWidget(status, 1);
+    labelstatut = new QLabel(texteStatut);
+    labelstatut->setTextFormat(Qt::PlainText);
+    StatusBar->addWidget(labelstatut, 1);
 
     for (QWidget* w : client->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
@@ -261,6 +260,7 @@ void Tpal::nameControls() {
         {btncoupprec, "btncoupprec"},
         {MainMenu1, "MainMenu1"},
         {StatusBar, "StatusBar"},
+        {labelstatut, "labelstatut"},
         {menbye, "menbye"},
         {imjetonR, "imjetonR"},
         {imjetonV, "imjetonV"},
@@ -370,7 +370,8 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
 }
 
-// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it.
+// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it;
+// A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const bool offert = imverte->isVisible() || Imrouge->isVisible();
     switch (event->key()) {
@@ -388,6 +389,15 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         if (event->isAutoRepeat()) return;
         if (!offert) break;
         game_.jouer(pointedColumn());
+        return;
+    case Qt::Key_A:
+        // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
+        // reach while a game runs.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
+        if (event->isAutoRepeat() || !game_.isSingleStation()) break;
+        game_.hold().submit(menanalyse, [this] {
+            if (game_.isSingleStation()) game_.setAnalysisShown(!game_.analysisShown());
+        });
         return;
     default:
         break;
