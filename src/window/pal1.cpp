@@ -18,6 +18,7 @@
 #include "opponent/opponent.h"
 #include "platform/pause.h"
 #include "platform/placement.h"
+#include "platform/preferences.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
@@ -72,6 +73,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
     FormCreate();
+    reprendreReglages();
 }
 
 Tpal::~Tpal() = default;
@@ -184,6 +186,7 @@ void Tpal::buildMenu() {
     mencontrastes = menoptions->addAction(QStringLiteral("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
+    connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -203,13 +206,19 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] { game_.choisirAdversaire(c); });
+        connect(item, &QAction::triggered, this, [this, c] {
+            game_.choisirAdversaire(c);
+            retenirReglages();
+        });
         c = static_cast<Choice>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
     menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
     menanalyse->setCheckable(true);
-    connect(menanalyse, &QAction::triggered, this, [this](bool checked) { game_.setAnalysisShown(checked); });
+    connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
+        game_.setAnalysisShown(checked);
+        retenirReglages();
+    });
 
     analyse = new AnalysisView(Paneljeton);
     analyse->raise();
@@ -328,6 +337,25 @@ void Tpal::placeOnScreen() {
     move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
+void Tpal::reprendreReglages() {
+    const Preferences p = loadPreferences(options_.reglages);
+    if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
+    if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
+    // The computer's name stays on red while it plays.
+    if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
+    if (p.analyse) game_.setAnalysisShown(*p.analyse);
+    if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
+    game_.affichercontexte(game_.state.etat);
+}
+
+// Only what a person chose for single-station play: nothing of network play, never the scores.
+void Tpal::retenirReglages() {
+    if (!game_.isSingleStation()) return;
+    savePreferences(options_.reglages,
+                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
+                     game_.analysisShown(), pictures_.contrasted()});
+}
+
 int Tpal::pointedColumn() const {
     return imverte->x() / BoardView::DefaultColWidth + 1;
 }
@@ -396,7 +424,9 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
         if (event->isAutoRepeat() || !game_.isSingleStation()) break;
         game_.hold().submit(menanalyse, [this] {
-            if (game_.isSingleStation()) game_.setAnalysisShown(!game_.analysisShown());
+            if (!game_.isSingleStation()) return;
+            game_.setAnalysisShown(!game_.analysisShown());
+            retenirReglages();
         });
         return;
     default:
@@ -440,6 +470,7 @@ void Tpal::menpseudosClick() {
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state.etat);
+    retenirReglages();
 }
 
 // Serves both arrows.
