@@ -10,6 +10,9 @@ namespace aligno {
 namespace {
 
 const QString fourteenBlanks = QStringLiteral("              ");
+// At an earlier position where the computer is to move, which it plays only at the latest one.
+const QString avancezOuReculez = QStringLiteral("Avancez avec > ou reculez avec <");
+const QString avancez = QStringLiteral("Avancez avec >");
 
 QString pseudoLine(const QStringList& liste, qsizetype i) {
     return i < liste.size() ? liste.at(i).left(10) : QString();
@@ -270,6 +273,12 @@ void Game::afficherjetons() {
     };
     offreV_ = offert(Colour::green);
     offreR_ = offert(Colour::red) && !computerPlaysRed();
+    const bool ordinateurEnArriere =
+        computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red && !aJour;
+    if (ordinateurEnArriere)
+        caption_ = s.poscoup > 1 ? avancezOuReculez : avancez;
+    else if (caption_ == avancezOuReculez || caption_ == avancez)
+        caption_.clear();
     emit changed();
     emit shown();
 }
