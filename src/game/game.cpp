@@ -61,7 +61,7 @@ void Game::setMode(Mode m) {
 }
 
 void Game::pauseStep() {
-    if (pauseStep_) pauseStep_();
+    if (pauseStep_ && !sansPause_) pauseStep_();
 }
 
 void Game::initgrille() {
@@ -200,6 +200,22 @@ void Game::jouer(int colonne) {
         }
     }
     majboutons();
+}
+
+bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner) {
+    if (busy() || !isSingleStation()) return false;
+    if (state.etat == Phase::inPlay) {
+        mengo(abandonner);
+        if (state.etat != Phase::noGame) return false;
+    } else if (state.etat == Phase::gameOver) {
+        mengo();
+    }
+    mengo();
+    sansPause_ = true;
+    for (int colonne : colonnes)
+        jouer(colonne);
+    sansPause_ = false;
+    return true;
 }
 
 std::optional<QPoint> Game::lastMove() const {

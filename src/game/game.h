@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "game/hold.h"
 #include "rules/game_state.h"
@@ -109,6 +110,10 @@ class Game : public QObject {
     void parcourir(bool suivant);
     // Drops the token to move in `colonne` (1 to 7): a click, a key, the computer.
     void jouer(int colonne);
+    // Sets up the game of these columns, legal ones, as if a new game were started now and they
+    // were played, without the falls; `abandonner` asks whether a game in play is given up. False
+    // when nothing was set up.
+    bool rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner = {});
 
     // The game's routines.
     void affichercontexte(Phase phase);
@@ -148,6 +153,7 @@ class Game : public QObject {
 
     std::function<void()> pauseStep_;
     Partner* partner_ = nullptr;
+    bool sansPause_ = false;
     Hold hold_{this};
 
     Mode mode_ = Mode::singleStation;

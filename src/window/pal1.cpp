@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +24,7 @@
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
+#include "rules/notation.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
@@ -401,6 +404,14 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it;
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copier();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        coller();
+        return;
+    }
     const bool offert = imverte->isVisible() || Imrouge->isVisible();
     switch (event->key()) {
     case Qt::Key_Left:
@@ -435,13 +446,72 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+bool Tpal::confirmerAbandon() {
+    // The computer does not move while the question is open.
+    opponent_->cancelMove();
+    const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
+    if (!abandon) opponent_->refresh();
+    return abandon;
+}
+
 void Tpal::mengoClick() {
-    game_.mengo([this] {
-        // The computer does not move while the question is open.
-        opponent_->cancelMove();
-        const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
-        if (!abandon) opponent_->refresh();
-        return abandon;
+    game_.mengo([this] { return confirmerAbandon(); });
+}
+
+namespace {
+
+// Why a pasted line is not a game, for the player.
+QString refus(const NotAGame& raison, const QString& caractere = {}) {
+    const QString debut = QStringLiteral("Cette ligne n'est pas une partie : ");
+    switch (raison.why) {
+    case NotAGame::Why::empty:
+        return QStringLiteral(
+            "Le presse-papiers ne contient pas de partie : il faut une ligne de chiffres de 1 à 7, "
+            "la colonne de chaque coup, par exemple 4453.");
+    case NotAGame::Why::notAColumn:
+        return debut + QStringLiteral("« %1 » n'est pas une colonne ; seuls les chiffres de 1 à 7 le sont.")
+                           .arg(caractere);
+    case NotAGame::Why::fullColumn:
+        return debut + QStringLiteral("au coup %1, la colonne %2 est déjà pleine.")
+                           .arg(raison.move)
+                           .arg(raison.column);
+    case NotAGame::Why::afterAWin:
+        return debut +
+               QStringLiteral("elle continue après le coup %1, qui aligne quatre jetons.").arg(raison.move);
+    }
+    return debut;
+}
+
+// The key of a paste waiting for the hold to end.
+const char collage = 0;
+
+} // namespace
+
+void Tpal::copier() {
+    const GameState& s = game_.state;
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+}
+
+void Tpal::coller() {
+    if (!game_.isSingleStation()) return;
+    game_.hold().submit(&collage, [this] {
+        if (!game_.isSingleStation()) return;
+        const QString ligne = QGuiApplication::clipboard()->text().trimmed();
+        // Checked as text first: a character beyond Latin-1 is named as it was pasted.
+        for (qsizetype i = 0; i < ligne.size(); ++i)
+            if (ligne.at(i) < QLatin1Char('1') || ligne.at(i) > QLatin1Char('7')) {
+                const QString caractere = ligne.mid(i, ligne.at(i).isHighSurrogate() ? 2 : 1);
+                dialogs_->showMessage(
+                    refus({NotAGame::Why::notAColumn, static_cast<std::size_t>(i + 1)}, caractere));
+                return;
+            }
+        const auto lue = readMoves(ligne.toStdString());
+        if (const auto* raison = std::get_if<NotAGame>(&lue)) {
+            dialogs_->showMessage(refus(*raison));
+            return;
+        }
+        game_.rejouer(std::get<std::vector<int>>(lue), [this] { return confirmerAbandon(); });
     });
 }
 
