@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     aligno::WindowOptions options = aligno::programOptions();
     options.pauseMs = 0;
+    // The user's own settings stay out of the tests.
+    options.reglages.clear();
     aligno::Tpal pal(options, std::make_unique<PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
     std::printf("repertoire [%s]\n", QFile::encodeName(pal.network().repertoire).toHex().constData());
     pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
