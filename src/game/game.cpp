@@ -10,6 +10,9 @@ namespace aligno {
 namespace {
 
 const QString fourteenBlanks = QStringLiteral("              ");
+// At an earlier position where the computer is to move, which it plays only at the latest one.
+const QString avancezOuReculez = QStringLiteral("Avancez avec > ou reculez avec <");
+const QString avancez = QStringLiteral("Avancez avec >");
 
 QString pseudoLine(const QStringList& liste, qsizetype i) {
     return i < liste.size() ? liste.at(i).left(10) : QString();
@@ -58,7 +61,7 @@ void Game::setMode(Mode m) {
 }
 
 void Game::pauseStep() {
-    if (pauseStep_) pauseStep_();
+    if (pauseStep_ && !sansPause_) pauseStep_();
 }
 
 void Game::initgrille() {
@@ -166,6 +169,8 @@ void Game::parcourir(bool suivant) {
         if (state.poscoup < nbcoups(state)) ++state.poscoup;
     }
     affichercoup(static_cast<std::uint8_t>(state.poscoup - 1));
+    // The counts are those of the board shown, not of the latest drop.
+    affichernbjetons();
     if (isSingleStation()) changerjoueur(state);
     majchaines(state, grille);
     testfinpartie();
@@ -188,9 +193,42 @@ void Game::jouer(int colonne) {
         emit changed();
         pauseStep();
         const bool enregistre = chutejeton(state.colonnejouee);
-        if (enregistre && isSingleStation()) dropFollowingEntries(state.listejeu, state.poscoup);
+        if (enregistre && isSingleStation()) {
+            dropFollowingEntries(state.listejeu, state.poscoup);
+            // The entry of the position shown is now the new move's.
+            emit changed();
+        }
     }
     majboutons();
+}
+
+bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner) {
+    if (busy() || !isSingleStation()) return false;
+    if (state.etat == Phase::inPlay) {
+        mengo(abandonner);
+        if (state.etat != Phase::noGame) return false;
+    } else if (state.etat == Phase::gameOver) {
+        mengo();
+    }
+    mengo();
+    sansPause_ = true;
+    for (int colonne : colonnes)
+        jouer(colonne);
+    sansPause_ = false;
+    return true;
+}
+
+std::optional<QPoint> Game::lastMove() const {
+    const GameState& s = state;
+    const std::size_t p = s.poscoup;
+    if (s.etat == Phase::noGame || p == 0 || p > s.listejeu.size()) return std::nullopt;
+    const std::optional<NewToken> t =
+        newToken(p >= 2 ? s.listejeu[p - 2] : emptySnapshot(), s.listejeu[p - 1]);
+    if (!t) return std::nullopt;
+    const Colour mover = t->code == tokenCode(Colour::green) ? Colour::green : Colour::red;
+    const bool autre = isNetwork() ? mover != s.macouleur : computerPlaysRed() && mover == Colour::red;
+    if (!autre) return std::nullopt;
+    return QPoint(t->column, t->row);
 }
 
 void Game::affichercontexte(Phase phase) {
@@ -251,6 +289,12 @@ void Game::afficherjetons() {
     };
     offreV_ = offert(Colour::green);
     offreR_ = offert(Colour::red) && !computerPlaysRed();
+    const bool ordinateurEnArriere =
+        computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red && !aJour;
+    if (ordinateurEnArriere)
+        caption_ = s.poscoup > 1 ? avancezOuReculez : avancez;
+    else if (caption_ == avancezOuReculez || caption_ == avancez)
+        caption_.clear();
     emit changed();
     emit shown();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "game/hold.h"
 #include "rules/game_state.h"
@@ -84,6 +87,10 @@ class Game : public QObject {
     // The token of that colour is offered for a drop.
     bool offered(Colour c) const { return c == Colour::green ? offreV_ : offreR_; }
     const Commands& commands() const { return commands_; }
+    // The cell (column 1..7, row 1..6) of the move that led to the position shown, when the player
+    // at the other end made it: the computer in single-station play, the partner in network play.
+    // None in two-player single-station play, where both players watched the move.
+    std::optional<QPoint> lastMove() const;
 
     void setPseudo(Colour c, const QString& text);
     void setPseudoBold(Colour c, bool bold);
@@ -103,6 +110,10 @@ class Game : public QObject {
     void parcourir(bool suivant);
     // Drops the token to move in `colonne` (1 to 7): a click, a key, the computer.
     void jouer(int colonne);
+    // Sets up the game of these columns, legal ones, as if a new game were started now and they
+    // were played, without the falls; `abandonner` asks whether a game in play is given up. False
+    // when nothing was set up.
+    bool rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner = {});
 
     // The game's routines.
     void affichercontexte(Phase phase);
@@ -142,6 +153,7 @@ class Game : public QObject {
 
     std::function<void()> pauseStep_;
     Partner* partner_ = nullptr;
+    bool sansPause_ = false;
     Hold hold_{this};
 
     Mode mode_ = Mode::singleStation;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "platform/preferences.h"
 #include "platform/program_folder.h"
 #include "platform/session_end.h"
 #include "window/pal1.h"
@@ -10,8 +11,16 @@
 
 namespace aligno {
 
+namespace {
+
+const QString organisation = QStringLiteral("aligno");
+const QString application = QStringLiteral("aligno");
+
+} // namespace
+
 void identifyApplication() {
-    QApplication::setApplicationName(QStringLiteral("aligno"));
+    QApplication::setOrganizationName(organisation);
+    QApplication::setApplicationName(application);
     // No display name: Qt would append it to every window title.
     QApplication::setDesktopFileName(QStringLiteral("io.github.aligno.Aligno"));
     QApplication::setWindowIcon(Pictures::applicationIcon());
@@ -20,6 +29,7 @@ void identifyApplication() {
 WindowOptions programOptions() {
     WindowOptions options;
     options.dossier = programFolder();
+    options.reglages = preferencesFile(organisation, application);
     return options;
 }
 

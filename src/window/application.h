@@ -10,8 +10,8 @@ class Tpal;
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
 
-// The program's own options: the fixed pause and poll interval, and the executable's folder,
-// which network play shares.
+// The program's own options: the fixed pause and poll interval, the executable's folder, which
+// network play shares, and the user's settings file.
 WindowOptions programOptions();
 
 // The end of the session runs the window's leave (Tpal::quitterSession) before the program ends.

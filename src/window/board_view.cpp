@@ -77,14 +77,15 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
     if (lastMove_ == QPoint(ACol, ARow)) drawLastMoveMark(painter, rect);
 }
 
-// A pale ring in place of the hole's light-blue rim: around the token, so that nothing drawn
-// on the token (the cross of a winning four, the mark of the contrasted red) is covered.
+// A yellow ring over the hole's light-blue rim: around the token, so that nothing drawn on the
+// token (the cross of a winning four, the mark of the contrasted red) is covered. Yellow on the
+// blue board reads at a glance, also for eyes that confuse red and green.
 void BoardView::drawLastMoveMark(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xF0), 1.75));
+    painter.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect).center(), 19.875, 19.875);
+    painter.drawEllipse(QRectF(rect).center(), 20.75, 20.75);
     painter.restore();
 }
 

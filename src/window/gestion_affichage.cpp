@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "game/game.h"
+#include "window/board_view.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -31,6 +32,11 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
 
 } // namespace
 
+const QString texteStatut =
+    QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
+// Shorter, to leave room for the analysis key, which is said only to those who may want it.
+const QString texteStatutAnalyse = QStringLiteral("Pointez la grille, cliquez sur le jeton · A : analyse");
+
 void afficher(const Game& game, const Controls& ui) {
     ui.imverte->setVisible(game.offered(Colour::green));
     ui.Imrouge->setVisible(game.offered(Colour::red));
@@ -43,6 +49,9 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
     setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
+    ui.grilleVue->setLastMove(game.lastMove());
+    const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
+    ui.labelstatut->setText(toucheAnalyse ? texteStatutAnalyse : texteStatut);
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 
 class QAction;
@@ -27,6 +28,7 @@ struct Controls {
     QPushButton* btncoupprec = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QStatusBar* StatusBar = nullptr;
+    QLabel* labelstatut = nullptr; // the status bar's text
     QAction* menbye = nullptr;
     PictureBox* imjetonR = nullptr;
     PictureBox* imjetonV = nullptr;
@@ -54,6 +56,10 @@ struct Controls {
     QAction* mencontrastes = nullptr;
     AnalysisView* analyse = nullptr;
 };
+
+// The status bar's text, and the one shown while a computer level or the analysis is on.
+extern const QString texteStatut;
+extern const QString texteStatutAnalyse;
 
 // Draws the game onto the controls: the tokens offered, the marker, the captions, the pseudos,
 // the counts, the scores, the commands and the check marks.

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -18,9 +20,11 @@
 #include "opponent/opponent.h"
 #include "platform/pause.h"
 #include "platform/placement.h"
+#include "platform/preferences.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
+#include "rules/notation.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
@@ -72,6 +76,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
     FormCreate();
+    reprendreReglages();
 }
 
 Tpal::~Tpal() = default;
@@ -149,10 +154,9 @@ void Tpal::buildLayout() {
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
-    auto* status =
-        new QLabel(QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton"));
-    status->setTextFormat(Qt::PlainText);
-    StatusBar->addWidget(status, 1);
+    labelstatut = new QLabel(texteStatut);
+    labelstatut->setTextFormat(Qt::PlainText);
+    StatusBar->addWidget(labelstatut, 1);
 
     for (QWidget* w : client->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
@@ -185,6 +189,7 @@ void Tpal::buildMenu() {
     mencontrastes = menoptions->addAction(QStringLiteral("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
+    connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -204,13 +209,19 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] { game_.choisirAdversaire(c); });
+        connect(item, &QAction::triggered, this, [this, c] {
+            game_.choisirAdversaire(c);
+            retenirReglages();
+        });
         c = static_cast<Choice>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
     menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
     menanalyse->setCheckable(true);
-    connect(menanalyse, &QAction::triggered, this, [this](bool checked) { game_.setAnalysisShown(checked); });
+    connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
+        game_.setAnalysisShown(checked);
+        retenirReglages();
+    });
 
     analyse = new AnalysisView(Paneljeton);
     analyse->raise();
@@ -261,6 +272,7 @@ void Tpal::nameControls() {
         {btncoupprec, "btncoupprec"},
         {MainMenu1, "MainMenu1"},
         {StatusBar, "StatusBar"},
+        {labelstatut, "labelstatut"},
         {menbye, "menbye"},
         {imjetonR, "imjetonR"},
         {imjetonV, "imjetonV"},
@@ -328,6 +340,25 @@ void Tpal::placeOnScreen() {
     move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
 }
 
+void Tpal::reprendreReglages() {
+    const Preferences p = loadPreferences(options_.reglages);
+    if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
+    if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
+    // The computer's name stays on red while it plays.
+    if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
+    if (p.analyse) game_.setAnalysisShown(*p.analyse);
+    if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
+    game_.affichercontexte(game_.state.etat);
+}
+
+// Only what a person chose for single-station play: nothing of network play, never the scores.
+void Tpal::retenirReglages() {
+    if (!game_.isSingleStation()) return;
+    savePreferences(options_.reglages,
+                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
+                     game_.analysisShown(), pictures_.contrasted()});
+}
+
 int Tpal::pointedColumn() const {
     return imverte->x() / BoardView::DefaultColWidth + 1;
 }
@@ -370,8 +401,17 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
 }
 
-// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it.
+// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it;
+// A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copier();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        coller();
+        return;
+    }
     const bool offert = imverte->isVisible() || Imrouge->isVisible();
     switch (event->key()) {
     case Qt::Key_Left:
@@ -389,19 +429,89 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         if (!offert) break;
         game_.jouer(pointedColumn());
         return;
+    case Qt::Key_A:
+        // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
+        // reach while a game runs.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
+        if (event->isAutoRepeat() || !game_.isSingleStation()) break;
+        game_.hold().submit(menanalyse, [this] {
+            if (!game_.isSingleStation()) return;
+            game_.setAnalysisShown(!game_.analysisShown());
+            retenirReglages();
+        });
+        return;
     default:
         break;
     }
     QMainWindow::keyPressEvent(event);
 }
 
+bool Tpal::confirmerAbandon() {
+    // The computer does not move while the question is open.
+    opponent_->cancelMove();
+    const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
+    if (!abandon) opponent_->refresh();
+    return abandon;
+}
+
 void Tpal::mengoClick() {
-    game_.mengo([this] {
-        // The computer does not move while the question is open.
-        opponent_->cancelMove();
-        const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
-        if (!abandon) opponent_->refresh();
-        return abandon;
+    game_.mengo([this] { return confirmerAbandon(); });
+}
+
+namespace {
+
+// Why a pasted line is not a game, for the player.
+QString refus(const NotAGame& raison, const QString& caractere = {}) {
+    const QString debut = QStringLiteral("Cette ligne n'est pas une partie : ");
+    switch (raison.why) {
+    case NotAGame::Why::empty:
+        return QStringLiteral(
+            "Le presse-papiers ne contient pas de partie : il faut une ligne de chiffres de 1 à 7, "
+            "la colonne de chaque coup, par exemple 4453.");
+    case NotAGame::Why::notAColumn:
+        return debut + QStringLiteral("« %1 » n'est pas une colonne ; seuls les chiffres de 1 à 7 le sont.")
+                           .arg(caractere);
+    case NotAGame::Why::fullColumn:
+        return debut + QStringLiteral("au coup %1, la colonne %2 est déjà pleine.")
+                           .arg(raison.move)
+                           .arg(raison.column);
+    case NotAGame::Why::afterAWin:
+        return debut +
+               QStringLiteral("elle continue après le coup %1, qui aligne quatre jetons.").arg(raison.move);
+    }
+    return debut;
+}
+
+// The key of a paste waiting for the hold to end.
+const char collage = 0;
+
+} // namespace
+
+void Tpal::copier() {
+    const GameState& s = game_.state;
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+}
+
+void Tpal::coller() {
+    if (!game_.isSingleStation()) return;
+    game_.hold().submit(&collage, [this] {
+        if (!game_.isSingleStation()) return;
+        const QString ligne = QGuiApplication::clipboard()->text().trimmed();
+        // Checked as text first: a character beyond Latin-1 is named as it was pasted.
+        for (qsizetype i = 0; i < ligne.size(); ++i)
+            if (ligne.at(i) < QLatin1Char('1') || ligne.at(i) > QLatin1Char('7')) {
+                const QString caractere = ligne.mid(i, ligne.at(i).isHighSurrogate() ? 2 : 1);
+                dialogs_->showMessage(
+                    refus({NotAGame::Why::notAColumn, static_cast<std::size_t>(i + 1)}, caractere));
+                return;
+            }
+        const auto lue = readMoves(ligne.toStdString());
+        if (const auto* raison = std::get_if<NotAGame>(&lue)) {
+            dialogs_->showMessage(refus(*raison));
+            return;
+        }
+        game_.rejouer(std::get<std::vector<int>>(lue), [this] { return confirmerAbandon(); });
     });
 }
 
@@ -430,6 +540,7 @@ void Tpal::menpseudosClick() {
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state.etat);
+    retenirReglages();
 }
 
 // Serves both arrows.

@@ -90,6 +90,13 @@ class Tpal : public QMainWindow, private Controls {
     void FormCreate();
     void placeOnScreen();
     bool FormCloseQuery();
+    // The choices of single-station play remembered from the last run, and remembering them.
+    void reprendreReglages();
+    void retenirReglages();
+    // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
+    void copier();
+    void coller();
+    bool confirmerAbandon();
     // The column (1 to 7) under the offered token.
     int pointedColumn() const;
 

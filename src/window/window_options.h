@@ -23,6 +23,8 @@ struct WindowOptions {
     int computerDelayMs = 400;
     // The computer's choices among equal moves; 0: new ones at each run.
     std::uint64_t computerSeed = 0;
+    // The file single-station play's choices are remembered in; empty: nothing is remembered.
+    QString reglages;
 };
 
 } // namespace aligno

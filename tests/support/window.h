@@ -55,6 +55,7 @@ struct Ui {
     QPushButton* btncoupprec;
     QMenuBar* MainMenu1;
     QStatusBar* StatusBar;
+    QLabel* labelstatut;
     QAction* menbye;
     PictureBox* imjetonR;
     PictureBox* imjetonV;

@@ -65,13 +65,13 @@ TEST(HiDpi, LastMoveRingIsCentredOnItsCellInDevicePixels) {
     EXPECT_TRUE(cell.contains(changed));
     EXPECT_LE(std::abs(changed.center().x() - cell.center().x()), 1);
     EXPECT_LE(std::abs(changed.center().y() - cell.center().y()), 1);
-    // About 2 x 41.5 device pixels across, not half or double that.
-    EXPECT_NEAR(changed.width(), 83, 3);
-    // Along the row through the centre the ring is its 2 x 1.75 pixels thick, and no smear.
+    // About 2 x 44 device pixels across, not half or double that.
+    EXPECT_NEAR(changed.width(), 88, 3);
+    // Along the row through the centre the ring is its 2 x 2.5 pixels thick, and no smear.
     const int y = cell.center().y();
     int thick = 0;
     for (int x = cell.left(); x < cell.center().x(); ++x)
         if (plain.pixel(x, y) != marked.pixel(x, y)) ++thick;
-    EXPECT_GE(thick, 3);
-    EXPECT_LE(thick, 5);
+    EXPECT_GE(thick, 5);
+    EXPECT_LE(thick, 7);
 }

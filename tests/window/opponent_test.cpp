@@ -228,7 +228,7 @@ TEST_F(Computer, FromAnEarlierPositionThePersonPlaysOnAndTheComputerAnswers) {
     EXPECT_EQ(p().state.joueur, Colour::red);
     EXPECT_FALSE(p().Imrouge->isVisible());
     EXPECT_FALSE(p().imverte->isVisible());
-    EXPECT_EQ(p().Paneljeton->caption(), "");
+    EXPECT_EQ(p().Paneljeton->caption(), "Avancez avec > ou reculez avec <");
     idle(200);
     EXPECT_EQ(recorded(), 6u);
     EXPECT_EQ(p().state.poscoup, 5);

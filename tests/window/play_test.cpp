@@ -161,8 +161,8 @@ TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
     EXPECT_TRUE(p.Imrouge->isVisible());
     EXPECT_EQ(p.grille.cell(4, 6), " ");
     EXPECT_EQ(p.grille.cell(3, 6), "V");
-    // The counts keep those of the latest drop.
-    EXPECT_EQ(p.labelnbjetonsV->text(), "3");
+    EXPECT_EQ(p.labelnbjetonsV->text(), "2");
+    EXPECT_EQ(p.labelnbjetonsR->text(), "1");
     w.clickPrev();
     w.clickPrev();
     EXPECT_EQ(p.state.poscoup, 1);
@@ -172,6 +172,22 @@ TEST_F(SingleStation, HistoryStepsShowEarlierPositionsAndPassTheTurn) {
     EXPECT_EQ(p.state.poscoup, 5);
     EXPECT_FALSE(p.btncoupsuiv->isEnabled());
     EXPECT_EQ(p.state.joueur, Colour::red);
+}
+
+TEST_F(SingleStation, CountsFollowTheBoardShownThroughTheHistory) {
+    start();
+    play(w, "433");
+    struct Step {
+        bool next;
+        const char* verts;
+        const char* rouges;
+    };
+    const Step steps[] = {{false, "1", "1"}, {false, "1", "0"}, {true, "1", "1"}, {true, "2", "1"}};
+    for (const Step& step : steps) {
+        step.next ? w.clickNext() : w.clickPrev();
+        EXPECT_EQ(p.labelnbjetonsV->text(), step.verts) << "position " << int(p.state.poscoup);
+        EXPECT_EQ(p.labelnbjetonsR->text(), step.rouges) << "position " << int(p.state.poscoup);
+    }
 }
 
 TEST_F(SingleStation, DropFromAnEarlierPositionDropsTheFollowingEntries) {

@@ -7,41 +7,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/dialogs.h"
+#include "support/printing_dialogs.h"
 #include "window/application.h"
 #include "window/pal1.h"
-
-namespace {
-
-class PrintingDialogs final : public aligno::Dialogs {
-  public:
-    explicit PrintingDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
-    QString inputBox(const QString&, const QString&, const QString&) override {
-        show("input");
-        return pseudo_;
-    }
-    void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
-    bool confirmation(const QString& text) override {
-        show("confirmation " + text.toUtf8());
-        return false;
-    }
-
-  private:
-    static void show(QByteArray what) {
-        std::printf("box %s\n", what.replace("\r\n", " ").constData());
-        std::fflush(stdout);
-    }
-    QString pseudo_;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     QApplication app(argc, argv);
     aligno::WindowOptions options = aligno::programOptions();
     options.pauseMs = 0;
-    aligno::Tpal pal(options, std::make_unique<PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
+    // The user's own settings stay out of the tests.
+    options.reglages.clear();
+    aligno::Tpal pal(options,
+                     std::make_unique<aligno::test::PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
     std::printf("repertoire [%s]\n", QFile::encodeName(pal.network().repertoire).toHex().constData());
     pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
     std::printf("inscrit %d\n", pal.network().ligneInscrite);

@@ -9,35 +9,10 @@
 #include <memory>
 #include <unistd.h>
 
-#include "platform/dialogs.h"
 #include "platform/session_end.h"
+#include "support/printing_dialogs.h"
 #include "window/application.h"
 #include "window/pal1.h"
-
-namespace {
-
-class AnsweringDialogs final : public aligno::Dialogs {
-  public:
-    explicit AnsweringDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
-    QString inputBox(const QString&, const QString&, const QString&) override {
-        show("input");
-        return pseudo_;
-    }
-    void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
-    bool confirmation(const QString& text) override {
-        show("confirmation " + text.toUtf8());
-        return false;
-    }
-
-  private:
-    static void show(QByteArray what) {
-        std::printf("box %s\n", what.replace("\r\n", " ").constData());
-        std::fflush(stdout);
-    }
-    QString pseudo_;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
@@ -46,7 +21,8 @@ int main(int argc, char** argv) {
     aligno::WindowOptions options;
     options.pauseMs = 0;
     options.dossier = QString::fromLocal8Bit(argv[1]);
-    aligno::Tpal pal(options, std::make_unique<AnsweringDialogs>(QString::fromLocal8Bit(argv[2])));
+    aligno::Tpal pal(options,
+                     std::make_unique<aligno::test::PrintingDialogs>(QString::fromLocal8Bit(argv[2])));
     aligno::followSessionEnd(fin, pal);
     pal.show();
     pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();

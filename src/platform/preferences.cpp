@@ -1,0 +1,84 @@
+#include "platform/preferences.h"
+
+#include <QFile>
+#include <QSettings>
+#include <array>
+
+#include "platform/pseudo.h"
+
+namespace aligno {
+
+namespace {
+
+const QString clePseudoVerts = QStringLiteral("monoposte/pseudoVerts");
+const QString clePseudoRouges = QStringLiteral("monoposte/pseudoRouges");
+const QString cleNiveau = QStringLiteral("monoposte/adversaire");
+const QString cleAnalyse = QStringLiteral("options/analyse");
+const QString cleContrastes = QStringLiteral("options/jetonsContrastes");
+
+const std::array<QString, niveauxPreferences> nomsNiveaux = {
+    QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
+    QStringLiteral("fort"), QStringLiteral("parfait")};
+
+// A text of the file: an INI value is a string unless it holds a comma (a list) or is missing.
+std::optional<QString> text(const QSettings& s, const QString& key) {
+    const QVariant v = s.value(key);
+    if (v.typeId() != QMetaType::QString) return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> pseudo(const QSettings& s, const QString& key) {
+    const auto t = text(s, key);
+    if (!t || firstCharacters(*t) != *t || withoutControlCharacters(*t) != *t) return std::nullopt;
+    return t;
+}
+
+std::optional<bool> boolean(const QSettings& s, const QString& key) {
+    const auto t = text(s, key);
+    if (t == QLatin1String("true")) return true;
+    if (t == QLatin1String("false")) return false;
+    return std::nullopt;
+}
+
+std::optional<int> niveau(const QSettings& s) {
+    const auto t = text(s, cleNiveau);
+    for (int i = 0; t && i < niveauxPreferences; ++i)
+        if (*t == nomsNiveaux[static_cast<std::size_t>(i)]) return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString preferencesFile(const QString& organisation, const QString& application) {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation, application).fileName();
+}
+
+Preferences loadPreferences(const QString& file) {
+    if (file.isEmpty()) return {};
+    const QSettings s(file, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return {};
+    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s), boolean(s, cleAnalyse),
+            boolean(s, cleContrastes)};
+}
+
+void savePreferences(const QString& file, const Preferences& p) {
+    if (file.isEmpty()) return;
+    // QSettings never writes over a file it could not read.
+    if (QSettings(file, QSettings::IniFormat).status() == QSettings::FormatError) QFile::remove(file);
+    QSettings s(file, QSettings::IniFormat);
+    const auto put = [&](const QString& key, const auto& value) {
+        if (value) s.setValue(key, *value);
+    };
+    put(clePseudoVerts, p.pseudoVerts);
+    put(clePseudoRouges, p.pseudoRouges);
+    if (p.niveau && *p.niveau >= 0 && *p.niveau < niveauxPreferences)
+        s.setValue(cleNiveau, nomsNiveaux[static_cast<std::size_t>(*p.niveau)]);
+    const auto putBool = [&](const QString& key, std::optional<bool> value) {
+        if (value) s.setValue(key, *value ? QStringLiteral("true") : QStringLiteral("false"));
+    };
+    putBool(cleAnalyse, p.analyse);
+    putBool(cleContrastes, p.jetonsContrastes);
+    s.sync();
+}
+
+} // namespace aligno

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace aligno {
+
+// What single-station play remembers between runs. A value missing from the file, or of the
+// wrong type or out of range there, is none: the program keeps its own.
+struct Preferences {
+    std::optional<QString> pseudoVerts, pseudoRouges;
+    // 0 two players, 1 to 4 the computer's levels from débutant to parfait.
+    std::optional<int> niveau;
+    std::optional<bool> analyse, jetonsContrastes;
+    bool operator==(const Preferences&) const = default;
+};
+
+inline constexpr int niveauxPreferences = 5;
+
+// The settings file in the user's usual place for them, for that organisation and application.
+QString preferencesFile(const QString& organisation, const QString& application);
+
+// A file that cannot be read, or that is not a settings file, gives no value at all.
+Preferences loadPreferences(const QString& file);
+// Writes the values given, leaving the file's other keys; a damaged file is replaced. A failure is
+// silent: what is lost is a convenience of the next run.
+void savePreferences(const QString& file, const Preferences& preferences);
+
+} // namespace aligno
