@@ -19,7 +19,8 @@ const QString kPatientez = QStringLiteral("PATIENTEZ...");
 } // namespace
 
 Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
-    : game_(game), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()), worker_(kTableMiB) {
+    : game_(game), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()),
+      worker_(kTableMiB, workerThreads(availableCores())) {
     connect(&game_, &Game::shown, this, [this] { refresh(); });
     connect(&game_, &Game::opponentReset, this, [this] { reset(); });
     // A token being dropped or a position being put back: the marks shown are no longer those of
@@ -40,7 +41,7 @@ bool Opponent::computerToMove() const {
 }
 
 void Opponent::reset() {
-    cancelMove();
+    forgetMoves();
     cancelAnalysis();
     emit analysisCleared();
 }
@@ -51,15 +52,18 @@ std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
     return Key{p->mover(), p->both()};
 }
 
+solver::Level Opponent::level() const {
+    return static_cast<solver::Level>(static_cast<int>(choice()) - 1);
+}
+
 void Opponent::refresh() {
     refreshMove();
     refreshAnalysis();
 }
 
 void Opponent::cancelMove() {
-    ++moveGeneration_;
+    ++turn_;
     moveKey_.reset();
-    worker_.cancel(SolverWorker::Kind::move);
 }
 
 void Opponent::cancelAnalysis() {
@@ -68,49 +72,84 @@ void Opponent::cancelAnalysis() {
     worker_.cancel(SolverWorker::Kind::analysis);
 }
 
+// The game the searches were for is over or gone: nothing they find can be played.
+void Opponent::forgetMoves() {
+    cancelMove();
+    ++moveGeneration_;
+    found_.clear();
+    if (searching_) worker_.cancel(SolverWorker::Kind::move);
+    searching_.reset();
+}
+
 void Opponent::refreshMove() {
     const GameState& s = game_.state;
     const bool running = s.etat == Phase::inPlay && game_.isSingleStation();
+    if (!running) {
+        if (searching_ || !found_.empty() || moveKey_) forgetMoves();
+        return;
+    }
     if (!computerToMove()) {
+        // An earlier position shown, or the person's turn: the search goes on for when its
+        // position returns.
         if (moveKey_) cancelMove();
-        if (running && game_.caption() == kPatientez) game_.setCaption(QString());
+        if (game_.caption() == kPatientez) game_.setCaption(QString());
         return;
     }
     game_.setCaption(kPatientez);
     const auto p = solver::positionFromGrille(game_.grille, Colour::red);
     if (!p) return;
-    const Key key{p->mover(), p->both()};
-    if (moveKey_ == key) return;
+    const Move move{{p->mover(), p->both()}, level()};
+    if (moveKey_ == move) return;
     cancelMove();
-    moveKey_ = key;
+    moveKey_ = move;
     sinceRest_.start();
+    for (const Found& f : found_) {
+        if (f.move == move) {
+            schedulePlay(f.column);
+            return;
+        }
+    }
+    if (searching_ && searching_->second == move) return;
+    // The worker is needed here: a search for another position stops, what it learnt stays in
+    // the table.
     const std::uint64_t generation = moveGeneration_;
-    const auto level = static_cast<solver::Level>(static_cast<int>(choice()) - 1);
+    const std::uint64_t search = ++searchNumber_;
+    searching_.emplace(search, move);
     worker_.post(SolverWorker::Kind::move,
-                 [this, mailbox = mailbox_.address(), generation, position = *p, level,
+                 [this, mailbox = mailbox_.address(), generation, search, move, position = *p,
                   seed = seeds_()](solver::Solver& solver, std::stop_token stop) {
                      std::mt19937_64 rng(seed);
-                     const auto column = solver::chooseMove(solver, position, level, rng, stop);
-                     if (stop.stop_requested() || !column) return;
-                     mailbox.post([this, generation, c = *column] { moveFound(generation, c); });
+                     const auto column = solver::chooseMove(solver, position, move.level, rng, stop);
+                     if (stop.stop_requested()) return;
+                     mailbox.post([this, generation, search, move, column] {
+                         moveFound(generation, search, move, column);
+                     });
                  });
 }
 
-void Opponent::moveFound(std::uint64_t generation, int column) {
+void Opponent::moveFound(std::uint64_t generation, std::uint64_t search, Move move,
+                         std::optional<int> column) {
     if (generation != moveGeneration_) return;
-    const auto wait = static_cast<int>(std::max<qint64>(0, delayMs_ - sinceRest_.elapsed()));
-    QTimer::singleShot(wait, this, [this, generation, column] { playMove(generation, column); });
+    if (searching_ && searching_->first == search) searching_.reset();
+    if (!column) return;
+    found_.push_back({move, *column});
+    if (moveKey_ == move) schedulePlay(*column);
 }
 
-void Opponent::playMove(std::uint64_t generation, int column) {
-    if (generation != moveGeneration_ || !computerToMove()) return;
-    if (shownKey(Colour::red) != moveKey_) return;
+void Opponent::schedulePlay(int column) {
+    const auto wait = static_cast<int>(std::max<qint64>(0, delayMs_ - sinceRest_.elapsed()));
+    QTimer::singleShot(wait, this, [this, turn = turn_, column] { playMove(turn, column); });
+}
+
+void Opponent::playMove(std::uint64_t turn, int column) {
+    if (turn != turn_ || !moveKey_ || !computerToMove()) return;
+    if (shownKey(Colour::red) != moveKey_->key || level() != moveKey_->level) return;
     // Waits for the hold to end: a move made now would be refused.
     if (game_.busy()) {
-        QTimer::singleShot(10, this, [this, generation, column] { playMove(generation, column); });
+        QTimer::singleShot(10, this, [this, turn, column] { playMove(turn, column); });
         return;
     }
-    moveKey_.reset();
+    cancelMove();
     game_.jouer(column + 1);
 }
 

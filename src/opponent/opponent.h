@@ -7,11 +7,13 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
 #include "opponent/solver_worker.h"
 #include "platform/mailbox.h"
+#include "solver/levels.h"
 
 namespace aligno {
 
@@ -34,12 +36,15 @@ class Opponent : public QObject {
     // The latest position is shown, red is to move and the computer plays it.
     bool computerToMove() const;
     bool thinking() const { return moveKey_.has_value(); }
+    // The computer's searches begun on its worker, and the threads they use.
+    std::uint64_t moveSearches() const { return worker_.started(SolverWorker::Kind::move); }
+    int searchThreads() const { return worker_.threads(); }
 
     // After each change of the state: starts, keeps or cancels the computer's search and the
     // analysis so that they fit the position shown.
     void refresh();
-    // Cancels the computer's search (a confirmation is on screen, the window closes); refresh
-    // starts it again.
+    // Holds back the computer's move (a confirmation is on screen, the window closes); its search
+    // goes on, and refresh takes it up again.
     void cancelMove();
 
   signals:
@@ -54,21 +59,42 @@ class Opponent : public QObject {
         std::uint64_t mover, both;
         bool operator==(const Key&) const = default;
     };
+    // A search for the computer's move, or its result: the position and level it was made for.
+    struct Move {
+        Key key;
+        solver::Level level;
+        bool operator==(const Move&) const = default;
+    };
+    struct Found {
+        Move move;
+        int column;
+    };
     std::optional<Key> shownKey(std::uint8_t joueur) const;
+    solver::Level level() const;
     void reset();
     void refreshMove();
+    void forgetMoves();
     void refreshAnalysis();
     void cancelAnalysis();
-    void moveFound(std::uint64_t generation, int column);
-    void playMove(std::uint64_t generation, int column);
+    void moveFound(std::uint64_t generation, std::uint64_t search, Move move, std::optional<int> column);
+    void schedulePlay(int column);
+    void playMove(std::uint64_t turn, int column);
 
     Game& game_;
     int delayMs_;
     std::mt19937_64 seeds_;
 
-    // Each search and each cancel takes a new number: a result carrying an older one is dropped.
+    // A search whose position is no longer shown runs on, and what it finds is kept by position
+    // for this game: a step back and forth, or the same move played again, finds it at once. Each
+    // new game takes a new number, and a result carrying an older one is dropped.
     std::uint64_t moveGeneration_ = 0;
-    std::optional<Key> moveKey_;
+    std::uint64_t searchNumber_ = 0;
+    std::optional<std::pair<std::uint64_t, Move>> searching_;
+    std::vector<Found> found_;
+    // The position shown that the computer is to play, and a number for each time it becomes one:
+    // a move scheduled for an earlier time is dropped.
+    std::optional<Move> moveKey_;
+    std::uint64_t turn_ = 0;
     QElapsedTimer sinceRest_;
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;

@@ -1,5 +1,8 @@
 #include "opponent/solver_worker.h"
 
+#include <algorithm>
+#include <sched.h>
+
 #include "solver/solver.h"
 
 namespace aligno {
@@ -10,7 +13,27 @@ std::size_t slot(SolverWorker::Kind kind) {
 }
 } // namespace
 
-SolverWorker::SolverWorker(std::size_t tableMiB) : tableMiB_(tableMiB) {}
+int workerThreads(int cores) {
+    return std::max(1, cores - 1);
+}
+
+int availableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return count;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+SolverWorker::SolverWorker(std::size_t tableMiB, int threads)
+    : tableMiB_(tableMiB), threads_(std::max(1, threads)) {}
+
+std::uint64_t SolverWorker::started(Kind kind) const {
+    std::lock_guard lock(mutex_);
+    return started_[slot(kind)];
+}
 
 SolverWorker::~SolverWorker() {
     {
@@ -57,10 +80,11 @@ void SolverWorker::run(std::stop_token threadStop) {
             job = std::move(*waiting_[slot(kind)]);
             waiting_[slot(kind)].reset();
             running_ = kind;
+            ++started_[slot(kind)];
             runningStop_ = std::stop_source();
             jobStop = runningStop_.get_token();
         }
-        if (!solver) solver = std::make_unique<solver::Solver>(tableMiB_);
+        if (!solver) solver = std::make_unique<solver::Solver>(tableMiB_, true, threads_);
         job(*solver, jobStop);
     }
 }

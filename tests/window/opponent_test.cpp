@@ -9,8 +9,10 @@
 #include <QTest>
 
 #include "opponent/opponent.h"
+#include "opponent/solver_worker.h"
 #include "rules/gestion_jeu.h"
 #include "solver/book.h"
+#include "solver/from_grille.h"
 #include "solver/position.h"
 #include "solver/solver.h"
 #include "support/window.h"
@@ -267,6 +269,97 @@ TEST_F(Computer, SteppingBackWhileItThinksLeavesNoStaleMove) {
     EXPECT_EQ(p().Paneljeton->caption(), patientez);
     ASSERT_TRUE(computerAnswers());
     EXPECT_EQ(recorded(), 4u);
+}
+
+TEST_F(Computer, SearchesWithEveryProcessorButOne) {
+    open();
+    EXPECT_EQ(o().searchThreads(), workerThreads(availableCores()));
+}
+
+// The position the computer is thinking about comes back, by a step forward or by the same move
+// played again: the search begun for it gives the answer, no other one begins.
+TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
+    if (noBook()) GTEST_SKIP() << "no opening book found";
+    for (bool sameMove : {false, true}) {
+        SCOPED_TRACE(sameMove ? "the same move again" : "a step forward");
+        open(300);
+        choose(3);
+        start();
+        ASSERT_TRUE(w().dropIn(4));
+        ASSERT_TRUE(computerAnswers());
+        ASSERT_TRUE(w().dropIn(4));
+        ASSERT_TRUE(o().thinking());
+        ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+        w().clickPrev();
+        EXPECT_FALSE(o().thinking());
+        if (sameMove)
+            ASSERT_TRUE(w().dropIn(4));
+        else
+            w().clickNext();
+        EXPECT_TRUE(o().thinking());
+        EXPECT_EQ(p().Paneljeton->caption(), patientez);
+        ASSERT_TRUE(computerAnswers());
+        EXPECT_EQ(recorded(), 4u);
+        EXPECT_EQ(p().state.poscoup, 4);
+        EXPECT_EQ(o().moveSearches(), 2u);
+        window.reset();
+    }
+}
+
+// The search goes on after a step back and its move is found while an earlier position is shown:
+// it is not played there, nor in the other position the person then makes.
+TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
+    if (noBook()) GTEST_SKIP() << "no opening book found";
+    open(300);
+    choose(3);
+    start();
+    ASSERT_TRUE(w().dropIn(4));
+    ASSERT_TRUE(computerAnswers());
+    ASSERT_TRUE(w().dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+    w().clickPrev();
+    idle(800);
+    EXPECT_EQ(recorded(), 3u);
+    EXPECT_EQ(p().state.poscoup, 2);
+    EXPECT_EQ(p().Paneljeton->caption(), "");
+    ASSERT_TRUE(w().dropIn(1));
+    const std::string before = w().board();
+    const auto position = solver::positionFromGrille(p().grille, Colour::red);
+    ASSERT_TRUE(position);
+    ASSERT_TRUE(computerAnswers());
+    EXPECT_EQ(o().moveSearches(), 3u);
+    EXPECT_EQ(recorded(), 4u);
+    // The computer's token is the one cell that changed, in a best column.
+    solver::Solver reference(16);
+    const solver::Analysis a = reference.analyse(*position);
+    int best = -100;
+    for (const auto& score : a.scores)
+        if (score) best = std::max(best, *score);
+    const std::string after = w().board();
+    int played = -1;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) played = int(i % 8) + 1;
+    ASSERT_GE(played, 1);
+    ASSERT_TRUE(a.scores[std::size_t(played - 1)]);
+    EXPECT_EQ(*a.scores[std::size_t(played - 1)], best) << "column " << played << " of\n" << after;
+}
+
+// A new game keeps what the solver learnt but none of the moves the computer chose: the same
+// position is searched again, so that its choices among equal moves are drawn anew.
+TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
+    if (noBook()) GTEST_SKIP() << "no opening book found";
+    open();
+    choose(3);
+    start();
+    ASSERT_TRUE(w().dropIn(4));
+    ASSERT_TRUE(computerAnswers());
+    w().dialogs->answerYes();
+    w().clickMenu(p().mengo);
+    ASSERT_EQ(p().state.etat, Phase::noGame);
+    start();
+    ASSERT_TRUE(w().dropIn(4));
+    ASSERT_TRUE(computerAnswers());
+    EXPECT_EQ(o().moveSearches(), 2u);
 }
 
 TEST_F(Computer, NouvellePartieDuringItsSearchHoldsItWhileAskingAndCancelsItOnOui) {
