@@ -11,7 +11,6 @@
 #include "opponent/opponent.h"
 #include "opponent/solver_worker.h"
 #include "rules/gestion_jeu.h"
-#include "solver/book.h"
 #include "solver/from_grille.h"
 #include "solver/position.h"
 #include "solver/solver.h"
@@ -64,12 +63,6 @@ struct Computer : ::testing::Test {
     }
     std::size_t recorded() const { return pal->state.listejeu.size(); }
 };
-
-// Without the opening book the computer's first moves take minutes: the tests that wait for them
-// need it.
-bool noBook() {
-    return solver::Book::shared() == nullptr;
-}
 
 // The first open column in the order given: a person playing without looking ahead.
 int firstOpen(const Ui& p, const char* order) {
@@ -141,7 +134,6 @@ TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {
 struct WholeGame : Computer, ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
 #ifdef ALIGNO_SAMPLED
     // A checked build searches ten times slower: one level is enough there.
     if (GetParam() != 3) GTEST_SKIP() << "one level in checked builds";
@@ -214,7 +206,6 @@ std::string levelName(const ::testing::TestParamInfo<int>& level) {
 INSTANTIATE_TEST_SUITE_P(Levels, WholeGame, ::testing::Values(0, 1, 2, 3), levelName);
 
 TEST_F(Computer, FromAnEarlierPositionThePersonPlaysOnAndTheComputerAnswers) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     open();
     choose(3);
     start();
@@ -250,7 +241,6 @@ TEST_F(Computer, FromAnEarlierPositionThePersonPlaysOnAndTheComputerAnswers) {
 // Cancelled searches: the computer's move is found at once, then held until the delay ends; what
 // happens in between must leave it unplayed.
 TEST_F(Computer, SteppingBackWhileItThinksLeavesNoStaleMove) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     open(300);
     choose(3);
     start();
@@ -279,7 +269,6 @@ TEST_F(Computer, SearchesWithEveryProcessorButOne) {
 // The position the computer is thinking about comes back, by a step forward or by the same move
 // played again: the search begun for it gives the answer, no other one begins.
 TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     for (bool sameMove : {false, true}) {
         SCOPED_TRACE(sameMove ? "the same move again" : "a step forward");
         open(300);
@@ -309,7 +298,6 @@ TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
 // The search goes on after a step back and its move is found while an earlier position is shown:
 // it is not played there, nor in the other position the person then makes.
 TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     open(300);
     choose(3);
     start();
@@ -347,7 +335,6 @@ TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
 // A new game keeps what the solver learnt but none of the moves the computer chose: the same
 // position is searched again, so that its choices among equal moves are drawn anew.
 TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     open();
     choose(3);
     start();
@@ -363,7 +350,6 @@ TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
 }
 
 TEST_F(Computer, NouvellePartieDuringItsSearchHoldsItWhileAskingAndCancelsItOnOui) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     for (bool oui : {false, true}) {
         SCOPED_TRACE(oui ? "Oui" : "Non");
         open(200);
@@ -408,7 +394,6 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
 }
 
 TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     for (bool oui : {false, true}) {
         SCOPED_TRACE(oui ? "Oui" : "Non");
         open(200);
@@ -509,7 +494,6 @@ TEST_F(Analysis, HandMadePositionsShowTheSolversValues) {
 }
 
 TEST_F(Analysis, AnOpeningIsAnsweredFromTheBook) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     playGame("445");
     ASSERT_TRUE(known());
     EXPECT_EQ(marks(), solverMarks("445"));
