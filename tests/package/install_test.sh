@@ -11,9 +11,13 @@ set -u
 dir=$1 built_solveur=$2
 id=io.github.aligno.Aligno
 [ "$(id -u)" -eq 0 ] || { echo "not root: the package cannot be installed, skipped"; exit 77; }
-for tool in apt-get dpkg-query Xvfb xdotool desktop-file-validate appstreamcli man; do
+for tool in flock apt-get dpkg-query Xvfb xdotool desktop-file-validate appstreamcli man; do
     command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
+# One install at a time on this machine, whichever checkout runs it; the programs started below
+# do not inherit the lock.
+exec 9>/run/lock/aligno-package-install-test
+flock -w 600 9 || { echo "FAIL: another install test held the lock for 10 minutes" >&2; exit 1; }
 # Whether dpkg knows aligno in any state but not installed (config-files, half-installed...).
 known() {
     local status
@@ -60,7 +64,7 @@ command=${exec_line%% *}
 [ "$(command -v "$command")" = /usr/games/aligno ] ||
     fail "the entry's Exec=$exec_line finds $(command -v "$command") on PATH, not /usr/games/aligno"
 
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 9>&- &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$tmp/display" ] && break
@@ -70,7 +74,7 @@ done
 mkdir "$tmp/home"
 # A fresh home: the settings the game saves go there, not into root's.
 (cd "$tmp/home" && exec env -i PATH="$PATH" HOME="$tmp/home" DISPLAY=":$(head -n1 "$tmp/display")" \
-    QT_QPA_PLATFORM=xcb $exec_line >"$tmp/aligno.log" 2>&1) &
+    QT_QPA_PLATFORM=xcb $exec_line >"$tmp/aligno.log" 2>&1 9>&-) &
 program=$!
 window=
 for _ in $(seq 300); do
