@@ -66,7 +66,7 @@ command=${exec_line%% *}
 
 Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 9>&- &
 xvfb=$!
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     [ -s "$tmp/display" ] && break
     sleep 0.05
 done
