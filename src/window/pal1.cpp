@@ -25,9 +25,11 @@
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/notation.h"
+#include "window/accessibility.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
+#include "window/keyboard_access.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -75,6 +77,8 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
+    new Accessibility(game_, *this, *opponent_, this);
+    reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
 }

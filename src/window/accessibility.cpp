@@ -1,0 +1,319 @@
+#include "window/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <array>
+
+#include "game/game.h"
+#include "opponent/opponent.h"
+#include "rules/gestion_jeu.h"
+#include "rules/history.h"
+#include "window/analysis_view.h"
+#include "window/board_view.h"
+#include "window/gestion_affichage.h"
+#include "window/picture_box.h"
+#include "window/token_panel.h"
+
+namespace aligno {
+
+namespace {
+
+constexpr int Columns = Grille::ColCount - 2;
+constexpr int Rows = Grille::RowCount - 2;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Accessibility", text);
+}
+
+QString colourName(Colour c) {
+    return c == Colour::green ? tr("vert") : tr("rouge");
+}
+
+QString capitalised(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
+}
+
+QString contentOf(const std::string& code) {
+    if (code == "V") return tr("vert");
+    if (code == "R") return tr("rouge");
+    if (code == "G") return tr("vert, du quatre gagnant");
+    if (code == "H") return tr("rouge, du quatre gagnant");
+    return tr("vide");
+}
+
+class BoardAccessible;
+
+// One cell of the board: column c (1 to 7) and row r (1 to 6, from the top) of the cell table.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+  public:
+    CellAccessible(BoardView* board, int c, int r) : board_(board), c_(c), r_(r) {}
+
+    bool isValid() const override { return !board_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !board_) return {};
+        return Accessibility::cellName(board_->grille(), c_, r_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!board_) return {};
+        const QRect r = board_->cellRect(c_, r_);
+        return QRect(board_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        if (!board_ || !board_->isVisible()) s.invisible = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                    : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return c_ - 1; }
+    int rowIndex() const override { return r_ - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+  private:
+    QPointer<BoardView> board_;
+    int c_, r_;
+};
+
+// The board: a table of 6 rows and 7 columns, row 0 at the top, whose 42 cells are made when first
+// asked for and live as long as the board's own accessible object.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    explicit BoardAccessible(BoardView* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    ~BoardAccessible() override {
+        for (QAccessible::Id id : cells_)
+            if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    BoardView* board() const { return static_cast<BoardView*>(widget()); }
+
+    int childCount() const override { return Rows * Columns; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= Rows * Columns) return nullptr;
+        QAccessible::Id& id = cells_[static_cast<std::size_t>(index)];
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(
+                new CellAccessible(board(), index % Columns + 1, index / Columns + 1));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        auto* cell = child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
+        if (!cell || child->parent() != this) return -1;
+        return cell->rowIndex() * Columns + cell->columnIndex();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = board()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < Rows * Columns; ++i)
+            if (board()->cellRect(i % Columns + 1, i / Columns + 1).contains(at)) return child(i);
+        return nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= Rows || column < 0 || column >= Columns) return nullptr;
+        return child(row * Columns + column);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override { return tr("colonne %1").arg(column + 1); }
+    QString rowDescription(int row) const override { return tr("ligne %1").arg(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return Columns; }
+    int rowCount() const override { return Rows; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  private:
+    mutable std::array<QAccessible::Id, Rows * Columns> cells_{};
+};
+
+QAccessibleInterface* factory(const QString& key, QObject* object) {
+    if (key == QLatin1String("aligno::BoardView"))
+        if (auto* board = qobject_cast<BoardView*>(object)) return new BoardAccessible(board);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleFactory() {
+    static bool installed = false;
+    if (std::exchange(installed, true)) return;
+    QAccessible::installFactory(factory);
+}
+
+QString Accessibility::cellName(const Grille& grille, int c, int r) {
+    return tr("colonne %1, ligne %2 : %3").arg(c).arg(r).arg(contentOf(grille.cell(c, r)));
+}
+
+QString Accessibility::panelSentence(const Game& game, int column) {
+    for (Colour c : {Colour::green, Colour::red})
+        if (game.offered(c)) return tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
+    const QString caption = game.caption().simplified();
+    if (game.marker() == Colour::noColour || caption.isEmpty()) return caption;
+    return tr("Jeton %1 : %2").arg(colourName(game.marker()), caption);
+}
+
+Accessibility::Accessibility(const Game& game, const Controls& controls, const Opponent& opponent,
+                             QObject* parent)
+    : QObject(parent), game_(game), ui_(controls), opponent_(opponent) {
+    ui_.grilleVue->setAccessibleName(tr("Grille"));
+    ui_.btncoupprec->setAccessibleName(tr("Coup précédent"));
+    ui_.btncoupsuiv->setAccessibleName(tr("Coup suivant"));
+    ui_.Label1->setAccessibleName(tr("Jetons et score"));
+    nameControls();
+    etat_ = game_.state.etat;
+    poscoup_ = game_.state.poscoup;
+    panel_ = panelWithAnalysis();
+    follow();
+}
+
+void Accessibility::follow() {
+    connect(&game_, &Game::changed, this, [this] {
+        const GameState& s = game_.state;
+        if (s.poscoup != poscoup_ && s.etat != Phase::noGame) sayPosition();
+        poscoup_ = s.poscoup;
+        if (s.etat != etat_) {
+            if (s.etat == Phase::inPlay && etat_ == Phase::noGame) say(tr("Nouvelle partie"));
+            etat_ = s.etat;
+            outcomeSaid_ = false;
+        }
+        // The outcome is on screen once the panel says it, after the phase changed.
+        if (s.etat == Phase::gameOver && !outcomeSaid_) {
+            if (game_.caption() == QLatin1String("EGALITE")) {
+                say(tr("Égalité"));
+                outcomeSaid_ = true;
+            } else if (game_.marker() != Colour::noColour) {
+                say(game_.marker() == Colour::green ? tr("Les verts gagnent") : tr("Les rouges gagnent"));
+                outcomeSaid_ = true;
+            }
+        }
+        nameControls();
+        sayPanel();
+    });
+    connect(&game_, &Game::cellChanged, this, [this](int c, int r) { sendCellChanged(c, r); });
+    // After the computer took up the position shown.
+    connect(&game_, &Game::shown, this, [this] {
+        const bool thinking = opponent_.thinking() && opponent_.computerToMove();
+        if (thinking && !thinking_) say(tr("L'ordinateur réfléchit"));
+        thinking_ = thinking;
+    });
+    connect(&opponent_, &Opponent::analysisScores, this, [this] { sayPanel(); });
+}
+
+// A move just made, or a step through the history.
+void Accessibility::sayPosition() {
+    const GameState& s = game_.state;
+    if (s.poscoup < 1 || s.poscoup > s.listejeu.size()) return;
+    const std::string& shown = s.listejeu[s.poscoup - 1u];
+    const auto t = newToken(s.poscoup >= 2 ? s.listejeu[s.poscoup - 2u] : emptySnapshot(), shown);
+    const QString coup = t ? tr("%1 joue colonne %2, ligne %3")
+                                 .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
+                                 .arg(t->column)
+                                 .arg(t->row)
+                           : QString();
+    // A move is recorded while its token is held falling; a step is not.
+    if (game_.fallInProgress())
+        say(coup);
+    else
+        say(tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s)) + (t ? tr(" : ") + coup : QString()));
+}
+
+void Accessibility::sayPanel() {
+    const QString panel = panelWithAnalysis();
+    if (panel == panel_) return;
+    panel_ = panel;
+    say(panel);
+}
+
+void Accessibility::nameControls() {
+    const struct {
+        QLabel* label;
+        const char* name;
+    } rows[] = {
+        {ui_.pseudoV, "Pseudo des verts"},        {ui_.pseudoR, "Pseudo des rouges"},
+        {ui_.labelnbjetonsV, "Jetons des verts"}, {ui_.labelnbjetonsR, "Jetons des rouges"},
+        {ui_.scoreV, "Score des verts"},          {ui_.scoreR, "Score des rouges"},
+    };
+    for (const auto& row : rows)
+        row.label->setAccessibleName(tr("%1 : %2").arg(tr(row.name), row.label->text()));
+    ui_.Paneljeton->setAccessibleName(panelSentence(game_, pointedColumn()));
+}
+
+int Accessibility::pointedColumn() const {
+    return ui_.imverte->x() / BoardView::DefaultColWidth + 1;
+}
+
+QString Accessibility::panelWithAnalysis() const {
+    QString text = panelSentence(game_, pointedColumn());
+    const QString mark = ui_.analyse->sentence(pointedColumn() - 1);
+    if (game_.analysisShown() && !mark.isEmpty() &&
+        (game_.offered(Colour::green) || game_.offered(Colour::red)))
+        text += tr(". ") + tr("colonne %1 : %2").arg(pointedColumn()).arg(mark.toLower());
+    return text;
+}
+
+void Accessibility::say(const QString& text) {
+    if (text.isEmpty()) return;
+    pending_ = pending_.isEmpty() ? text : pending_ + tr(". ") + text;
+    if (std::exchange(flushQueued_, true)) return;
+    // Said once the event at hand is over: a move and the outcome it brings are one announcement.
+    QTimer::singleShot(0, this, [this] { flush(); });
+}
+
+void Accessibility::flush() {
+    flushQueued_ = false;
+    const QString text = std::exchange(pending_, QString());
+    if (text.isEmpty()) return;
+    // A screen reader speaks a description only when it differs from the one before.
+    if (text == ui_.grilleVue->accessibleDescription()) ui_.grilleVue->setAccessibleDescription(QString());
+    ui_.grilleVue->setAccessibleDescription(text);
+    said_ = text;
+    emit announced(text);
+}
+
+void Accessibility::sendCellChanged(int c, int r) {
+    if (!QAccessible::isActive() || c < 1 || c > Columns || r < 1 || r > Rows) return;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ui_.grilleVue);
+    QAccessibleInterface* cell = board ? board->child((r - 1) * Columns + c - 1) : nullptr;
+    if (!cell) return;
+    QAccessibleEvent event(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace aligno

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+#include "rules/game_state.h"
+#include "rules/grille.h"
+
+namespace aligno {
+
+class Game;
+class Opponent;
+struct Controls;
+
+// What a screen reader is given of the window, through Qt's accessibility: the board as a table of
+// 6 rows and 7 columns whose cells say their column, row and content; names for the panel, the
+// labels and the history buttons; and the announcements of the game as it goes.
+//
+// Qt 6.4 has no announcement event. The announcements are the board's description, changed on
+// each event of the game: a screen reader (Orca) speaks the new description of the object that
+// has the focus, and the board holds the focus while the game is played.
+//
+// The accessible objects themselves are made by Qt only when a client asks for them; without
+// assistive technology this class only keeps a few strings up to date.
+class Accessibility : public QObject {
+    Q_OBJECT
+  public:
+    Accessibility(const Game& game, const Controls& controls, const Opponent& opponent, QObject* parent);
+
+    // The latest announcement, also the board's accessible description.
+    QString announcement() const { return said_; }
+
+    // The cell's accessible name: "colonne 4, ligne 6 : vert".
+    static QString cellName(const Grille& grille, int c, int r);
+    // What the panel says: the token offered and the column under it, else its caption.
+    static QString panelSentence(const Game& game, int column);
+
+  signals:
+    // An announcement was made.
+    void announced(const QString& text);
+
+  private:
+    void follow();
+    void nameControls();
+    void sayPosition();
+    void sayPanel();
+    void say(const QString& text);
+    void flush();
+    // The column (1 to 7) under the offered token.
+    int pointedColumn() const;
+    QString panelWithAnalysis() const;
+    void sendCellChanged(int c, int r);
+
+    const Game& game_;
+    const Controls& ui_;
+    const Opponent& opponent_;
+
+    // What was last seen of the game, to tell what changed.
+    std::uint8_t poscoup_ = 0;
+    Phase etat_ = Phase::noGame;
+    bool outcomeSaid_ = false;
+    bool thinking_ = false;
+    QString panel_;
+
+    QString pending_;
+    bool flushQueued_ = false;
+    QString said_;
+};
+
+// Makes the board's accessible table; installed once, before any accessible object is asked for.
+void installAccessibleFactory();
+
+} // namespace aligno
