@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -234,6 +235,16 @@ void Accessibility::follow() {
         thinking_ = thinking;
     });
     connect(&opponent_, &Opponent::analysisScores, this, [this] { sayPanel(); });
+    // The arrows move the offered token without changing the game.
+    ui_.imverte->installEventFilter(this);
+}
+
+bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.imverte && event->type() == QEvent::Move) {
+        nameControls();
+        sayPanel();
+    }
+    return false;
 }
 
 // A move just made, or a step through the history.

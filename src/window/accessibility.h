@@ -36,6 +36,9 @@ class Accessibility : public QObject {
     // What the panel says: the token offered and the column under it, else its caption.
     static QString panelSentence(const Game& game, int column);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   signals:
     // An announcement was made.
     void announced(const QString& text);

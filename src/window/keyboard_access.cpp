@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace aligno {
 
@@ -22,13 +24,34 @@ class MenuBarStyle : public QProxyStyle {
     }
 };
 
-// Alt pressed and released alone, as the menu bar watches for them on its window.
-void pressAlt(QWidget* window) {
-    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-    QCoreApplication::sendEvent(window, &override);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
-}
+// Gives the focus back to the board once the menu bar is left, whichever way: a command chosen,
+// Escape, a menu closed.
+class FocusKeeper : public QObject {
+  public:
+    FocusKeeper(QMenuBar* menuBar, QWidget* board) : QObject(menuBar), menuBar_(menuBar), board_(board) {
+        menuBar->installEventFilter(this);
+        for (QMenu* menu : menuBar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToHide, this, &FocusKeeper::later);
+        connect(menuBar, &QMenuBar::triggered, this, &FocusKeeper::later);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut) later();
+        return false;
+    }
+
+  private:
+    void later() {
+        QTimer::singleShot(0, this, [this] {
+            if (menuBar_->activeAction() == nullptr &&
+                (menuBar_->hasFocus() || QApplication::focusWidget() == nullptr))
+                board_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    QMenuBar* menuBar_;
+    QWidget* board_;
+};
 
 } // namespace
 
@@ -38,9 +61,15 @@ void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushBu
     style->setParent(menuBar);
     menuBar->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
-    QObject::connect(f10, &QShortcut::activated, menuBar, [window, menuBar] {
-        if (menuBar->activeAction() == nullptr) pressAlt(window);
+    QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] {
+        for (QAction* item : menuBar->actions())
+            if (item->isEnabled() && item->isVisible()) {
+                menuBar->setActiveAction(item);
+                menuBar->setFocus(Qt::MenuBarFocusReason);
+                break;
+            }
     });
+    new FocusKeeper(menuBar, board);
     previous->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     // The board takes no pointer input; the keys it is given go on to the window.
