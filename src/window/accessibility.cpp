@@ -186,6 +186,9 @@ QString Accessibility::panelSentence(const Game& game, int column) {
     for (Colour c : {Colour::green, Colour::red})
         if (game.offered(c)) return tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
     const QString caption = game.caption().simplified();
+    // The computer's search shows this caption until it plays.
+    if (game.computerPlaysRed() && caption == QLatin1String("PATIENTEZ..."))
+        return tr("L'ordinateur réfléchit");
     if (game.marker() == Colour::noColour || caption.isEmpty()) return caption;
     return tr("Jeton %1 : %2").arg(colourName(game.marker()), caption);
 }
@@ -228,12 +231,6 @@ void Accessibility::follow() {
         sayPanel();
     });
     connect(&game_, &Game::cellChanged, this, [this](int c, int r) { sendCellChanged(c, r); });
-    // After the computer took up the position shown.
-    connect(&game_, &Game::shown, this, [this] {
-        const bool thinking = opponent_.thinking() && opponent_.computerToMove();
-        if (thinking && !thinking_) say(tr("L'ordinateur réfléchit"));
-        thinking_ = thinking;
-    });
     connect(&opponent_, &Opponent::analysisScores, this, [this] { sayPanel(); });
     // The arrows move the offered token without changing the game.
     ui_.imverte->installEventFilter(this);
@@ -269,7 +266,9 @@ void Accessibility::sayPanel() {
     const QString panel = panelWithAnalysis();
     if (panel == panel_) return;
     panel_ = panel;
-    say(panel);
+    // Only the latest: arrows pressed in a row say the column the token reached.
+    pendingPanel_ = panel;
+    queueFlush();
 }
 
 void Accessibility::nameControls() {
@@ -301,7 +300,11 @@ QString Accessibility::panelWithAnalysis() const {
 
 void Accessibility::say(const QString& text) {
     if (text.isEmpty()) return;
-    pending_ = pending_.isEmpty() ? text : pending_ + tr(". ") + text;
+    pending_ << text;
+    queueFlush();
+}
+
+void Accessibility::queueFlush() {
     if (std::exchange(flushQueued_, true)) return;
     // Said once the event at hand is over: a move and the outcome it brings are one announcement.
     QTimer::singleShot(0, this, [this] { flush(); });
@@ -309,7 +312,9 @@ void Accessibility::say(const QString& text) {
 
 void Accessibility::flush() {
     flushQueued_ = false;
-    const QString text = std::exchange(pending_, QString());
+    QStringList parts = std::exchange(pending_, QStringList());
+    if (!pendingPanel_.isEmpty()) parts << std::exchange(pendingPanel_, QString());
+    const QString text = parts.join(tr(". "));
     if (text.isEmpty()) return;
     // A screen reader speaks a description only when it differs from the one before.
     if (text == ui_.grilleVue->accessibleDescription()) ui_.grilleVue->setAccessibleDescription(QString());

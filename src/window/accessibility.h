@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "rules/game_state.h"
@@ -49,6 +50,7 @@ class Accessibility : public QObject {
     void sayPosition();
     void sayPanel();
     void say(const QString& text);
+    void queueFlush();
     void flush();
     // The column (1 to 7) under the offered token.
     int pointedColumn() const;
@@ -63,10 +65,10 @@ class Accessibility : public QObject {
     std::uint8_t poscoup_ = 0;
     Phase etat_ = Phase::noGame;
     bool outcomeSaid_ = false;
-    bool thinking_ = false;
     QString panel_;
 
-    QString pending_;
+    QStringList pending_;
+    QString pendingPanel_;
     bool flushQueued_ = false;
     QString said_;
 };
