@@ -50,6 +50,44 @@ QString contentOf(const std::string& code) {
 
 class BoardAccessible;
 
+// Where the latest announcement is read: a line of text inside the board, given the focus while the
+// board has it. Two of them take turns, so that each announcement is a move of the focus, which a
+// screen reader always speaks.
+class AnnouncementAccessible : public QAccessibleInterface {
+  public:
+    explicit AnnouncementAccessible(BoardView* board) : board_(board) {}
+
+    bool isValid() const override { return !board_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.focusable = true;
+        s.focused = focused_ && board_ && board_->hasFocus();
+        return s;
+    }
+
+    void say(const QString& text) { text_ = text; }
+    void setFocused(bool focused) { focused_ = focused; }
+
+  private:
+    QPointer<BoardView> board_;
+    QString text_;
+    bool focused_ = false;
+};
+
 // One cell of the board: column c (1 to 7) and row r (1 to 6, from the top) of the cell table.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
   public:
@@ -107,12 +145,37 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     ~BoardAccessible() override {
         for (QAccessible::Id id : cells_)
             if (id != 0) QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : announcements_)
+            if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // The focus moves to the other announcement line, which now says `text`.
+    void announce(const QString& text) {
+        auto* before = announcement(turn_);
+        turn_ = 1 - turn_;
+        auto* now = announcement(turn_);
+        before->setFocused(false);
+        now->say(text);
+        now->setFocused(true);
+        if (!board()->hasFocus()) return;
+        QAccessibleEvent event(now, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
     }
 
     BoardView* board() const { return static_cast<BoardView*>(widget()); }
 
-    int childCount() const override { return Rows * Columns; }
+    // Coming back to the board, a screen reader reads the latest announcement with its name.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description && announcements_[turn_] != 0)
+            return announcement(turn_)->text(QAccessible::Name);
+        return QAccessibleWidget::text(t);
+    }
+
+    // The cells, row by row, then the two announcement lines.
+    int childCount() const override { return Rows * Columns + 2; }
     QAccessibleInterface* child(int index) const override {
+        if (index == Rows * Columns || index == Rows * Columns + 1)
+            return announcement(static_cast<std::size_t>(index - Rows * Columns));
         if (index < 0 || index >= Rows * Columns) return nullptr;
         QAccessible::Id& id = cells_[static_cast<std::size_t>(index)];
         if (id == 0)
@@ -121,6 +184,9 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
         return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < announcements_.size(); ++i)
+            if (announcements_[i] != 0 && QAccessible::accessibleInterface(announcements_[i]) == child)
+                return Rows * Columns + static_cast<int>(i);
         auto* cell = child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
         if (!cell || child->parent() != this) return -1;
         return cell->rowIndex() * Columns + cell->columnIndex();
@@ -161,7 +227,15 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
   private:
+    AnnouncementAccessible* announcement(std::size_t i) const {
+        QAccessible::Id& id = announcements_.at(i);
+        if (id == 0) id = QAccessible::registerAccessibleInterface(new AnnouncementAccessible(board()));
+        return static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(id));
+    }
+
     mutable std::array<QAccessible::Id, Rows * Columns> cells_{};
+    mutable std::array<QAccessible::Id, 2> announcements_{};
+    std::size_t turn_ = 0;
 };
 
 QAccessibleInterface* factory(const QString& key, QObject* object) {
@@ -232,12 +306,14 @@ void Accessibility::follow() {
     });
     connect(&game_, &Game::cellChanged, this, [this](int c, int r) { sendCellChanged(c, r); });
     connect(&opponent_, &Opponent::analysisScores, this, [this] { sayPanel(); });
-    // The arrows move the offered token without changing the game.
+    // The arrows move the offered token without changing the game; a hidden token hears of its
+    // move only once shown.
     ui_.imverte->installEventFilter(this);
+    ui_.Imrouge->installEventFilter(this);
 }
 
 bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_.imverte && event->type() == QEvent::Move) {
+    if ((watched == ui_.imverte || watched == ui_.Imrouge) && event->type() == QEvent::Move) {
         nameControls();
         sayPanel();
     }
@@ -286,7 +362,8 @@ void Accessibility::nameControls() {
 }
 
 int Accessibility::pointedColumn() const {
-    return ui_.imverte->x() / BoardView::DefaultColWidth + 1;
+    // The shown token first: the two move one after the other.
+    return (ui_.Imrouge->isVisible() ? ui_.Imrouge : ui_.imverte)->x() / BoardView::DefaultColWidth + 1;
 }
 
 QString Accessibility::panelWithAnalysis() const {
@@ -316,11 +393,11 @@ void Accessibility::flush() {
     if (!pendingPanel_.isEmpty()) parts << std::exchange(pendingPanel_, QString());
     const QString text = parts.join(tr(". "));
     if (text.isEmpty()) return;
-    // A screen reader speaks a description only when it differs from the one before.
-    if (text == ui_.grilleVue->accessibleDescription()) ui_.grilleVue->setAccessibleDescription(QString());
-    ui_.grilleVue->setAccessibleDescription(text);
     said_ = text;
     emit announced(text);
+    if (!QAccessible::isActive()) return;
+    if (auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(ui_.grilleVue)))
+        board->announce(text);
 }
 
 void Accessibility::sendCellChanged(int c, int r) {

@@ -80,14 +80,9 @@ def find(obj, test, depth=0):
 
 
 def fresh_name(obj):
-    obj.clear_cache()
-    return obj.get_name()
-
-
-def fresh_description(obj):
     try:
         obj.clear_cache()
-        return obj.get_description()
+        return obj.get_name()
     except GLib.Error:
         return ""
 
@@ -119,15 +114,17 @@ def main():
     announcements = []
     renamed = []
 
-    # The bridge sends the object whose description changed: read it as a screen reader would.
-    def on_description(event):
-        announcements.append(fresh_description(event.source))
+    # An announcement is a line of text inside the board given the focus: what it says is read as a
+    # screen reader reads what gets the focus.
+    def on_focus(event):
+        if event.detail1 == 1:
+            announcements.append(fresh_name(event.source))
 
     def on_name(event):
         renamed.append(event.source)
 
-    description_listener = Atspi.EventListener.new(on_description)
-    description_listener.register("object:property-change:accessible-description")
+    focus_listener = Atspi.EventListener.new(on_focus)
+    focus_listener.register("object:state-changed:focused")
     name_listener = Atspi.EventListener.new(on_name)
     name_listener.register("object:property-change:accessible-name")
 

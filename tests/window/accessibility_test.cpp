@@ -57,7 +57,8 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsAndSevenColumnsWhoseCellsSayTheirCon
     ASSERT_NE(table(), nullptr);
     EXPECT_EQ(table()->rowCount(), 6);
     EXPECT_EQ(table()->columnCount(), 7);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(p.grilleVue)->childCount(), 42);
+    // The cells, then the two lines where the announcements are read.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(p.grilleVue)->childCount(), 44);
     w.clickMenu(p.mengo);
     play(w, "4435");
     const struct {
@@ -118,8 +119,9 @@ TEST_F(Accessible, ThePanelSaysWhichTokenIsOfferedOverWhichColumn) {
     key(Qt::Key_Return);
     EXPECT_EQ(panel->text(QAccessible::Name), "Jeton rouge au-dessus de la colonne 3");
     EXPECT_EQ(last().toStdString(), "Vert joue colonne 3, ligne 6. Jeton rouge au-dessus de la colonne 3");
-    // The announcement is the board's description, which a screen reader speaks while it has the focus.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(p.grilleVue)->text(QAccessible::Description), last());
+    // Said where a screen reader reads it: the token has moved, the game has not changed.
+    key(Qt::Key_Left);
+    EXPECT_EQ(last().toStdString(), "Jeton rouge au-dessus de la colonne 2");
 }
 
 TEST_F(Accessible, TheComputerThinkingIsAnnounced) {
