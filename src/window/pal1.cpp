@@ -177,7 +177,8 @@ void Tpal::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
 
-    mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
+    // Its text follows the phase, as the display writes it.
+    mengo = MainMenu1->addAction(QString());
     onMenu(mengo, [this] { mengoClick(); });
 
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
@@ -360,10 +361,6 @@ void Tpal::retenirReglages() {
                      game_.analysisShown(), pictures_.contrasted()});
 }
 
-int Tpal::pointedColumn() const {
-    return imverte->x() / BoardView::DefaultColWidth + 1;
-}
-
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
     if (game_.state().etat == Phase::inPlay)
@@ -412,13 +409,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         coller();
         return;
     }
-    const bool offert = imverte->isVisible() || Imrouge->isVisible();
+    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!offert) break;
-        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
-        PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
+        pointer(
+            std::clamp(colonnePointee_ + (event->key() == Qt::Key_Left ? -1 : 1), 1, Grille::ColCount - 2));
         return;
     }
     case Qt::Key_Return:
@@ -427,7 +424,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        game_.jouer(pointedColumn());
+        game_.jouer(colonnePointee_);
         return;
     case Qt::Key_A:
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
@@ -549,17 +546,19 @@ void Tpal::btncoupprecClick(Tag tag) {
 }
 
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < Paneljeton->width() - 2) {
-        const int L =
-            (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-        Imrouge->move(L, Imrouge->y());
-        imverte->move(L, imverte->y());
-    }
+    if (X < Paneljeton->width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+}
+
+void Tpal::pointer(int colonne) {
+    colonnePointee_ = colonne;
+    const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
+    Imrouge->move(L, Imrouge->y());
+    imverte->move(L, imverte->y());
 }
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    game_.jouer(pointedColumn());
+    game_.jouer(colonnePointee_);
 }
 
 } // namespace aligno
