@@ -273,47 +273,7 @@ void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTa
 }
 
 void Tpal::nameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {grilleVue, "grilleVue"},
-        {Imrouge, "Imrouge"},
-        {Paneljeton, "Paneljeton"},
-        {imverte, "imverte"},
-        {btncoupsuiv, "btncoupsuiv"},
-        {btncoupprec, "btncoupprec"},
-        {MainMenu1, "MainMenu1"},
-        {StatusBar, "StatusBar"},
-        {labelstatut, "labelstatut"},
-        {menbye, "menbye"},
-        {imjetonR, "imjetonR"},
-        {imjetonV, "imjetonV"},
-        {labelnbjetonsV, "labelnbjetonsV"},
-        {menoptions, "menoptions"},
-        {menvertsdab, "menvertsdab"},
-        {menrougesdab, "menrougesdab"},
-        {iminiat1, "iminiat1"},
-        {labelnbjetonsR, "labelnbjetonsR"},
-        {menmonoposte, "menmonoposte"},
-        {menreseau, "menreseau"},
-        {mencontexte, "mencontexte"},
-        {mengo, "mengo"},
-        {Label1, "Label1"},
-        {pseudoV, "pseudoV"},
-        {pseudoR, "pseudoR"},
-        {scoreV, "scoreV"},
-        {scoreR, "scoreR"},
-        {menpseudos, "menpseudos"},
-        {menadversaire, "menadversaire"},
-        {mendeuxjoueurs, "mendeuxjoueurs"},
-        {menordinateur[0], "menordinateur0"},
-        {menordinateur[1], "menordinateur1"},
-        {menordinateur[2], "menordinateur2"},
-        {menordinateur[3], "menordinateur3"},
-        {menanalyse, "menanalyse"},
-        {mencontrastes, "mencontrastes"},
-        {analyse, "analyse"},
-    };
-    for (const auto& [control, name] : named)
-        control->setObjectName(QString::fromLatin1(name));
+    forEachControl([](QObject* control, const QString& name) { control->setObjectName(name); });
 }
 
 void Tpal::FormCreate() {
