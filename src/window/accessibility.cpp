@@ -256,15 +256,15 @@ QString Accessibility::cellName(const Grille& grille, int c, int r) {
     return tr("colonne %1, ligne %2 : %3").arg(c).arg(r).arg(contentOf(grille.cell(c, r)));
 }
 
-QString Accessibility::panelSentence(const Game& game, int column) {
+QString Accessibility::panelSentence(int column) const {
     for (Colour c : {Colour::green, Colour::red})
-        if (game.offered(c)) return tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
-    const QString caption = game.caption().simplified();
-    // The computer's search shows this caption until it plays.
-    if (game.computerPlaysRed() && caption == QLatin1String("PATIENTEZ..."))
+        if (game_.offered(c)) return tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
+    // The computer's search shows the waiting caption until it plays.
+    if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::patientez)
         return tr("L'ordinateur réfléchit");
-    if (game.marker() == Colour::noColour || caption.isEmpty()) return caption;
-    return tr("Jeton %1 : %2").arg(colourName(game.marker()), caption);
+    const QString caption = ui_.Paneljeton->caption().simplified();
+    if (game_.marker() == Colour::noColour || caption.isEmpty()) return caption;
+    return tr("Jeton %1 : %2").arg(colourName(game_.marker()), caption);
 }
 
 Accessibility::Accessibility(const Game& game, const Controls& controls, const Opponent& opponent,
@@ -275,32 +275,36 @@ Accessibility::Accessibility(const Game& game, const Controls& controls, const O
     ui_.btncoupsuiv->setAccessibleName(tr("Coup suivant"));
     ui_.Label1->setAccessibleName(tr("Jetons et score"));
     nameControls();
-    etat_ = game_.state.etat;
-    poscoup_ = game_.state.poscoup;
+    etat_ = game_.state().etat;
+    poscoup_ = game_.state().poscoup;
     panel_ = panelWithAnalysis();
     follow();
 }
 
 void Accessibility::follow() {
-    connect(&game_, &Game::changed, this, [this] {
-        const GameState& s = game_.state;
-        if (s.poscoup != poscoup_ && s.etat != Phase::noGame) sayPosition();
+    connect(&game_, &Game::tokenLanded, this, [this](int column, int row, Colour colour, PlayedBy) {
+        say(tr("%1 joue colonne %2, ligne %3").arg(capitalised(colourName(colour))).arg(column).arg(row));
+        landed_ = true;
+    });
+    // Said after the move or the step that shows it, which are told after the check.
+    connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
+        if (outcome == Outcome::draw)
+            pendingOutcome_ = tr("Égalité");
+        else
+            pendingOutcome_ =
+                outcome == Outcome::greenWon ? tr("Les verts gagnent") : tr("Les rouges gagnent");
+        queueFlush();
+    });
+    connect(&game_, &Game::positionShown, this, [this] {
+        const GameState& s = game_.state();
+        if (s.poscoup != poscoup_ && !landed_ && s.etat != Phase::noGame) sayStep();
+        landed_ = false;
         poscoup_ = s.poscoup;
-        if (s.etat != etat_) {
-            if (s.etat == Phase::inPlay && etat_ == Phase::noGame) say(tr("Nouvelle partie"));
-            etat_ = s.etat;
-            outcomeSaid_ = false;
-        }
-        // The outcome is on screen once the panel says it, after the phase changed.
-        if (s.etat == Phase::gameOver && !outcomeSaid_) {
-            if (game_.caption() == QLatin1String("EGALITE")) {
-                say(tr("Égalité"));
-                outcomeSaid_ = true;
-            } else if (game_.marker() != Colour::noColour) {
-                say(game_.marker() == Colour::green ? tr("Les verts gagnent") : tr("Les rouges gagnent"));
-                outcomeSaid_ = true;
-            }
-        }
+    });
+    connect(&game_, &Game::controlsChanged, this, [this] {
+        const Phase etat = game_.state().etat;
+        if (etat == Phase::inPlay && etat_ == Phase::noGame) say(tr("Nouvelle partie"));
+        etat_ = etat;
         nameControls();
         sayPanel();
     });
@@ -320,22 +324,19 @@ bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// A move just made, or a step through the history.
-void Accessibility::sayPosition() {
-    const GameState& s = game_.state;
+// A step through the history: the position shown and the move that led to it.
+void Accessibility::sayStep() {
+    const GameState& s = game_.state();
     if (s.poscoup < 1 || s.poscoup > s.listejeu.size()) return;
-    const std::string& shown = s.listejeu[s.poscoup - 1u];
-    const auto t = newToken(s.poscoup >= 2 ? s.listejeu[s.poscoup - 2u] : emptySnapshot(), shown);
-    const QString coup = t ? tr("%1 joue colonne %2, ligne %3")
-                                 .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
-                                 .arg(t->column)
-                                 .arg(t->row)
-                           : QString();
-    // A move is recorded while its token is held falling; a step is not.
-    if (game_.fallInProgress())
-        say(coup);
-    else
-        say(tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s)) + (t ? tr(" : ") + coup : QString()));
+    const auto t =
+        newToken(s.poscoup >= 2 ? s.listejeu[s.poscoup - 2u] : emptySnapshot(), s.listejeu[s.poscoup - 1u]);
+    QString text = tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s));
+    if (t)
+        text += tr(" : ") + tr("%1 joue colonne %2, ligne %3")
+                                .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
+                                .arg(t->column)
+                                .arg(t->row);
+    say(text);
 }
 
 void Accessibility::sayPanel() {
@@ -358,7 +359,7 @@ void Accessibility::nameControls() {
     };
     for (const auto& row : rows)
         row.label->setAccessibleName(tr("%1 : %2").arg(tr(row.name), row.label->text()));
-    ui_.Paneljeton->setAccessibleName(panelSentence(game_, pointedColumn()));
+    ui_.Paneljeton->setAccessibleName(panelSentence(pointedColumn()));
 }
 
 int Accessibility::pointedColumn() const {
@@ -367,7 +368,7 @@ int Accessibility::pointedColumn() const {
 }
 
 QString Accessibility::panelWithAnalysis() const {
-    QString text = panelSentence(game_, pointedColumn());
+    QString text = panelSentence(pointedColumn());
     const QString mark = ui_.analyse->sentence(pointedColumn() - 1);
     if (game_.analysisShown() && !mark.isEmpty() &&
         (game_.offered(Colour::green) || game_.offered(Colour::red)))
@@ -390,6 +391,7 @@ void Accessibility::queueFlush() {
 void Accessibility::flush() {
     flushQueued_ = false;
     QStringList parts = std::exchange(pending_, QStringList());
+    if (!pendingOutcome_.isEmpty()) parts << std::exchange(pendingOutcome_, QString());
     if (!pendingPanel_.isEmpty()) parts << std::exchange(pendingPanel_, QString());
     const QString text = parts.join(tr(". "));
     if (text.isEmpty()) return;

@@ -34,8 +34,6 @@ class Accessibility : public QObject {
 
     // The cell's accessible name: "colonne 4, ligne 6 : vert".
     static QString cellName(const Grille& grille, int c, int r);
-    // What the panel says: the token offered and the column under it, else its caption.
-    static QString panelSentence(const Game& game, int column);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +45,9 @@ class Accessibility : public QObject {
   private:
     void follow();
     void nameControls();
-    void sayPosition();
+    void sayStep();
+    // What the panel says: the token offered and the column under it, else its caption.
+    QString panelSentence(int column) const;
     void sayPanel();
     void say(const QString& text);
     void queueFlush();
@@ -64,10 +64,11 @@ class Accessibility : public QObject {
     // What was last seen of the game, to tell what changed.
     std::uint8_t poscoup_ = 0;
     Phase etat_ = Phase::noGame;
-    bool outcomeSaid_ = false;
+    bool landed_ = false; // a move, not a step, led to the position about to be shown
     QString panel_;
 
     QStringList pending_;
+    QString pendingOutcome_;
     QString pendingPanel_;
     bool flushQueued_ = false;
     QString said_;

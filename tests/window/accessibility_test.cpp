@@ -102,9 +102,11 @@ TEST_F(Accessible, ADrawAndEachStepThroughTheHistoryAreAnnounced) {
     play(w, drawnGame);
     EXPECT_TRUE(last().startsWith("Rouge joue colonne 1, ligne 1. Égalité")) << last().toStdString();
     w.clickPrev();
-    EXPECT_EQ(last(), "Coup 41 sur 42 : Vert joue colonne 2, ligne 1");
+    EXPECT_EQ(last().toStdString(), "Coup 41 sur 42 : Vert joue colonne 2, ligne 1");
     w.clickNext();
-    EXPECT_EQ(last(), "Coup 42 sur 42 : Rouge joue colonne 1, ligne 1");
+    // The final position shows the outcome again.
+    EXPECT_TRUE(last().startsWith("Coup 42 sur 42 : Rouge joue colonne 1, ligne 1. Égalité"))
+        << last().toStdString();
 }
 
 TEST_F(Accessible, ThePanelSaysWhichTokenIsOfferedOverWhichColumn) {
