@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "support/game_history.h"
+#include "support/two_windows.h"
 #include "support/window.h"
 #include "window/accessibility.h"
 #include "window/board_view.h"
@@ -174,4 +175,27 @@ TEST_F(Accessible, F10LightsTheMenuBarAndTheFocusComesBackToTheBoard) {
     QTest::keyClick(p.MainMenu1, Qt::Key_Escape);
     EXPECT_EQ(p.MainMenu1->activeAction(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return p.grilleVue->hasFocus(); }));
+}
+
+namespace {
+
+struct AccessibleNetwork : TwoWindows {
+    QSignalSpy redSaid{red.pal->findChild<Accessibility*>(), &Accessibility::announced};
+    bool redHeard(const QString& text) {
+        return waitUntil([&] {
+            for (const QList<QVariant>& args : redSaid)
+                if (args.at(0).toString().contains(text)) return true;
+            return false;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(AccessibleNetwork, ThePartnersMoveIsAnnouncedLikeOneMadeHere) {
+    pair();
+    ASSERT_TRUE(green.dropIn(3));
+    EXPECT_TRUE(redHeard("Vert joue colonne 3, ligne 6"));
+    // Red's own turn follows, its token offered.
+    EXPECT_TRUE(redHeard("Jeton rouge au-dessus de la colonne"));
 }
