@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <array>
 
@@ -353,9 +352,12 @@ void Accessibility::nameControls() {
         QLabel* label;
         const char* name;
     } rows[] = {
-        {ui_.pseudoV, "Pseudo des verts"},        {ui_.pseudoR, "Pseudo des rouges"},
-        {ui_.labelnbjetonsV, "Jetons des verts"}, {ui_.labelnbjetonsR, "Jetons des rouges"},
-        {ui_.scoreV, "Score des verts"},          {ui_.scoreR, "Score des rouges"},
+        {ui_.pseudoV, QT_TRANSLATE_NOOP("Accessibility", "Pseudo des verts")},
+        {ui_.pseudoR, QT_TRANSLATE_NOOP("Accessibility", "Pseudo des rouges")},
+        {ui_.labelnbjetonsV, QT_TRANSLATE_NOOP("Accessibility", "Jetons des verts")},
+        {ui_.labelnbjetonsR, QT_TRANSLATE_NOOP("Accessibility", "Jetons des rouges")},
+        {ui_.scoreV, QT_TRANSLATE_NOOP("Accessibility", "Score des verts")},
+        {ui_.scoreR, QT_TRANSLATE_NOOP("Accessibility", "Score des rouges")},
     };
     for (const auto& row : rows)
         row.label->setAccessibleName(tr("%1 : %2").arg(tr(row.name), row.label->text()));

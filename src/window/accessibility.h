@@ -18,9 +18,11 @@ struct Controls;
 // 6 rows and 7 columns whose cells say their column, row and content; names for the panel, the
 // labels and the history buttons; and the announcements of the game as it goes.
 //
-// Qt 6.4 has no announcement event. The announcements are the board's description, changed on
-// each event of the game: a screen reader (Orca) speaks the new description of the object that
-// has the focus, and the board holds the focus while the game is played.
+// Qt 6.4 has no announcement event, and it sends a change of name or description to the bus with
+// the object in place of the new text, which Orca cannot speak. So each announcement is a move of
+// the focus, which a screen reader always speaks: while the board holds the focus (as it does
+// during play), one of two lines of text inside it takes the focus saying the announcement. The
+// board's description is the latest one, read when the focus comes back to the board.
 //
 // The accessible objects themselves are made by Qt only when a client asks for them; without
 // assistive technology this class only keeps a few strings up to date.
@@ -29,7 +31,7 @@ class Accessibility : public QObject {
   public:
     Accessibility(const Game& game, const Controls& controls, const Opponent& opponent, QObject* parent);
 
-    // The latest announcement, also the board's accessible description.
+    // The latest announcement.
     QString announcement() const { return said_; }
 
     // The cell's accessible name: "colonne 4, ligne 6 : vert".
