@@ -4,13 +4,16 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/game_history.h"
 #include "support/two_windows.h"
@@ -198,4 +201,37 @@ TEST_F(AccessibleNetwork, ThePartnersMoveIsAnnouncedLikeOneMadeHere) {
     EXPECT_TRUE(redHeard("Vert joue colonne 3, ligne 6"));
     // Red's own turn follows, its token offered.
     EXPECT_TRUE(redHeard("Jeton rouge au-dessus de la colonne"));
+}
+
+TEST(AccessibleBoxes, TheRealBoxesAnswerEnterAndEscapeAndTheFocusComesBackToTheBoard) {
+    QTemporaryDir dir;
+    Tpal pal(testOptions(dir.path()));
+    pal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pal));
+    auto* board = pal.findChild<BoardView*>(QStringLiteral("grilleVue"));
+    ASSERT_TRUE(board->hasFocus());
+    // Each box, once up, is answered from the keyboard: the keys in turn.
+    std::vector<std::pair<Qt::Key, QString>> answers{{Qt::Key_Return, QStringLiteral("Alice")},
+                                                     {Qt::Key_Escape, QStringLiteral("Bob")}};
+    std::size_t next = 0;
+    QTimer robot;
+    QObject::connect(&robot, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || next >= answers.size()) return;
+        auto* line = box->findChild<QLineEdit*>();
+        if (line) line->setText(answers[next].second);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, answers[next].first);
+        ++next;
+    });
+    robot.start(10);
+    pal.findChild<QAction*>(QStringLiteral("menpseudos"))->trigger();
+    EXPECT_EQ(next, 2u);
+    // Enter keeps what was typed, Escape the name as it was.
+    EXPECT_EQ(pal.game().pseudo(Colour::green), "Alice");
+    EXPECT_EQ(pal.game().pseudo(Colour::red), "");
+    // What the window gives the focus to when it is active again, as the desktop makes it once
+    // the box has gone.
+    EXPECT_EQ(pal.focusWidget(), board);
+    pal.activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return board->hasFocus(); }));
 }
