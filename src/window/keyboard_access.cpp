@@ -13,7 +13,8 @@ namespace aligno {
 
 namespace {
 
-// The application's own style, with the menu bar reached by Alt as on the desktops that do so.
+// The application's own style, drawn the same, with the menu bar's keyboard navigation on: Enter
+// and the arrows act on a lit command.
 class MenuBarStyle : public QProxyStyle {
   public:
     MenuBarStyle() : QProxyStyle(QApplication::style()->name()) {}
@@ -62,11 +63,12 @@ void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushBu
     menuBar->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] {
+        // The first command that can be chosen, lit: the arrows, Enter and Escape take it on.
         for (QAction* item : menuBar->actions())
             if (item->isEnabled() && item->isVisible()) {
                 menuBar->setActiveAction(item);
                 menuBar->setFocus(Qt::MenuBarFocusReason);
-                break;
+                return;
             }
     });
     new FocusKeeper(menuBar, board);
