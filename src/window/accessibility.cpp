@@ -69,7 +69,8 @@ class AnnouncementAccessible : public QAccessibleInterface {
     QRect rect() const override {
         return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
     }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    // A filler, whose role a screen reader does not say: only the announcement is heard.
+    QAccessible::Role role() const override { return QAccessible::Client; }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.readOnly = true;
