@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -13,32 +12,36 @@ namespace aligno {
 
 namespace {
 
-// The application's own style, drawn the same, with the menu bar's keyboard navigation on: Enter
-// and the arrows act on a lit command.
-class MenuBarStyle : public QProxyStyle {
+// The menu bar lit from the keyboard: Enter, Space or Down opens the lit menu or chooses the lit
+// command (the arrows and Escape are the menu bar's own). The focus goes back to the board once the
+// menu bar is left, whichever way: a command chosen, Escape, a menu closed.
+class MenuBarKeys : public QObject {
   public:
-    MenuBarStyle() : QProxyStyle(QApplication::style()->name()) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// Gives the focus back to the board once the menu bar is left, whichever way: a command chosen,
-// Escape, a menu closed.
-class FocusKeeper : public QObject {
-  public:
-    FocusKeeper(QMenuBar* menuBar, QWidget* board) : QObject(menuBar), menuBar_(menuBar), board_(board) {
+    MenuBarKeys(QMenuBar* menuBar, QWidget* board) : QObject(menuBar), menuBar_(menuBar), board_(board) {
         menuBar->installEventFilter(this);
         for (QMenu* menu : menuBar->findChildren<QMenu*>())
-            connect(menu, &QMenu::aboutToHide, this, &FocusKeeper::later);
-        connect(menuBar, &QMenuBar::triggered, this, &FocusKeeper::later);
+            connect(menu, &QMenu::aboutToHide, this, &MenuBarKeys::later);
+        connect(menuBar, &QMenuBar::triggered, this, &MenuBarKeys::later);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut) later();
+        if (event->type() == QEvent::KeyPress && menuBar_->hasFocus()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QAction* lit = menuBar_->activeAction();
+            const bool opens =
+                key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down;
+            if (lit && opens) {
+                if (lit->menu()) {
+                    menuBar_->setActiveAction(lit);
+                } else if (key != Qt::Key_Down) {
+                    menuBar_->setActiveAction(nullptr);
+                    lit->trigger();
+                }
+                return true;
+            }
+        }
         return false;
     }
 
@@ -58,9 +61,6 @@ class FocusKeeper : public QObject {
 
 void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushButton* previous,
                      QPushButton* next) {
-    auto* style = new MenuBarStyle;
-    style->setParent(menuBar);
-    menuBar->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] {
         // The first command that can be chosen, lit: the arrows, Enter and Escape take it on.
@@ -71,7 +71,7 @@ void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushBu
                 return;
             }
     });
-    new FocusKeeper(menuBar, board);
+    new MenuBarKeys(menuBar, board);
     previous->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     // The board takes no pointer input; the keys it is given go on to the window.
