@@ -192,6 +192,14 @@ def main():
         winning = [fresh_name(table.get_accessible_at(5, c)) for c in range(3, 7)]
         check(all(n.endswith("vert, du quatre gagnant") for n in winning), f"the winning four say so: {winning}")
 
+        # The history, back and forward, from the keyboard.
+        mark = len(announcements)
+        keys("alt+Left")
+        check(said("Coup 6 sur 7 : Rouge joue colonne 6, ligne 5", mark), "Alt+Left steps back and says so")
+        mark = len(announcements)
+        keys("alt+Right")
+        check(said("Coup 7 sur 7 : Vert joue colonne 7, ligne 6", mark), "Alt+Right steps forward and says so")
+
         # NOUVELLE PARTIE, then OPTIONS > Adversaire > L'ordinateur (débutant).
         mark = len(announcements)
         keys("F10", "Return")

@@ -160,10 +160,15 @@ TEST_F(Accessible, TheHistoryButtonsHaveNamesAndShortcuts) {
     w.clickMenu(p.mengo);
     play(w, "123");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p.window));
-    key(Qt::Key_Left, Qt::AltModifier);
-    EXPECT_TRUE(waitUntil([&] { return p.state.poscoup == 2; }));
-    key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_TRUE(waitUntil([&] { return p.state.poscoup == 3; }));
+    // As a keyboard sends them: Alt held around the arrow. The menu bar stays unlit.
+    for (auto [arrow, position] : {std::pair{Qt::Key_Left, 2}, std::pair{Qt::Key_Right, 3}}) {
+        QTest::keyPress(p.grilleVue, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(p.grilleVue, arrow, Qt::AltModifier);
+        QTest::keyRelease(p.grilleVue, Qt::Key_Alt);
+        EXPECT_TRUE(waitUntil([&] { return p.state.poscoup == position; })) << position;
+        EXPECT_EQ(p.MainMenu1->activeAction(), nullptr);
+        EXPECT_TRUE(p.grilleVue->hasFocus());
+    }
 }
 
 TEST_F(Accessible, F10LightsTheMenuBarAndTheFocusComesBackToTheBoard) {
