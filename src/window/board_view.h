@@ -21,6 +21,7 @@ class BoardView : public QWidget {
 
     BoardView(const Grille& grille, Pictures& pictures, QWidget* parent);
 
+    const Grille& grille() const { return grille_; }
     void setColWidth(int c, int width);
     void setRowHeight(int r, int height);
     int colWidth(int c) const { return colWidths_.at(static_cast<std::size_t>(c)); }

@@ -25,9 +25,11 @@
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "rules/notation.h"
+#include "window/accessibility.h"
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
+#include "window/keyboard_access.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -49,9 +51,15 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
 const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
-NetworkPlay::Options networkOptions(const WindowOptions& options) {
-    return {options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
-            options.fileOperations};
+// Network play through the shared folder, whose polls are parented to `window`.
+std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> dialogs, QObject* window,
+                                        const WindowOptions& options) {
+    // Empty when the folder cannot be known: network play is then refused.
+    const QString repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options.dossier)));
+    return std::make_unique<NetworkPlay>(
+        game, std::move(dialogs), window,
+        NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
+                             options.fileOperations, repertoire});
 }
 
 } // namespace
@@ -60,8 +68,8 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      network_(
-          game_, [this]() -> Dialogs& { return *dialogs_; }, this, networkOptions(options_)) {
+      partner_(sharedFolder(
+          game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
@@ -70,11 +78,16 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
         grilleVue->repaintCell(c, r);
         emit cellChanged(c, r, code);
     });
-    connect(&game_, &Game::changed, this, [this] { afficher(game_, *this); });
+    connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
+    const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
+    connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
+    connect(&game_, &Game::positionShown, this, marquerDernierCoup);
     opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
+    new Accessibility(game_, *this, *opponent_, this);
+    reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
 }
@@ -111,7 +124,7 @@ void Tpal::buildLayout() {
     imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
     imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
 
-    grilleVue = new BoardView(game_.grille, pictures_, client);
+    grilleVue = new BoardView(game_.grille(), pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
@@ -168,7 +181,8 @@ void Tpal::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
 
-    mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
+    // Its text follows the phase, as the display writes it.
+    mengo = MainMenu1->addAction(QString());
     onMenu(mengo, [this] { mengoClick(); });
 
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
@@ -263,63 +277,15 @@ void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTa
 }
 
 void Tpal::nameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {grilleVue, "grilleVue"},
-        {Imrouge, "Imrouge"},
-        {Paneljeton, "Paneljeton"},
-        {imverte, "imverte"},
-        {btncoupsuiv, "btncoupsuiv"},
-        {btncoupprec, "btncoupprec"},
-        {MainMenu1, "MainMenu1"},
-        {StatusBar, "StatusBar"},
-        {labelstatut, "labelstatut"},
-        {menbye, "menbye"},
-        {imjetonR, "imjetonR"},
-        {imjetonV, "imjetonV"},
-        {labelnbjetonsV, "labelnbjetonsV"},
-        {menoptions, "menoptions"},
-        {menvertsdab, "menvertsdab"},
-        {menrougesdab, "menrougesdab"},
-        {iminiat1, "iminiat1"},
-        {labelnbjetonsR, "labelnbjetonsR"},
-        {menmonoposte, "menmonoposte"},
-        {menreseau, "menreseau"},
-        {mencontexte, "mencontexte"},
-        {mengo, "mengo"},
-        {Label1, "Label1"},
-        {pseudoV, "pseudoV"},
-        {pseudoR, "pseudoR"},
-        {scoreV, "scoreV"},
-        {scoreR, "scoreR"},
-        {menpseudos, "menpseudos"},
-        {menadversaire, "menadversaire"},
-        {mendeuxjoueurs, "mendeuxjoueurs"},
-        {menordinateur[0], "menordinateur0"},
-        {menordinateur[1], "menordinateur1"},
-        {menordinateur[2], "menordinateur2"},
-        {menordinateur[3], "menordinateur3"},
-        {menanalyse, "menanalyse"},
-        {mencontrastes, "mencontrastes"},
-        {analyse, "analyse"},
-    };
-    for (const auto& [control, name] : named)
-        control->setObjectName(QString::fromLatin1(name));
+    forEachControl([](QObject* control, const QString& name) { control->setObjectName(name); });
 }
 
 void Tpal::FormCreate() {
-    // Empty when the folder cannot be known: network play is then refused.
-    network_.repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options_.dossier)));
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
     grilleVue->setRowHeight(Grille::RowCount - 1, 0);
-    network_.listeconnectes.clear();
-    game_.state.listejeu.clear();
-    game_.setMode(Mode::singleStation);
-    game_.state.etat = Phase::noGame;
-    game_.state.joueur = Colour::green;
-    game_.affichercontexte(Phase::noGame);
-    game_.initgrille();
+    game_.demarrer();
     grilleVue->update();
     placeOnScreen();
 }
@@ -348,7 +314,7 @@ void Tpal::reprendreReglages() {
     if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
-    game_.affichercontexte(game_.state.etat);
+    game_.affichercontexte(game_.state().etat);
 }
 
 // Only what a person chose for single-station play: nothing of network play, never the scores.
@@ -359,24 +325,19 @@ void Tpal::retenirReglages() {
                      game_.analysisShown(), pictures_.contrasted()});
 }
 
-int Tpal::pointedColumn() const {
-    return imverte->x() / BoardView::DefaultColWidth + 1;
-}
-
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
-    if (game_.state.etat == Phase::inPlay)
+    if (game_.state().etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && game_.isNetwork()) network_.deconnecter();
+    if (CanClose && game_.isNetwork()) partner_->deconnecter();
     return CanClose;
 }
 
 void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
-    network_.stopPolls();
-    network_.waitWithoutEvents();
-    if (game_.isNetwork()) network_.deconnecter();
+    partner_->stop(true);
+    if (game_.isNetwork()) partner_->deconnecter();
     close();
 }
 
@@ -393,7 +354,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
-        network_.stopPolls();
+        partner_->stop();
         event->accept();
     } else {
         event->ignore();
@@ -412,13 +373,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         coller();
         return;
     }
-    const bool offert = imverte->isVisible() || Imrouge->isVisible();
+    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!offert) break;
-        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
-        PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
+        pointer(
+            std::clamp(colonnePointee_ + (event->key() == Qt::Key_Left ? -1 : 1), 1, Grille::ColCount - 2));
         return;
     }
     case Qt::Key_Return:
@@ -427,7 +388,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        game_.jouer(pointedColumn());
+        game_.jouer(colonnePointee_);
         return;
     case Qt::Key_A:
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
@@ -488,7 +449,7 @@ const char collage = 0;
 } // namespace
 
 void Tpal::copier() {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
     QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
 }
@@ -539,7 +500,7 @@ void Tpal::menpseudosClick() {
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
-    game_.affichercontexte(game_.state.etat);
+    game_.affichercontexte(game_.state().etat);
     retenirReglages();
 }
 
@@ -549,17 +510,19 @@ void Tpal::btncoupprecClick(Tag tag) {
 }
 
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < Paneljeton->width() - 2) {
-        const int L =
-            (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-        Imrouge->move(L, Imrouge->y());
-        imverte->move(L, imverte->y());
-    }
+    if (X < Paneljeton->width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+}
+
+void Tpal::pointer(int colonne) {
+    colonnePointee_ = colonne;
+    const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
+    Imrouge->move(L, Imrouge->y());
+    imverte->move(L, imverte->y());
 }
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    game_.jouer(pointedColumn());
+    game_.jouer(colonnePointee_);
 }
 
 } // namespace aligno

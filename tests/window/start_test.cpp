@@ -84,7 +84,8 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(p.scoreR->pos(), QPoint(221, 438));
     EXPECT_EQ(p.btncoupprec->toolTip(), QStringLiteral("Coup précédent"));
     EXPECT_EQ(p.btncoupsuiv->toolTip(), QStringLiteral("Coup suivant"));
-    EXPECT_FALSE(p.grilleVue->isEnabled());
+    // The board holds the focus, for the keys and for a screen reader; it still takes no click.
+    EXPECT_EQ(p.grilleVue->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(p.Label1->font().pixelSize(), 12);
     EXPECT_EQ(p.Paneljeton->font().pixelSize(), 13);
     EXPECT_TRUE(p.Paneljeton->font().bold());
