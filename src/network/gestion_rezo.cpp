@@ -8,6 +8,7 @@
 #include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
+#include "platform/texts.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 
@@ -135,14 +136,14 @@ void NetworkPlay::invalidData() {
         ligneInscrite = 0;
         leave(mienne, false);
     }
-    backToSingleStation(QStringLiteral("Les données réseau sont invalides") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
+    backToSingleStation(Texts::tr("Les données réseau sont invalides") + crlf +
+                        Texts::tr("Mode monoposte activé"));
 }
 
 void NetworkPlay::notAnswering() {
     if (ligneInscrite != 0) ligneLaissee_ = ownLine();
-    backToSingleStation(QStringLiteral("Le dossier partagé ne répond pas") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
+    backToSingleStation(Texts::tr("Le dossier partagé ne répond pas") + crlf +
+                        Texts::tr("Mode monoposte activé"));
 }
 
 // The share answers again: the partner, still waiting, learns that this copy has gone.
@@ -153,7 +154,7 @@ void NetworkPlay::leaveLate() {
 }
 
 void NetworkPlay::donneesintrouvables() {
-    backToSingleStation(QStringLiteral("Les données réseau sont introuvables"));
+    backToSingleStation(Texts::tr("Les données réseau sont introuvables"));
 }
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
@@ -231,12 +232,12 @@ void NetworkPlay::newPairing() {
 }
 
 std::optional<QString> NetworkPlay::askWaitingPseudo() {
-    const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
-                           QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
-                           QStringLiteral("entrez un pseudo de 10 caractères maxi");
+    const QString invite = Texts::tr("Aucun adversaire disponible actuellement   ") + crlf +
+                           Texts::tr("Pour être averti de la connection d'un autre joueur,") + crlf +
+                           Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+        reponse = dialogs_().inputBox(Texts::tr("Connection"), invite, QString());
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -244,13 +245,12 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
 
 std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
     const QString pseudoattente = premiere.left(10);
-    const QString invite = pseudoattente + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
-                           QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
-                           QStringLiteral("différent de 10 caractères maxi") + crlf +
-                           QStringLiteral("Vous avez les rouges") + crlf +
-                           QStringLiteral("Les verts commencent");
+    const QString invite = pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
+                           Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
+                           Texts::tr("différent de 10 caractères maxi") + crlf +
+                           Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+        const QString reponse = dialogs_().inputBox(Texts::tr("Connection"), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
         if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
@@ -263,9 +263,9 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
-        backToSingleStation(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
-                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)") +
-                            crlf + QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(Texts::tr("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)") + crlf +
+                            Texts::tr("Mode monoposte activé"));
         return;
     }
     QStringList lu;
@@ -273,8 +273,8 @@ void NetworkPlay::connecter() {
     for (;;) {
         const protocol::Arrival arrivee = protocol::onReseau(lu);
         if (arrivee == protocol::Arrival::full) {
-            backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                                QStringLiteral("Mode monoposte activé"));
+            backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
+                                Texts::tr("Mode monoposte activé"));
             return;
         }
         const bool rejoindre = arrivee == protocol::Arrival::join;
@@ -374,9 +374,9 @@ void NetworkPlay::TimerRezoTimer() {
         TimerRezo->stop();
         listeconnectes = lignes;
         attendu_ = lignes;
-        dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-                               QStringLiteral("Vous pouvez commencer la partie") + crlf +
-                               QStringLiteral("Vous avez les verts"));
+        dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
+                               Texts::tr("Vous pouvez commencer la partie") + crlf +
+                               Texts::tr("Vous avez les verts"));
         game_.state.macouleur = Colour::green;
         game_.setCaption(QString());
         game_.mengo();
@@ -398,8 +398,8 @@ void NetworkPlay::TimerRezoTimer() {
     case protocol::Waiting::full:
         TimerRezo->stop();
         ligneInscrite = 0;
-        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                            QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
+                            Texts::tr("Mode monoposte activé"));
         return;
     }
 }
@@ -485,8 +485,8 @@ bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
         return enregistrer(cheminConnectes(), attendu_);
     case protocol::Paired::placeTaken:
         ligneInscrite = 0;
-        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                            QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
+                            Texts::tr("Mode monoposte activé"));
         return false;
     case protocol::Paired::partnerGone:
         partnerLeft(lignes);
@@ -501,8 +501,8 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     const QString adversaire = game_.pseudo(other(game_.state.macouleur));
-    const QString message = adversaire.left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
-                            QStringLiteral("Mode monoposte activé");
+    const QString message = adversaire.left(10) + Texts::tr(" vient de se déconnecter") + crlf +
+                            Texts::tr("Mode monoposte activé");
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "game/game.h"
+#include "platform/texts.h"
 #include "window/board_view.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -32,10 +33,11 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
 
 } // namespace
 
-const QString texteStatut =
-    QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
+const char* const texteStatut =
+    QT_TRANSLATE_NOOP("Aligno", "Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
 // Shorter, to leave room for the analysis key, which is said only to those who may want it.
-const QString texteStatutAnalyse = QStringLiteral("Pointez la grille, cliquez sur le jeton · A : analyse");
+const char* const texteStatutAnalyse =
+    QT_TRANSLATE_NOOP("Aligno", "Pointez la grille, cliquez sur le jeton · A : analyse");
 
 void afficher(const Game& game, const Controls& ui) {
     ui.imverte->setVisible(game.offered(Colour::green));
@@ -51,11 +53,11 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
     ui.grilleVue->setLastMove(game.lastMove());
     const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
-    ui.labelstatut->setText(toucheAnalyse ? texteStatutAnalyse : texteStatut);
+    ui.labelstatut->setText(Texts::tr(toucheAnalyse ? texteStatutAnalyse : texteStatut));
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);
-    ui.mengo->setText(c.goCommencer ? QStringLiteral("COMMENCER") : QStringLiteral("NOUVELLE PARTIE"));
+    ui.mengo->setText(c.goCommencer ? Texts::tr("COMMENCER") : Texts::tr("NOUVELLE PARTIE"));
     ui.mengo->setEnabled(c.go);
     ui.menoptions->menuAction()->setEnabled(c.options);
     ui.menreseau->setEnabled(c.reseau);
