@@ -357,5 +357,41 @@
         <source>Pseudo joueur rouges (10 car. maxi)</source>
         <translation>Red player&apos;s nickname (10 characters at most)</translation>
     </message>
+    <message>
+        <source>Avancez avec &gt; ou reculez avec &lt;</source>
+        <translation>Go forward with &gt; or back with &lt;</translation>
+    </message>
+    <message>
+        <source>Avancez avec &gt;</source>
+        <translation>Go forward with &gt;</translation>
+    </message>
+    <message>
+        <source>Ordinateur</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>  COMMENCE</source>
+        <translation>  STARTS</translation>
+    </message>
+    <message>
+        <source>PATIENTEZ...</source>
+        <translation>PLEASE WAIT...</translation>
+    </message>
+    <message>
+        <source>Le coup n&apos;a pas pu être transmis : il est annulé, vous pouvez le jouer de nouveau.</source>
+        <translation>The move could not be sent: it is taken back, you can play it again.</translation>
+    </message>
+    <message>
+        <source>EGALITE</source>
+        <translation>DRAW</translation>
+    </message>
+    <message>
+        <source>  GAGNE</source>
+        <translation>  WINS</translation>
+    </message>
+    <message>
+        <source>ATTENTE D&apos;UN ADVERSAIRE </source>
+        <translation>WAITING FOR AN OPPONENT </translation>
+    </message>
 </context>
 </TS>

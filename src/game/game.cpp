@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "rules/gestion_jeu.h"
@@ -11,8 +12,8 @@ namespace {
 
 const QString fourteenBlanks = QStringLiteral("              ");
 // At an earlier position where the computer is to move, which it plays only at the latest one.
-const QString avancezOuReculez = QStringLiteral("Avancez avec > ou reculez avec <");
-const QString avancez = QStringLiteral("Avancez avec >");
+const char* const avancezOuReculez = QT_TRANSLATE_NOOP("Aligno", "Avancez avec > ou reculez avec <");
+const char* const avancez = QT_TRANSLATE_NOOP("Aligno", "Avancez avec >");
 
 QString pseudoLine(const QStringList& liste, qsizetype i) {
     return i < liste.size() ? liste.at(i).left(10) : QString();
@@ -200,7 +201,8 @@ void Game::choisirContexte(Mode m) {
 void Game::choisirAdversaire(Choice c) {
     const Batch batch(*this);
     if (assign(choice_, c)) touch();
-    setPseudo(Colour::red, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
+    setPseudo(Colour::red,
+              c == Choice::deuxJoueurs ? QString() : QCoreApplication::translate("Aligno", "Ordinateur"));
     affichercontexte(state_.etat);
 }
 
@@ -289,10 +291,10 @@ void Game::affichercontexte(Phase phase) {
         c.options = true;
         if (state_.joueur == Colour::green) {
             marker_ = Colour::green;
-            caption_ = fourteenBlanks + pseudoV_ + QStringLiteral("  COMMENCE");
+            caption_ = fourteenBlanks + pseudoV_ + QCoreApplication::translate("Aligno", "  COMMENCE");
         } else if (state_.joueur == Colour::red) {
             marker_ = Colour::red;
-            caption_ = fourteenBlanks + pseudoR_ + QStringLiteral("  COMMENCE");
+            caption_ = fourteenBlanks + pseudoR_ + QCoreApplication::translate("Aligno", "  COMMENCE");
         }
         c.previous = false;
         c.next = false;
@@ -339,8 +341,9 @@ void Game::afficherjetons() {
     const bool ordinateurEnArriere =
         computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red && !aJour;
     if (ordinateurEnArriere)
-        caption_ = s.poscoup > 1 ? avancezOuReculez : avancez;
-    else if (caption_ == avancezOuReculez || caption_ == avancez)
+        caption_ = QCoreApplication::translate("Aligno", s.poscoup > 1 ? avancezOuReculez : avancez);
+    else if (caption_ == QCoreApplication::translate("Aligno", avancezOuReculez) ||
+             caption_ == QCoreApplication::translate("Aligno", avancez))
         caption_.clear();
     touch();
     touchPosition();
@@ -355,7 +358,7 @@ void Game::majboutons() {
 
 void Game::majpatientez() {
     const bool attend = state_.joueur != state_.macouleur || (transport_ && transport_->attendFini());
-    setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
+    setCaption(attend ? QCoreApplication::translate("Aligno", "PATIENTEZ...") : QString());
 }
 
 void Game::affichernbjetons() {
@@ -398,9 +401,10 @@ bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     };
     if (!distant && isNetwork() && transport_) {
         flush();
-        if (!transport_->transmettre(s.listejeu, undo,
-                                     QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
-                                                    "vous pouvez le jouer de nouveau."))) {
+        if (!transport_->transmettre(
+                s.listejeu, undo,
+                QCoreApplication::translate("Aligno", "Le coup n'a pas pu être transmis : il est annulé, "
+                                                      "vous pouvez le jouer de nouveau."))) {
             majboutons();
             afficherjetons();
             return false;
@@ -461,7 +465,7 @@ void Game::testfinpartie() {
 void Game::afficherresultat(Outcome code) {
     GameState& s = state_;
     if (code == Outcome::draw) {
-        caption_ = QStringLiteral("EGALITE");
+        caption_ = QCoreApplication::translate("Aligno", "EGALITE");
     } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
@@ -469,7 +473,7 @@ void Game::afficherresultat(Outcome code) {
                 grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
         const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
-        caption_ = fourteenBlanks + pseudo(gagnant) + QStringLiteral("  GAGNE");
+        caption_ = fourteenBlanks + pseudo(gagnant) + QCoreApplication::translate("Aligno", "  GAGNE");
         marker_ = gagnant;
         if (s.comptescore) ++(gagnant == Colour::green ? scoreV_ : scoreR_);
     }

@@ -347,7 +347,7 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+    game_.setCaption(Texts::tr("ATTENTE D'UN ADVERSAIRE "));
 }
 
 void NetworkPlay::TimerRezoTimer() {

@@ -19,6 +19,7 @@
 #include "platform/pseudo.h"
 #include "platform/system_reason.h"
 #include "rules/gestion_jeu.h"
+#include "support/game_history.h"
 #include "support/shared_folder.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
@@ -64,6 +65,13 @@ struct Speech {
     const char* no;
     QStringList analysis; // win in 1, win in 3, loss in 2, draw
     const char* noRoom;
+    const char* starts; // after the pseudo, in the panel
+    const char* wins;   // after the pseudo
+    const char* drawn;
+    const char* computer;
+    const char* goForward; // the computer to move at an earlier position
+    const char* waitingCaption;
+    const char* pleaseWait;
 };
 
 const Speech french{
@@ -104,6 +112,13 @@ const Speech french{
     "&Non",
     {"Gagne en 1 coup", "Gagne en 3 coups", "Perd en 2 coups", "Partie nulle"},
     "plus de place sur le disque",
+    "  COMMENCE",
+    "  GAGNE",
+    "EGALITE",
+    "Ordinateur",
+    "Avancez avec >",
+    "ATTENTE D'UN ADVERSAIRE ",
+    "PATIENTEZ...",
 };
 
 const Speech english{
@@ -144,10 +159,22 @@ const Speech english{
     "&No",
     {"Wins in 1 move", "Wins in 3 moves", "Loses in 2 moves", "Draw"},
     "no space left on the disk",
+    "  STARTS",
+    "  WINS",
+    "DRAW",
+    "Computer",
+    "Go forward with >",
+    "WAITING FOR AN OPPONENT ",
+    "PLEASE WAIT...",
 };
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The panel's caption for a player: after blanks, the pseudo and what the player does.
+QString panel(const QString& pseudo, const char* does) {
+    return QStringLiteral("              ") + pseudo + text(does);
 }
 
 // A box's text as the window gives it, its lines joined by CR LF.
@@ -236,6 +263,33 @@ TEST_P(Language, MenusLabelsAndStatusLineBeforeAndDuringAGame) {
     EXPECT_EQ(p.labelstatut->text(), text(say.statusWithComputer));
 }
 
+TEST_P(Language, ThePanelAtTheStartAtAWinAtADrawAndAgainstTheComputer) {
+    Window w(dir.path());
+    Ui& p = w.ui;
+    w.dialogs->typeText(QStringLiteral("Alice"));
+    w.dialogs->typeText(QStringLiteral("Bob"));
+    w.clickMenu(p.menpseudos);
+    EXPECT_EQ(p.Paneljeton->caption(), panel(QStringLiteral("Alice"), say.starts));
+    w.clickMenu(p.mengo);
+    play(w, "1212121");
+    EXPECT_EQ(p.Paneljeton->caption(), panel(QStringLiteral("Alice"), say.wins));
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(p.Paneljeton->caption(), panel(QStringLiteral("Bob"), say.starts));
+    w.clickMenu(p.mengo);
+    play(w, drawnGame);
+    EXPECT_EQ(p.Paneljeton->caption(), text(say.drawn));
+
+    w.clickMenu(p.mengo);
+    w.clickMenu(p.menordinateur[0]);
+    EXPECT_EQ(p.pseudoR->text(), text(say.computer));
+    w.clickMenu(p.mengo);
+    if (p.state.joueur == Colour::red) ASSERT_TRUE(waitUntil([&] { return w.offers(); }));
+    ASSERT_TRUE(w.dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return w.offers(); }));
+    w.clickPrev();
+    EXPECT_EQ(p.Paneljeton->caption(), text(say.goForward));
+}
+
 TEST_P(Language, TheBoxesOfThePseudosAndOfAPasteThatIsNoGame) {
     Window w(dir.path());
     Ui& p = w.ui;
@@ -286,6 +340,7 @@ TEST_P(TwoCopies, NetworkWaitingPairingAndDeparture) {
     ASSERT_EQ(green.dialogs->shown().size(), 1u);
     EXPECT_EQ(green.dialogs->shown()[0].caption, text(say.connection));
     EXPECT_EQ(green.dialogs->shown()[0].text, box(say.waitingPrompt));
+    EXPECT_EQ(green.ui.Paneljeton->caption(), text(say.waitingCaption));
 
     green.dialogs->acknowledge();
     red.dialogs->typeText(QStringLiteral("Bob"));
@@ -294,6 +349,7 @@ TEST_P(TwoCopies, NetworkWaitingPairingAndDeparture) {
     EXPECT_EQ(red.dialogs->shown()[0].text, box(say.joinPrompt));
     ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay; }));
     EXPECT_EQ(green.dialogs->messages().back(), box(say.connected));
+    EXPECT_EQ(red.ui.Paneljeton->caption(), text(say.pleaseWait));
 
     green.dialogs->acknowledge();
     red.dialogs->answerYes();
