@@ -283,7 +283,8 @@ TEST_P(Language, ThePanelAtTheStartAtAWinAtADrawAndAgainstTheComputer) {
     w.clickMenu(p.menordinateur[0]);
     EXPECT_EQ(p.pseudoR->text(), text(say.computer));
     w.clickMenu(p.mengo);
-    if (p.state.joueur == Colour::red) ASSERT_TRUE(waitUntil([&] { return w.offers(); }));
+    // Starters alternate: green opens this fourth game.
+    ASSERT_EQ(p.state.joueur, Colour::green);
     ASSERT_TRUE(w.dropIn(4));
     ASSERT_TRUE(waitUntil([&] { return w.offers(); }));
     w.clickPrev();
