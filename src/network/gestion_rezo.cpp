@@ -18,6 +18,19 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+// Why network play ends here, above the line that says where the player now is.
+QString monoposteActive(const QString& pourquoi) {
+    return pourquoi + crlf + Texts::tr("Mode monoposte activé");
+}
+
+QString partieEnCours() {
+    return monoposteActive(Texts::tr("Une partie réseau est déjà en cours"));
+}
+
+QString titreConnection() {
+    return Texts::tr("Connection");
+}
+
 QStringList toQt(const std::vector<std::string>& lignes) {
     QStringList liste;
     liste.reserve(static_cast<qsizetype>(lignes.size()));
@@ -137,14 +150,12 @@ void NetworkPlay::invalidData() {
         ligneInscrite = 0;
         leave(mienne, false);
     }
-    backToSingleStation(Texts::tr("Les données réseau sont invalides") + crlf +
-                        Texts::tr("Mode monoposte activé"));
+    backToSingleStation(monoposteActive(Texts::tr("Les données réseau sont invalides")));
 }
 
 void NetworkPlay::notAnswering() {
     if (ligneInscrite != 0) ligneLaissee_ = ownLine();
-    backToSingleStation(Texts::tr("Le dossier partagé ne répond pas") + crlf +
-                        Texts::tr("Mode monoposte activé"));
+    backToSingleStation(monoposteActive(Texts::tr("Le dossier partagé ne répond pas")));
 }
 
 // The share answers again: the partner, still waiting, learns that this copy has gone.
@@ -233,7 +244,7 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(Texts::tr("Connection"), invite, QString());
+        reponse = dialogs_().inputBox(titreConnection(), invite, QString());
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -246,7 +257,7 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
                            Texts::tr("différent de 10 caractères maxi") + crlf +
                            Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(Texts::tr("Connection"), invite, QString());
+        const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
         if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
@@ -259,9 +270,9 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
-        backToSingleStation(Texts::tr("Jeu en réseau impossible : le dossier du programme est inconnu") +
-                            crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)") + crlf +
-                            Texts::tr("Mode monoposte activé"));
+        backToSingleStation(
+            monoposteActive(Texts::tr("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
     QStringList lu;
@@ -269,8 +280,7 @@ void NetworkPlay::connecter() {
     for (;;) {
         const protocol::Arrival arrivee = protocol::onReseau(lu);
         if (arrivee == protocol::Arrival::full) {
-            backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
-                                Texts::tr("Mode monoposte activé"));
+            backToSingleStation(partieEnCours());
             return;
         }
         const bool rejoindre = arrivee == protocol::Arrival::join;
@@ -347,7 +357,7 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption(Texts::tr("ATTENTE D'UN ADVERSAIRE "));
+    game_.setCaption({Caption::Says::attente});
 }
 
 void NetworkPlay::TimerRezoTimer() {
@@ -369,7 +379,7 @@ void NetworkPlay::TimerRezoTimer() {
         dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
                                Texts::tr("Vous pouvez commencer la partie") + crlf +
                                Texts::tr("Vous avez les verts"));
-        game_.setCaption(QString());
+        game_.setCaption({});
         game_.apparier(Colour::green);
         majtimerjeu();
         return;
@@ -389,8 +399,7 @@ void NetworkPlay::TimerRezoTimer() {
     case protocol::Waiting::full:
         TimerRezo->stop();
         ligneInscrite = 0;
-        backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
-                            Texts::tr("Mode monoposte activé"));
+        backToSingleStation(partieEnCours());
         return;
     }
 }
@@ -476,8 +485,7 @@ bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
         return enregistrer(cheminConnectes(), attendu_);
     case protocol::Paired::placeTaken:
         ligneInscrite = 0;
-        backToSingleStation(Texts::tr("Une partie réseau est déjà en cours") + crlf +
-                            Texts::tr("Mode monoposte activé"));
+        backToSingleStation(partieEnCours());
         return false;
     case protocol::Paired::partnerGone:
         partnerLeft(lignes);
@@ -492,8 +500,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     const QString adversaire = game_.pseudo(other(game_.state().macouleur));
-    const QString message = adversaire.left(10) + Texts::tr(" vient de se déconnecter") + crlf +
-                            Texts::tr("Mode monoposte activé");
+    const QString message = monoposteActive(adversaire.left(10) + Texts::tr(" vient de se déconnecter"));
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);

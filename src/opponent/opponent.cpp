@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include "platform/texts.h"
 #include "rules/gestion_jeu.h"
 #include "solver/from_grille.h"
 #include "solver/levels.h"
@@ -14,8 +13,6 @@ namespace {
 
 // A smaller table than the tool's: the window's searches are the book's neighbours.
 constexpr std::size_t kTableMiB = 32;
-
-const char* const kPatientez = QT_TRANSLATE_NOOP("Aligno", "PATIENTEZ...");
 
 } // namespace
 
@@ -93,10 +90,8 @@ void Opponent::refreshMove() {
         // An earlier position shown, or the person's turn: the search goes on for when its
         // position returns.
         if (moveKey_) cancelMove();
-        if (game_.caption() == Texts::tr(kPatientez)) game_.setCaption(QString());
         return;
     }
-    game_.setCaption(Texts::tr(kPatientez));
     const auto p = solver::positionFromGrille(game_.grille(), Colour::red);
     if (!p) return;
     const Move move{{p->mover(), p->both()}, level()};

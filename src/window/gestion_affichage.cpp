@@ -31,6 +31,30 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
     setCaption(label, game.pseudo(c));
 }
 
+// The panel's caption written out; a pseudo is set off by fourteen blanks, clear of the marker.
+QString texte(const Caption& caption, const Game& game) {
+    const QString avecPseudo = QString(14, QLatin1Char(' ')) + game.pseudo(caption.who);
+    switch (caption.says) {
+    case Caption::Says::nothing:
+        break;
+    case Caption::Says::commence:
+        return avecPseudo + Texts::tr("  COMMENCE");
+    case Caption::Says::gagne:
+        return avecPseudo + Texts::tr("  GAGNE");
+    case Caption::Says::egalite:
+        return Texts::tr("EGALITE");
+    case Caption::Says::patientez:
+        return Texts::tr("PATIENTEZ...");
+    case Caption::Says::attente:
+        return Texts::tr("ATTENTE D'UN ADVERSAIRE ");
+    case Caption::Says::avancezOuReculez:
+        return Texts::tr("Avancez avec > ou reculez avec <");
+    case Caption::Says::avancez:
+        return Texts::tr("Avancez avec >");
+    }
+    return {};
+}
+
 } // namespace
 
 const char* const texteStatut =
@@ -44,7 +68,7 @@ void afficher(const Game& game, const Controls& ui) {
     ui.Imrouge->setVisible(game.offered(Colour::red));
     ui.imjetonV->setVisible(game.marker() == Colour::green);
     ui.imjetonR->setVisible(game.marker() == Colour::red);
-    ui.Paneljeton->setCaption(game.caption());
+    ui.Paneljeton->setCaption(texte(game.caption(), game));
     showPseudo(ui.pseudoV, game, Colour::green);
     showPseudo(ui.pseudoR, game, Colour::red);
     setCaption(ui.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));

@@ -96,8 +96,8 @@ class Tpal : public QMainWindow, private Controls {
     void copier();
     void coller();
     bool confirmerAbandon();
-    // The column (1 to 7) under the offered token.
-    int pointedColumn() const;
+    // Puts the offered token over a column (1 to 7).
+    void pointer(int colonne);
 
     Game game_;
 
@@ -105,6 +105,8 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
 
+    // The column under the offered token.
+    int colonnePointee_ = 1;
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
