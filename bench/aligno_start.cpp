@@ -8,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     aligno::identifyApplication();
+    aligno::installLanguage();
     aligno::Tpal pal(aligno::programOptions());
     aligno::bench::FirstPaintProbe probe(pal);
     pal.show();

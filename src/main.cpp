@@ -7,6 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     aligno::identifyApplication();
+    aligno::installLanguage();
     // Before the window, so that it outlives it: the session can end at any moment.
     aligno::SessionEnd fin;
     aligno::Tpal pal(aligno::programOptions());

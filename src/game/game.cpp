@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "rules/gestion_jeu.h"
@@ -203,7 +204,8 @@ void Game::choisirContexte(Mode m) {
 void Game::choisirAdversaire(Choice c) {
     const Batch batch(*this);
     if (assign(choice_, c)) touch();
-    setPseudo(Colour::red, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
+    setPseudo(Colour::red,
+              c == Choice::deuxJoueurs ? QString() : QCoreApplication::translate("Aligno", "Ordinateur"));
     affichercontexte(state_.etat);
 }
 
@@ -392,9 +394,10 @@ bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     };
     if (!distant && isNetwork() && transport_) {
         flush();
-        if (!transport_->transmettre(s.listejeu, undo,
-                                     QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
-                                                    "vous pouvez le jouer de nouveau."))) {
+        if (!transport_->transmettre(
+                s.listejeu, undo,
+                QCoreApplication::translate("Aligno", "Le coup n'a pas pu être transmis : il est annulé, "
+                                                      "vous pouvez le jouer de nouveau."))) {
             majboutons();
             afficherjetons();
             return false;

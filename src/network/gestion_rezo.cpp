@@ -1,6 +1,5 @@
 #include "network/gestion_rezo.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
+#include "platform/texts.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 
@@ -18,21 +18,17 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Aligno", text);
-}
-
 // Why network play ends here, above the line that says where the player now is.
 QString monoposteActive(const QString& pourquoi) {
-    return pourquoi + crlf + tr("Mode monoposte activé");
+    return pourquoi + crlf + Texts::tr("Mode monoposte activé");
 }
 
 QString partieEnCours() {
-    return monoposteActive(tr("Une partie réseau est déjà en cours"));
+    return monoposteActive(Texts::tr("Une partie réseau est déjà en cours"));
 }
 
 QString titreConnection() {
-    return tr("Connection");
+    return Texts::tr("Connection");
 }
 
 QStringList toQt(const std::vector<std::string>& lignes) {
@@ -154,12 +150,12 @@ void NetworkPlay::invalidData() {
         ligneInscrite = 0;
         leave(mienne, false);
     }
-    backToSingleStation(monoposteActive(QStringLiteral("Les données réseau sont invalides")));
+    backToSingleStation(monoposteActive(Texts::tr("Les données réseau sont invalides")));
 }
 
 void NetworkPlay::notAnswering() {
     if (ligneInscrite != 0) ligneLaissee_ = ownLine();
-    backToSingleStation(monoposteActive(QStringLiteral("Le dossier partagé ne répond pas")));
+    backToSingleStation(monoposteActive(Texts::tr("Le dossier partagé ne répond pas")));
 }
 
 // The share answers again: the partner, still waiting, learns that this copy has gone.
@@ -170,7 +166,7 @@ void NetworkPlay::leaveLate() {
 }
 
 void NetworkPlay::donneesintrouvables() {
-    backToSingleStation(QStringLiteral("Les données réseau sont introuvables"));
+    backToSingleStation(Texts::tr("Les données réseau sont introuvables"));
 }
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
@@ -243,9 +239,9 @@ void NetworkPlay::newPairing() {
 }
 
 std::optional<QString> NetworkPlay::askWaitingPseudo() {
-    const QString invite = QStringLiteral("Aucun adversaire disponible actuellement   ") + crlf +
-                           QStringLiteral("Pour être averti de la connection d'un autre joueur,") + crlf +
-                           QStringLiteral("entrez un pseudo de 10 caractères maxi");
+    const QString invite = Texts::tr("Aucun adversaire disponible actuellement   ") + crlf +
+                           Texts::tr("Pour être averti de la connection d'un autre joueur,") + crlf +
+                           Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
         reponse = dialogs_().inputBox(titreConnection(), invite, QString());
@@ -256,11 +252,10 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
 
 std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
     const QString pseudoattente = premiere.left(10);
-    const QString invite = pseudoattente + QStringLiteral(" est connecté en attente d'un adversaire") + crlf +
-                           QStringLiteral("Pour commencer la partie, entrez un pseudo") + crlf +
-                           QStringLiteral("différent de 10 caractères maxi") + crlf +
-                           QStringLiteral("Vous avez les rouges") + crlf +
-                           QStringLiteral("Les verts commencent");
+    const QString invite = pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
+                           Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
+                           Texts::tr("différent de 10 caractères maxi") + crlf +
+                           Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
         const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
@@ -276,8 +271,8 @@ void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
         backToSingleStation(
-            monoposteActive(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
-                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)")));
+            monoposteActive(Texts::tr("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
     QStringList lu;
@@ -381,9 +376,9 @@ void NetworkPlay::TimerRezoTimer() {
         TimerRezo->stop();
         listeconnectes = lignes;
         attendu_ = lignes;
-        dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
-                               QStringLiteral("Vous pouvez commencer la partie") + crlf +
-                               QStringLiteral("Vous avez les verts"));
+        dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
+                               Texts::tr("Vous pouvez commencer la partie") + crlf +
+                               Texts::tr("Vous avez les verts"));
         game_.setCaption({});
         game_.apparier(Colour::green);
         majtimerjeu();
@@ -505,7 +500,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     const QString adversaire = game_.pseudo(other(game_.state().macouleur));
-    const QString message = monoposteActive(adversaire.left(10) + QStringLiteral(" vient de se déconnecter"));
+    const QString message = monoposteActive(adversaire.left(10) + Texts::tr(" vient de se déconnecter"));
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/texts.h"
+
 namespace aligno {
 
 namespace {
@@ -25,8 +27,8 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const
     box.setLabelText(plain(prompt));
     if (auto* label = box.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaut);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Annuler"));
+    box.setOkButtonText(Texts::tr("OK"));
+    box.setCancelButtonText(Texts::tr("Annuler"));
     box.setInputMode(QInputDialog::TextInput);
     if (auto* edit = box.findChild<QLineEdit*>()) {
         edit->setMaxLength(255);
@@ -48,11 +50,11 @@ void QtDialogs::showMessage(const QString& text) {
 bool QtDialogs::confirmation(const QString& text) {
     QMessageBox box(parent_);
     box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Confirmation"));
+    box.setWindowTitle(Texts::tr("Confirmation"));
     box.setTextFormat(Qt::PlainText);
     box.setText(plain(text));
-    QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* oui = box.addButton(Texts::tr("&Oui"), QMessageBox::YesRole);
+    QPushButton* non = box.addButton(Texts::tr("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(oui);
     box.setEscapeButton(non);
     box.exec();

@@ -4,6 +4,7 @@
 #include <QTextBoundaryFinder>
 
 #include "platform/string_list.h"
+#include "platform/texts.h"
 
 namespace aligno {
 
@@ -21,12 +22,12 @@ bool isControl(char32_t c) {
 PseudoCheck checkPseudo(const QString& pseudo) {
     for (char32_t c : QStringView(pseudo).toUcs4())
         if (isControl(c))
-            return {false, QStringLiteral("Le pseudo doit tenir sur une ligne, sans caractère de contrôle")};
+            return {false, Texts::tr("Le pseudo doit tenir sur une ligne, sans caractère de contrôle")};
     for (char32_t c : QStringView(pseudo).toUcs4()) {
         const QString character = QString::fromUcs4(&c, 1);
         if (!StringList::encodable(character))
             return {false,
-                    QStringLiteral("Le caractère « %1 » ne peut pas figurer dans un pseudo").arg(character)};
+                    Texts::tr("Le caractère « %1 » ne peut pas figurer dans un pseudo").arg(character)};
     }
     if (pseudo.size() > maxPseudoLength) return {false, QString()};
     return {};

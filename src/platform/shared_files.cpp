@@ -10,6 +10,7 @@
 
 #include "platform/string_list.h"
 #include "platform/system_reason.h"
+#include "platform/texts.h"
 
 namespace aligno {
 
@@ -29,7 +30,7 @@ template <typename Operation> Result outcomeOf(Operation&& operation) {
     } catch (const std::exception& e) {
         return {Outcome::error, {}, QString::fromStdString(e.what())};
     } catch (...) {
-        return {Outcome::error, {}, QStringLiteral("Erreur inconnue")};
+        return {Outcome::error, {}, Texts::tr("Erreur inconnue")};
     }
 }
 

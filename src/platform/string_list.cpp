@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/system_reason.h"
+#include "platform/texts.h"
 
 namespace aligno::StringList {
 
@@ -21,7 +22,8 @@ QString systemText() {
 }
 
 std::string message(const QString& what, const QString& path, const QString& why) {
-    return QStringLiteral("%1 « %2 » : %3").arg(what, path, why).toStdString();
+    // Spelt out: lupdate loses the class of Texts::tr in a function that returns a std::string.
+    return QCoreApplication::translate("Aligno", "%1 « %2 » : %3").arg(what, path, why).toStdString();
 }
 
 class Descriptor {
@@ -97,7 +99,7 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes, mode_t n
     if (created) ::fchmod(fd.get(), newMode);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return systemText();
-    if (!S_ISREG(st.st_mode)) return QStringLiteral("ce n'est pas un fichier ordinaire");
+    if (!S_ISREG(st.st_mode)) return Texts::tr("ce n'est pas un fichier ordinaire");
     if (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
         return systemText();
     if (::fsync(fd.get()) != 0 && errno != EINVAL) return systemText();
@@ -134,30 +136,30 @@ QStringList loadFromFile(const QString& path) {
     // Non-blocking so that a FIFO planted under the name cannot hang the program.
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
-        throw FileOpenError(message(QStringLiteral("Impossible d'ouvrir le fichier"), path, systemText()));
+        throw FileOpenError(message(Texts::tr("Impossible d'ouvrir le fichier"), path, systemText()));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw FileError(message(QStringLiteral("Impossible de lire le fichier"), path, systemText()));
+        throw FileError(message(Texts::tr("Impossible de lire le fichier"), path, systemText()));
     if (!S_ISREG(st.st_mode))
-        throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
-                                    QStringLiteral("ce n'est pas un fichier ordinaire")));
+        throw FileDataError(message(Texts::tr("Impossible de lire le fichier"), path,
+                                    Texts::tr("ce n'est pas un fichier ordinaire")));
     if (st.st_size > maxFileSize)
-        throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
-                                    QStringLiteral("fichier trop volumineux")));
+        throw FileDataError(
+            message(Texts::tr("Impossible de lire le fichier"), path, Texts::tr("fichier trop volumineux")));
     QByteArray bytes;
     char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw FileError(message(QStringLiteral("Impossible de lire le fichier"), path, systemText()));
+            throw FileError(message(Texts::tr("Impossible de lire le fichier"), path, systemText()));
         }
         if (got == 0) break;
         bytes.append(buffer, got);
         // The file may grow while it is read: never take in more than the limit.
         if (bytes.size() > maxFileSize)
-            throw FileDataError(message(QStringLiteral("Impossible de lire le fichier"), path,
-                                        QStringLiteral("fichier trop volumineux")));
+            throw FileDataError(message(Texts::tr("Impossible de lire le fichier"), path,
+                                        Texts::tr("fichier trop volumineux")));
     }
     return fromBytes(bytes);
 }
@@ -183,7 +185,7 @@ void saveToFile(const QString& path, const QStringList& lines) {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const auto failed = [&](const QString& why) {
-        return FileError(message(QStringLiteral("Impossible d'enregistrer le fichier"), path, why));
+        return FileError(message(Texts::tr("Impossible d'enregistrer le fichier"), path, why));
     };
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);

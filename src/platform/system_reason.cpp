@@ -3,44 +3,46 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/texts.h"
+
 namespace aligno {
 
 QString systemReason(int error) {
     switch (error) {
     case ENOSPC:
-        return QStringLiteral("plus de place sur le disque");
+        return Texts::tr("plus de place sur le disque");
     case EDQUOT:
-        return QStringLiteral("quota de disque dépassé");
+        return Texts::tr("quota de disque dépassé");
     case EROFS:
-        return QStringLiteral("système de fichiers en lecture seule");
+        return Texts::tr("système de fichiers en lecture seule");
     case EACCES:
-        return QStringLiteral("permission refusée");
+        return Texts::tr("permission refusée");
     case EPERM:
-        return QStringLiteral("opération non permise");
+        return Texts::tr("opération non permise");
     case ENOENT:
-        return QStringLiteral("fichier ou dossier introuvable");
+        return Texts::tr("fichier ou dossier introuvable");
     case ENOTDIR:
-        return QStringLiteral("un élément du chemin n'est pas un dossier");
+        return Texts::tr("un élément du chemin n'est pas un dossier");
     case EISDIR:
-        return QStringLiteral("est un dossier");
+        return Texts::tr("est un dossier");
     case EIO:
-        return QStringLiteral("erreur d'entrée/sortie");
+        return Texts::tr("erreur d'entrée/sortie");
     case EFBIG:
-        return QStringLiteral("fichier trop volumineux");
+        return Texts::tr("fichier trop volumineux");
     case ENAMETOOLONG:
-        return QStringLiteral("nom de fichier trop long");
+        return Texts::tr("nom de fichier trop long");
     case ETIMEDOUT:
-        return QStringLiteral("délai d'attente dépassé");
+        return Texts::tr("délai d'attente dépassé");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("trop de fichiers ouverts");
+        return Texts::tr("trop de fichiers ouverts");
     case ENOTCONN:
     case ESTALE:
-        return QStringLiteral("le partage n'est plus accessible");
+        return Texts::tr("le partage n'est plus accessible");
     case ENOMEM:
-        return QStringLiteral("mémoire insuffisante");
+        return Texts::tr("mémoire insuffisante");
     case EAGAIN:
-        return QStringLiteral("ressource momentanément indisponible");
+        return Texts::tr("ressource momentanément indisponible");
     default:
         break;
     }

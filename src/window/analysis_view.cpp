@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "platform/texts.h"
 #include "solver/score_text.h"
 #include "window/board_view.h"
 
@@ -33,10 +34,6 @@ const QColor kOutlineOuter(0x00, 0x00, 0x00);
 const QColor kOutlineInner(0xFF, 0xFF, 0xFF);
 
 constexpr double kMarkWidth = 38, kMarkHeight = 18;
-
-QString coups(int n) {
-    return n == 1 ? QStringLiteral("1 coup") : QStringLiteral("%1 coups").arg(n);
-}
 
 } // namespace
 
@@ -104,13 +101,13 @@ QString AnalysisView::sentenceOf(int score, int nbMoves) {
     const solver::Outlook o = solver::outlookOf(score, nbMoves);
     switch (o.kind) {
     case solver::Outlook::Kind::win:
-        return QStringLiteral("Gagne en ") + coups(o.moves);
+        return Texts::tr("Gagne en %n coups", nullptr, o.moves);
     case solver::Outlook::Kind::loss:
-        return QStringLiteral("Perd en ") + coups(o.moves);
+        return Texts::tr("Perd en %n coups", nullptr, o.moves);
     case solver::Outlook::Kind::draw:
         break;
     }
-    return QStringLiteral("Partie nulle");
+    return Texts::tr("Partie nulle");
 }
 
 bool AnalysisView::eventFilter(QObject* watched, QEvent* event) {

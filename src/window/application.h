@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "window/window_options.h"
 
 namespace aligno {
@@ -9,6 +11,13 @@ class Tpal;
 
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
+
+// "en" when the person's preferred language is English, "fr" for any other and for the C locale.
+QString programLanguage();
+
+// Makes the program speak `language` ("en", "fr"): its own translation, built into it, and Qt's
+// where installed, in place of those installed before. Before a window, which takes its texts once.
+void installLanguage(const QString& language = programLanguage());
 
 // The program's own options: the fixed pause and poll interval, the executable's folder, which
 // network play shares, and the user's settings file.

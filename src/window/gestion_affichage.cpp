@@ -1,12 +1,12 @@
 #include "window/gestion_affichage.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
 #include "game/game.h"
+#include "platform/texts.h"
 #include "window/board_view.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -31,10 +31,6 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
     setCaption(label, game.pseudo(c));
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Aligno", text);
-}
-
 // The panel's caption written out; a pseudo is set off by fourteen blanks, clear of the marker.
 QString texte(const Caption& caption, const Game& game) {
     const QString avecPseudo = QString(14, QLatin1Char(' ')) + game.pseudo(caption.who);
@@ -42,29 +38,30 @@ QString texte(const Caption& caption, const Game& game) {
     case Caption::Says::nothing:
         break;
     case Caption::Says::commence:
-        return avecPseudo + tr("  COMMENCE");
+        return avecPseudo + Texts::tr("  COMMENCE");
     case Caption::Says::gagne:
-        return avecPseudo + tr("  GAGNE");
+        return avecPseudo + Texts::tr("  GAGNE");
     case Caption::Says::egalite:
-        return tr("EGALITE");
+        return Texts::tr("EGALITE");
     case Caption::Says::patientez:
-        return tr("PATIENTEZ...");
+        return Texts::tr("PATIENTEZ...");
     case Caption::Says::attente:
-        return tr("ATTENTE D'UN ADVERSAIRE ");
+        return Texts::tr("ATTENTE D'UN ADVERSAIRE ");
     case Caption::Says::avancezOuReculez:
-        return tr("Avancez avec > ou reculez avec <");
+        return Texts::tr("Avancez avec > ou reculez avec <");
     case Caption::Says::avancez:
-        return tr("Avancez avec >");
+        return Texts::tr("Avancez avec >");
     }
     return {};
 }
 
 } // namespace
 
-const QString texteStatut =
-    QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
+const char* const texteStatut =
+    QT_TRANSLATE_NOOP("Aligno", "Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
 // Shorter, to leave room for the analysis key, which is said only to those who may want it.
-const QString texteStatutAnalyse = QStringLiteral("Pointez la grille, cliquez sur le jeton · A : analyse");
+const char* const texteStatutAnalyse =
+    QT_TRANSLATE_NOOP("Aligno", "Pointez la grille, cliquez sur le jeton · A : analyse");
 
 void afficher(const Game& game, const Controls& ui) {
     ui.imverte->setVisible(game.offered(Colour::green));
@@ -79,11 +76,11 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
     const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
-    ui.labelstatut->setText(toucheAnalyse ? texteStatutAnalyse : texteStatut);
+    ui.labelstatut->setText(Texts::tr(toucheAnalyse ? texteStatutAnalyse : texteStatut));
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);
-    ui.mengo->setText(c.goCommencer ? QStringLiteral("COMMENCER") : QStringLiteral("NOUVELLE PARTIE"));
+    ui.mengo->setText(c.goCommencer ? Texts::tr("COMMENCER") : Texts::tr("NOUVELLE PARTIE"));
     ui.mengo->setEnabled(c.go);
     ui.menoptions->menuAction()->setEnabled(c.options);
     ui.menreseau->setEnabled(c.reseau);

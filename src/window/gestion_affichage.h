@@ -78,8 +78,8 @@ struct Controls {
 };
 
 // The status bar's text, and the one shown while a computer level or the analysis is on.
-extern const QString texteStatut;
-extern const QString texteStatutAnalyse;
+extern const char* const texteStatut;
+extern const char* const texteStatutAnalyse;
 
 // Draws the game onto the controls: the tokens offered, the marker, the captions, the pseudos,
 // the counts, the scores, the commands and the check marks.

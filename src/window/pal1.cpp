@@ -24,6 +24,7 @@
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
+#include "platform/texts.h"
 #include "rules/notation.h"
 #include "window/accessibility.h"
 #include "window/analysis_view.h"
@@ -95,7 +96,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
 Tpal::~Tpal() = default;
 
 void Tpal::buildLayout() {
-    setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
+    setWindowTitle(Texts::tr("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
     setFont(makeFont(msSansSerif, 11));
 
@@ -138,8 +139,8 @@ void Tpal::buildLayout() {
         connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
         return b;
     };
-    btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, Tag::previousMove);
-    btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, Tag::nextMove);
+    btncoupprec = button(QStringLiteral("<"), Texts::tr("Coup précédent"), 273, Tag::previousMove);
+    btncoupsuiv = button(QStringLiteral(">"), Texts::tr("Coup suivant"), 313, Tag::nextMove);
 
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, client);
@@ -151,7 +152,7 @@ void Tpal::buildLayout() {
         l->setFixedHeight(14);
         return l;
     };
-    Label1 = label(QStringLiteral("Jetons      Score"), 151, 397);
+    Label1 = label(Texts::tr("Jetons      Score"), 151, 397);
     Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
     iminiat1 = image(Picture::iminiat1, client, 118, 417, 17, 36);
     iminiat1->show();
@@ -167,7 +168,7 @@ void Tpal::buildLayout() {
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(19);
-    labelstatut = new QLabel(texteStatut);
+    labelstatut = new QLabel(Texts::tr(texteStatut));
     labelstatut->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(labelstatut, 1);
 
@@ -185,40 +186,41 @@ void Tpal::buildMenu() {
     mengo = MainMenu1->addAction(QString());
     onMenu(mengo, [this] { mengoClick(); });
 
-    mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
+    mencontexte = new QMenu(Texts::tr("CONTEXTE"), this);
     MainMenu1->addMenu(mencontexte);
-    menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
-    menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
+    menmonoposte = mencontexte->addAction(Texts::tr("MONOPOSTE"));
+    menreseau = mencontexte->addAction(Texts::tr("RESEAU"));
     radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
 
-    menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
+    menoptions = new QMenu(Texts::tr("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
-    menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
-    menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
+    menvertsdab = menoptions->addAction(Texts::tr("Les VERTS commencent"));
+    menrougesdab = menoptions->addAction(Texts::tr("Les ROUGES commencent"));
     radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
     menoptions->addSeparator();
-    menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
+    menpseudos = menoptions->addAction(Texts::tr("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
     buildOpponentMenu();
-    mencontrastes = menoptions->addAction(QStringLiteral("Jetons contrastés"));
+    mencontrastes = menoptions->addAction(Texts::tr("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
     connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
 
-    menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
+    menbye = MainMenu1->addAction(Texts::tr("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
 }
 
 // Chosen at once, even while a token falls: the computer plays only the position shown.
 void Tpal::buildOpponentMenu() {
     menoptions->addSeparator();
-    menadversaire = menoptions->addMenu(QStringLiteral("Adversaire"));
+    menadversaire = menoptions->addMenu(Texts::tr("Adversaire"));
     auto* group = new QActionGroup(this);
-    mendeuxjoueurs = menadversaire->addAction(QStringLiteral("Deux joueurs"));
-    const char* niveaux[] = {"débutant", "moyen", "fort", "parfait"};
+    mendeuxjoueurs = menadversaire->addAction(Texts::tr("Deux joueurs"));
+    const char* niveaux[] = {QT_TRANSLATE_NOOP("Aligno", "débutant"), QT_TRANSLATE_NOOP("Aligno", "moyen"),
+                             QT_TRANSLATE_NOOP("Aligno", "fort"), QT_TRANSLATE_NOOP("Aligno", "parfait")};
     for (std::size_t i = 0; i < menordinateur.size(); ++i)
         menordinateur[i] =
-            menadversaire->addAction(QStringLiteral("L'ordinateur (%1)").arg(QString::fromUtf8(niveaux[i])));
+            menadversaire->addAction(Texts::tr("L'ordinateur (%1)").arg(Texts::tr(niveaux[i])));
     Choice c = Choice::deuxJoueurs;
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
@@ -230,7 +232,7 @@ void Tpal::buildOpponentMenu() {
         c = static_cast<Choice>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
-    menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
+    menanalyse = menoptions->addAction(Texts::tr("Afficher l'analyse"));
     menanalyse->setCheckable(true);
     connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
         game_.setAnalysisShown(checked);
@@ -328,7 +330,7 @@ void Tpal::retenirReglages() {
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
     if (game_.state().etat == Phase::inPlay)
-        CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
+        CanClose = dialogs_->confirmation(Texts::tr("Abandonner la partie en cours ?"));
     if (CanClose && game_.isNetwork()) partner_->deconnecter();
     return CanClose;
 }
@@ -410,7 +412,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
 bool Tpal::confirmerAbandon() {
     // The computer does not move while the question is open.
     opponent_->cancelMove();
-    const bool abandon = dialogs_->confirmation(QStringLiteral("ABANDONNER LA PARTIE EN COURS ?"));
+    const bool abandon = dialogs_->confirmation(Texts::tr("ABANDONNER LA PARTIE EN COURS ?"));
     if (!abandon) opponent_->refresh();
     return abandon;
 }
@@ -423,22 +425,21 @@ namespace {
 
 // Why a pasted line is not a game, for the player.
 QString refus(const NotAGame& raison, const QString& caractere = {}) {
-    const QString debut = QStringLiteral("Cette ligne n'est pas une partie : ");
+    const QString debut = Texts::tr("Cette ligne n'est pas une partie : ");
     switch (raison.why) {
     case NotAGame::Why::empty:
-        return QStringLiteral(
+        return Texts::tr(
             "Le presse-papiers ne contient pas de partie : il faut une ligne de chiffres de 1 à 7, "
             "la colonne de chaque coup, par exemple 4453.");
     case NotAGame::Why::notAColumn:
-        return debut + QStringLiteral("« %1 » n'est pas une colonne ; seuls les chiffres de 1 à 7 le sont.")
+        return debut + Texts::tr("« %1 » n'est pas une colonne ; seuls les chiffres de 1 à 7 le sont.")
                            .arg(caractere);
     case NotAGame::Why::fullColumn:
-        return debut + QStringLiteral("au coup %1, la colonne %2 est déjà pleine.")
-                           .arg(raison.move)
-                           .arg(raison.column);
+        return debut +
+               Texts::tr("au coup %1, la colonne %2 est déjà pleine.").arg(raison.move).arg(raison.column);
     case NotAGame::Why::afterAWin:
         return debut +
-               QStringLiteral("elle continue après le coup %1, qui aligne quatre jetons.").arg(raison.move);
+               Texts::tr("elle continue après le coup %1, qui aligne quatre jetons.").arg(raison.move);
     }
     return debut;
 }
@@ -492,13 +493,13 @@ void Tpal::menmonoposteClick(QAction* Sender) {
 
 void Tpal::menpseudosClick() {
     const QString verts =
-        dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur verts (10 car. maxi)"), game_.pseudo(Colour::green));
+        dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
+                           game_.pseudo(Colour::green));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
-        dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
+        dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur rouges (10 car. maxi)"),
+                           game_.pseudo(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
     retenirReglages();
