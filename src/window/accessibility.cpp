@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "opponent/opponent.h"
+#include "platform/texts.h"
 #include "rules/gestion_jeu.h"
 #include "rules/history.h"
 #include "window/analysis_view.h"
@@ -26,12 +27,8 @@ namespace {
 constexpr int Columns = Grille::ColCount - 2;
 constexpr int Rows = Grille::RowCount - 2;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Accessibility", text);
-}
-
 QString colourName(Colour c) {
-    return c == Colour::green ? tr("vert") : tr("rouge");
+    return c == Colour::green ? Texts::tr("vert") : Texts::tr("rouge");
 }
 
 QString capitalised(QString text) {
@@ -40,11 +37,11 @@ QString capitalised(QString text) {
 }
 
 QString contentOf(const std::string& code) {
-    if (code == "V") return tr("vert");
-    if (code == "R") return tr("rouge");
-    if (code == "G") return tr("vert, du quatre gagnant");
-    if (code == "H") return tr("rouge, du quatre gagnant");
-    return tr("vide");
+    if (code == "V") return Texts::tr("vert");
+    if (code == "R") return Texts::tr("rouge");
+    if (code == "G") return Texts::tr("vert, du quatre gagnant");
+    if (code == "H") return Texts::tr("rouge, du quatre gagnant");
+    return Texts::tr("vide");
 }
 
 class BoardAccessible;
@@ -210,8 +207,8 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int column) const override { return tr("colonne %1").arg(column + 1); }
-    QString rowDescription(int row) const override { return tr("ligne %1").arg(row + 1); }
+    QString columnDescription(int column) const override { return Texts::tr("colonne %1").arg(column + 1); }
+    QString rowDescription(int row) const override { return Texts::tr("ligne %1").arg(row + 1); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return Columns; }
@@ -253,27 +250,27 @@ void installAccessibleFactory() {
 }
 
 QString Accessibility::cellName(const Grille& grille, int c, int r) {
-    return tr("colonne %1, ligne %2 : %3").arg(c).arg(r).arg(contentOf(grille.cell(c, r)));
+    return Texts::tr("colonne %1, ligne %2 : %3").arg(c).arg(r).arg(contentOf(grille.cell(c, r)));
 }
 
 QString Accessibility::panelSentence(int column) const {
     for (Colour c : {Colour::green, Colour::red})
-        if (game_.offered(c)) return tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
+        if (game_.offered(c)) return Texts::tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
     // The computer's search shows the waiting caption until it plays.
     if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::patientez)
-        return tr("L'ordinateur réfléchit");
+        return Texts::tr("L'ordinateur réfléchit");
     const QString caption = ui_.Paneljeton->caption().simplified();
     if (game_.marker() == Colour::noColour || caption.isEmpty()) return caption;
-    return tr("Jeton %1 : %2").arg(colourName(game_.marker()), caption);
+    return Texts::tr("Jeton %1 : %2").arg(colourName(game_.marker()), caption);
 }
 
 Accessibility::Accessibility(const Game& game, const Controls& controls, const Opponent& opponent,
                              QObject* parent)
     : QObject(parent), game_(game), ui_(controls), opponent_(opponent) {
-    ui_.grilleVue->setAccessibleName(tr("Grille"));
-    ui_.btncoupprec->setAccessibleName(tr("Coup précédent"));
-    ui_.btncoupsuiv->setAccessibleName(tr("Coup suivant"));
-    ui_.Label1->setAccessibleName(tr("Jetons et score"));
+    ui_.grilleVue->setAccessibleName(Texts::tr("Grille"));
+    ui_.btncoupprec->setAccessibleName(Texts::tr("Coup précédent"));
+    ui_.btncoupsuiv->setAccessibleName(Texts::tr("Coup suivant"));
+    ui_.Label1->setAccessibleName(Texts::tr("Jetons et score"));
     nameControls();
     etat_ = game_.state().etat;
     poscoup_ = game_.state().poscoup;
@@ -283,16 +280,16 @@ Accessibility::Accessibility(const Game& game, const Controls& controls, const O
 
 void Accessibility::follow() {
     connect(&game_, &Game::tokenLanded, this, [this](int column, int row, Colour colour, PlayedBy) {
-        say(tr("%1 joue colonne %2, ligne %3").arg(capitalised(colourName(colour))).arg(column).arg(row));
+        say(Texts::tr("%1 joue colonne %2, ligne %3").arg(capitalised(colourName(colour))).arg(column).arg(row));
         landed_ = true;
     });
     // Said after the move or the step that shows it, which are told after the check.
     connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
         if (outcome == Outcome::draw)
-            pendingOutcome_ = tr("Égalité");
+            pendingOutcome_ = Texts::tr("Égalité");
         else
             pendingOutcome_ =
-                outcome == Outcome::greenWon ? tr("Les verts gagnent") : tr("Les rouges gagnent");
+                outcome == Outcome::greenWon ? Texts::tr("Les verts gagnent") : Texts::tr("Les rouges gagnent");
         queueFlush();
     });
     connect(&game_, &Game::positionShown, this, [this] {
@@ -303,7 +300,7 @@ void Accessibility::follow() {
     });
     connect(&game_, &Game::controlsChanged, this, [this] {
         const Phase etat = game_.state().etat;
-        if (etat == Phase::inPlay && etat_ == Phase::noGame) say(tr("Nouvelle partie"));
+        if (etat == Phase::inPlay && etat_ == Phase::noGame) say(Texts::tr("Nouvelle partie"));
         etat_ = etat;
         nameControls();
         sayPanel();
@@ -330,9 +327,9 @@ void Accessibility::sayStep() {
     if (s.poscoup < 1 || s.poscoup > s.listejeu.size()) return;
     const auto t =
         newToken(s.poscoup >= 2 ? s.listejeu[s.poscoup - 2u] : emptySnapshot(), s.listejeu[s.poscoup - 1u]);
-    QString text = tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s));
+    QString text = Texts::tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s));
     if (t)
-        text += tr(" : ") + tr("%1 joue colonne %2, ligne %3")
+        text += Texts::tr(" : ") + Texts::tr("%1 joue colonne %2, ligne %3")
                                 .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
                                 .arg(t->column)
                                 .arg(t->row);
@@ -353,15 +350,15 @@ void Accessibility::nameControls() {
         QLabel* label;
         const char* name;
     } rows[] = {
-        {ui_.pseudoV, QT_TRANSLATE_NOOP("Accessibility", "Pseudo des verts")},
-        {ui_.pseudoR, QT_TRANSLATE_NOOP("Accessibility", "Pseudo des rouges")},
-        {ui_.labelnbjetonsV, QT_TRANSLATE_NOOP("Accessibility", "Jetons des verts")},
-        {ui_.labelnbjetonsR, QT_TRANSLATE_NOOP("Accessibility", "Jetons des rouges")},
-        {ui_.scoreV, QT_TRANSLATE_NOOP("Accessibility", "Score des verts")},
-        {ui_.scoreR, QT_TRANSLATE_NOOP("Accessibility", "Score des rouges")},
+        {ui_.pseudoV, QT_TRANSLATE_NOOP("Aligno", "Pseudo des verts")},
+        {ui_.pseudoR, QT_TRANSLATE_NOOP("Aligno", "Pseudo des rouges")},
+        {ui_.labelnbjetonsV, QT_TRANSLATE_NOOP("Aligno", "Jetons des verts")},
+        {ui_.labelnbjetonsR, QT_TRANSLATE_NOOP("Aligno", "Jetons des rouges")},
+        {ui_.scoreV, QT_TRANSLATE_NOOP("Aligno", "Score des verts")},
+        {ui_.scoreR, QT_TRANSLATE_NOOP("Aligno", "Score des rouges")},
     };
     for (const auto& row : rows)
-        row.label->setAccessibleName(tr("%1 : %2").arg(tr(row.name), row.label->text()));
+        row.label->setAccessibleName(Texts::tr("%1 : %2").arg(Texts::tr(row.name), row.label->text()));
     ui_.Paneljeton->setAccessibleName(panelSentence(pointedColumn()));
 }
 
@@ -375,7 +372,7 @@ QString Accessibility::panelWithAnalysis() const {
     const QString mark = ui_.analyse->sentence(pointedColumn() - 1);
     if (game_.analysisShown() && !mark.isEmpty() &&
         (game_.offered(Colour::green) || game_.offered(Colour::red)))
-        text += tr(". ") + tr("colonne %1 : %2").arg(pointedColumn()).arg(mark.toLower());
+        text += Texts::tr(". ") + Texts::tr("colonne %1 : %2").arg(pointedColumn()).arg(mark.toLower());
     return text;
 }
 
@@ -396,7 +393,7 @@ void Accessibility::flush() {
     QStringList parts = std::exchange(pending_, QStringList());
     if (!pendingOutcome_.isEmpty()) parts << std::exchange(pendingOutcome_, QString());
     if (!pendingPanel_.isEmpty()) parts << std::exchange(pendingPanel_, QString());
-    const QString text = parts.join(tr(". "));
+    const QString text = parts.join(Texts::tr(". "));
     if (text.isEmpty()) return;
     said_ = text;
     emit announced(text);
