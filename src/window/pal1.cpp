@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "dialogs/qt_dialogs.h"
 #include "network/gestion_rezo.h"
 #include "opponent/opponent.h"
 #include "platform/pause.h"
