@@ -162,8 +162,8 @@ void Game::choisirPremier(Colour starter) {
     affichercontexte(Phase::noGame);
 }
 
-void Game::resetChoice() {
-    choice_ = Choice::deuxJoueurs;
+void Game::resetAdversaire() {
+    adversaire_ = Adversaire::deuxJoueurs;
     touch();
     setAnalysisShown(false);
     emit opponentReset();
@@ -173,7 +173,7 @@ void Game::choisirContexte(Mode m) {
     const Batch batch(*this);
     // The item a person chose is checked at once, as a radio item checks itself.
     setMode(m);
-    resetChoice();
+    resetAdversaire();
     flush();
     if (transport_) transport_->quitter();
     setPseudo(Colour::green, QString());
@@ -200,10 +200,10 @@ void Game::choisirContexte(Mode m) {
     }
 }
 
-void Game::choisirAdversaire(Choice c) {
+void Game::choisirAdversaire(Adversaire c) {
     const Batch batch(*this);
-    if (assign(choice_, c)) touch();
-    setPseudo(Colour::red, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
+    if (assign(adversaire_, c)) touch();
+    setPseudo(Colour::red, c == Adversaire::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
     affichercontexte(state_.etat);
 }
 

@@ -51,7 +51,18 @@ std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
 }
 
 solver::Level Opponent::level() const {
-    return static_cast<solver::Level>(static_cast<int>(choice()) - 1);
+    switch (adversaire()) {
+    case Adversaire::deuxJoueurs:
+    case Adversaire::debutant:
+        break;
+    case Adversaire::moyen:
+        return solver::Level::moyen;
+    case Adversaire::fort:
+        return solver::Level::fort;
+    case Adversaire::parfait:
+        return solver::Level::parfait;
+    }
+    return solver::Level::debutant;
 }
 
 void Opponent::refresh() {

@@ -25,14 +25,13 @@ class Opponent : public QObject {
     Q_OBJECT
   public:
     static constexpr int Columns = 7;
-    using Choice = aligno::Choice;
     using Scores = std::array<std::optional<int>, Columns>;
     using Open = std::array<bool, Columns>;
 
     Opponent(Game& game, int delayMs, std::uint64_t seed);
     ~Opponent() override;
 
-    Choice choice() const { return game_.choice(); }
+    Adversaire adversaire() const { return game_.adversaire(); }
     // The latest position is shown, red is to move and the computer plays it.
     bool computerToMove() const;
     bool thinking() const { return moveKey_.has_value(); }

@@ -73,10 +73,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     buildLayout();
     buildMenu();
     nameControls();
-    connect(&game_, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
-        grilleVue->repaintCell(c, r);
-        emit cellChanged(c, r, code);
-    });
+    connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
     connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
     const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
     connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
@@ -125,7 +122,7 @@ void Tpal::buildLayout() {
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
-    const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
+    const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
         auto* b = new QPushButton(caption, client);
         b->setGeometry(left, 385, 33, 33);
         b->setFont(makeFont(msSansSerif, 24));
@@ -186,13 +183,13 @@ void Tpal::buildMenu() {
     MainMenu1->addMenu(mencontexte);
     menmonoposte = mencontexte->addAction(QStringLiteral("MONOPOSTE"));
     menreseau = mencontexte->addAction(QStringLiteral("RESEAU"));
-    radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
+    radioPair(menmonoposte, menreseau, &Tpal::menmonoposteClick);
 
     menoptions = new QMenu(QStringLiteral("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
     menvertsdab = menoptions->addAction(QStringLiteral("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(QStringLiteral("Les ROUGES commencent"));
-    radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
+    radioPair(menvertsdab, menrougesdab, &Tpal::menvertsdabClick);
     menoptions->addSeparator();
     menpseudos = menoptions->addAction(QStringLiteral("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
@@ -216,7 +213,7 @@ void Tpal::buildOpponentMenu() {
     for (std::size_t i = 0; i < menordinateur.size(); ++i)
         menordinateur[i] =
             menadversaire->addAction(QStringLiteral("L'ordinateur (%1)").arg(QString::fromUtf8(niveaux[i])));
-    Choice c = Choice::deuxJoueurs;
+    Adversaire c = Adversaire::deuxJoueurs;
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
@@ -224,7 +221,7 @@ void Tpal::buildOpponentMenu() {
             game_.choisirAdversaire(c);
             retenirReglages();
         });
-        c = static_cast<Choice>(static_cast<int>(c) + 1);
+        c = static_cast<Adversaire>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
     menanalyse = menoptions->addAction(QStringLiteral("Afficher l'analyse"));
@@ -259,12 +256,11 @@ bool Tpal::choosable(const QAction* item) const {
     return true;
 }
 
-// Two radio items sharing one handler, told apart by their tags; the first starts checked.
-void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                     void (Tpal::*handler)(QAction*)) {
+// Two radio items sharing one handler, told apart by their tags, 0 and 1; the first starts checked.
+void Tpal::radioPair(QAction* first, QAction* second, void (Tpal::*handler)(QAction*)) {
     auto* group = new QActionGroup(this);
-    first->setData(firstTag);
-    second->setData(secondTag);
+    first->setData(0);
+    second->setData(1);
     for (QAction* item : {first, second}) {
         item->setCheckable(true);
         group->addAction(item);
@@ -305,7 +301,7 @@ void Tpal::placeOnScreen() {
 
 void Tpal::reprendreReglages() {
     const Preferences p = loadPreferences(options_.reglages);
-    if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
+    if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     // The computer's name stays on red while it plays.
     if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
@@ -318,8 +314,8 @@ void Tpal::reprendreReglages() {
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
     savePreferences(options_.reglages,
-                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
-                     game_.analysisShown(), pictures_.contrasted()});
+                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red),
+                     static_cast<int>(game_.adversaire()), game_.analysisShown(), pictures_.contrasted()});
 }
 
 bool Tpal::FormCloseQuery() {
@@ -502,7 +498,7 @@ void Tpal::menpseudosClick() {
 }
 
 // Serves both arrows.
-void Tpal::btncoupprecClick(Tag tag) {
+void Tpal::btncoupprecClick(Tag::Arrow tag) {
     game_.parcourir(tag == Tag::nextMove);
 }
 

@@ -448,5 +448,5 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
     ASSERT_TRUE(waitUntil([&] { return red.ui.isSingleStation(); }));
     EXPECT_EQ(red.dialogs->messages().back(), departed("Alice"));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.ui.network.waitingForShare());
+    EXPECT_FALSE(green.ui.game.busy());
 }

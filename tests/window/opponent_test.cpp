@@ -92,7 +92,7 @@ TEST_F(Computer, OptionsHoldTheOpponentChoiceAndTheAnalysisAfterThePseudos) {
     choose(2);
     EXPECT_TRUE(p().menordinateur[2]->isChecked());
     EXPECT_FALSE(p().mendeuxjoueurs->isChecked());
-    EXPECT_EQ(o().choice(), Opponent::Choice::fort);
+    EXPECT_EQ(o().adversaire(), Adversaire::fort);
 }
 
 TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
@@ -110,7 +110,7 @@ TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
     w().dialogs->typeText("HAL");
     w().clickMenu(p().menpseudos);
     EXPECT_EQ(p().pseudoR->text(), "HAL");
-    EXPECT_EQ(o().choice(), Opponent::Choice::parfait);
+    EXPECT_EQ(o().adversaire(), Adversaire::parfait);
 }
 
 TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {
@@ -144,7 +144,7 @@ TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove)
     // Every token written into an empty top cell, in order: the drops.
     std::string drops;
     std::string top(8, ' ');
-    QObject::connect(&p().window, &Tpal::cellChanged, &p().window, [&](int c, int r, const QString& code) {
+    QObject::connect(&p().game, &Game::cellChanged, &p().window, [&](int c, int r, const QString& code) {
         if (r != 1) return;
         const char now = code.isEmpty() ? ' ' : code.at(0).toLatin1();
         if (top[std::size_t(c)] == ' ' && (now == 'V' || now == 'R')) drops += now;
