@@ -122,6 +122,7 @@ void Opponent::refreshMove() {
     const std::uint64_t generation = moveGeneration_;
     const std::uint64_t search = ++searchNumber_;
     searching_.emplace(search, move);
+    emit moveSearchBegun();
     worker_.post(SolverWorker::Kind::move,
                  [this, mailbox = mailbox_.address(), generation, search, move, position = *p,
                   seed = seeds_()](solver::Solver& solver, std::stop_token stop) {

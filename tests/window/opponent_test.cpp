@@ -34,12 +34,16 @@ struct Computer : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<Window> window;
     Ui* pal = nullptr;
+    // The computer's searches begun since the window opened.
+    std::uint64_t searches = 0;
 
     void open(int delayMs = 0) {
         WindowOptions options = testOptions(dir.path());
         options.computerDelayMs = delayMs;
         window = std::make_unique<Window>(options);
         pal = &window->ui;
+        searches = 0;
+        QObject::connect(&pal->opponent, &Opponent::moveSearchBegun, &pal->window, [this] { ++searches; });
         // The pointer left by the previous test may stand where the first drop aims: a move to the
         // same place would not reach the panel.
         QTest::mouseMove(pal->Paneljeton, QPoint(2, 70));
@@ -278,7 +282,7 @@ TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
         ASSERT_TRUE(computerAnswers());
         ASSERT_TRUE(w().dropIn(4));
         ASSERT_TRUE(o().thinking());
-        ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+        ASSERT_TRUE(waitUntil([&] { return searches == 2; }, kSearchMs));
         w().clickPrev();
         EXPECT_FALSE(o().thinking());
         if (sameMove)
@@ -290,7 +294,7 @@ TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
         ASSERT_TRUE(computerAnswers());
         EXPECT_EQ(recorded(), 4u);
         EXPECT_EQ(p().state.poscoup, 4);
-        EXPECT_EQ(o().moveSearches(), 2u);
+        EXPECT_EQ(searches, 2u);
         window.reset();
     }
 }
@@ -304,7 +308,7 @@ TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(computerAnswers());
     ASSERT_TRUE(w().dropIn(4));
-    ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+    ASSERT_TRUE(waitUntil([&] { return searches == 2; }, kSearchMs));
     w().clickPrev();
     idle(800);
     EXPECT_EQ(recorded(), 3u);
@@ -315,7 +319,7 @@ TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
     const auto position = solver::positionFromGrille(p().grille, Colour::red);
     ASSERT_TRUE(position);
     ASSERT_TRUE(computerAnswers());
-    EXPECT_EQ(o().moveSearches(), 3u);
+    EXPECT_EQ(searches, 3u);
     EXPECT_EQ(recorded(), 4u);
     // The computer's token is the one cell that changed, in a best column.
     solver::Solver reference(16);
@@ -346,7 +350,7 @@ TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
     start();
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(computerAnswers());
-    EXPECT_EQ(o().moveSearches(), 2u);
+    EXPECT_EQ(searches, 2u);
 }
 
 TEST_F(Computer, NouvellePartieDuringItsSearchHoldsItWhileAskingAndCancelsItOnOui) {
