@@ -353,35 +353,6 @@ TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
     EXPECT_EQ(searches, 2u);
 }
 
-TEST_F(Computer, NouvellePartieDuringItsSearchHoldsItWhileAskingAndCancelsItOnOui) {
-    for (bool oui : {false, true}) {
-        SCOPED_TRACE(oui ? "Oui" : "Non");
-        open(200);
-        choose(3);
-        start();
-        ASSERT_TRUE(w().dropIn(4));
-        ASSERT_TRUE(o().thinking());
-        std::size_t whileAsked = 0;
-        w().dialogs->whileOpen = [&] {
-            idle(500);
-            whileAsked = recorded();
-        };
-        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        w().clickMenu(p().mengo);
-        w().dialogs->whileOpen = nullptr;
-        EXPECT_EQ(whileAsked, 1u);
-        if (oui) {
-            EXPECT_EQ(p().state.etat, Phase::noGame);
-            idle(500);
-            EXPECT_EQ(w().board().find_first_not_of(" \n"), std::string::npos);
-        } else {
-            ASSERT_TRUE(computerAnswers());
-            EXPECT_EQ(recorded(), 2u);
-        }
-        window.reset();
-    }
-}
-
 TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     open(200);
     choose(3);
@@ -397,7 +368,18 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
 }
 
-TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
+// A question asked while the computer searches: its move waits while the box is open, comes
+// after Non and never after Oui.
+struct AskedDuringItsSearch {
+    const char* name;
+    std::function<void(Window&)> ask;
+    std::function<void(Computer&)> afterOui; // what giving the game up leaves
+};
+
+class QuestionDuringItsSearch : public Computer,
+                                public ::testing::WithParamInterface<AskedDuringItsSearch> {};
+
+TEST_P(QuestionDuringItsSearch, HoldsItsMoveWhileOpenAndLeavesNoStaleMoveAfterOui) {
     for (bool oui : {false, true}) {
         SCOPED_TRACE(oui ? "Oui" : "Non");
         open(200);
@@ -405,15 +387,18 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         start();
         ASSERT_TRUE(w().dropIn(4));
         ASSERT_TRUE(o().thinking());
-        w().dialogs->whileOpen = [&] { idle(400); };
-        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        p().window.close();
-        w().dialogs->whileOpen = nullptr;
-        EXPECT_EQ(recorded(), 1u);
-        if (oui) {
-            EXPECT_FALSE(p().window.isVisible());
+        std::size_t whileAsked = 0;
+        w().dialogs->whileOpen = [&] {
             idle(400);
-            EXPECT_EQ(recorded(), 1u);
+            whileAsked = recorded();
+        };
+        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
+        GetParam().ask(w());
+        w().dialogs->whileOpen = nullptr;
+        EXPECT_EQ(whileAsked, 1u);
+        if (oui) {
+            idle(400);
+            GetParam().afterOui(*this);
         } else {
             ASSERT_TRUE(computerAnswers());
             EXPECT_EQ(recorded(), 2u);
@@ -421,6 +406,21 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         window.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Computer, QuestionDuringItsSearch,
+    ::testing::Values(AskedDuringItsSearch{"NouvellePartie", [](Window& w) { w.clickMenu(w.ui.mengo); },
+                                           [](Computer& c) {
+                                               EXPECT_EQ(c.p().state.etat, Phase::noGame);
+                                               EXPECT_EQ(c.w().board().find_first_not_of(" \n"),
+                                                         std::string::npos);
+                                           }},
+                      AskedDuringItsSearch{"Closing", [](Window& w) { w.pal->close(); },
+                                           [](Computer& c) {
+                                               EXPECT_FALSE(c.p().window.isVisible());
+                                               EXPECT_EQ(c.recorded(), 1u);
+                                           }}),
+    [](const ::testing::TestParamInfo<AskedDuringItsSearch>& i) { return std::string(i.param.name); });
 
 // The analysis: marks over each open column, equal to the solver's scores.
 struct Analysis : Computer {
