@@ -88,6 +88,30 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
 
 Tpal::~Tpal() = default;
 
+namespace {
+
+// A picture of the window, hidden until the game shows it.
+PictureBox* image(Pictures& pictures, Picture picture, QWidget* parent, QRect at) {
+    auto* box = new PictureBox(pictures, picture, parent);
+    box->setGeometry(at);
+    box->hide();
+    return box;
+}
+
+// A label of the player rows: as wide as its text, at the height the layout gives every label.
+QLabel* label(const QString& text, QWidget* parent, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    // A pseudo is shown as typed, never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(makeFont(tahoma, 12));
+    l->move(left, top);
+    l->adjustSize();
+    l->setFixedHeight(14);
+    return l;
+}
+
+} // namespace
+
 void Tpal::buildLayout() {
     setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
@@ -96,67 +120,12 @@ void Tpal::buildLayout() {
     auto* client = new QWidget(this);
     client->setFixedSize(365, 476);
     setCentralWidget(client);
-
-    const auto image = [&](Picture picture, QWidget* parent, int left, int top, int width, int height) {
-        auto* box = new PictureBox(pictures_, picture, parent);
-        box->setGeometry(left, top, width, height);
-        box->hide();
-        return box;
-    };
-
-    Paneljeton = new TokenPanel(client);
-    Paneljeton->setGeometry(17, 9, 329, 77);
-    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
-
-    Imrouge = image(Picture::Imrouge, Paneljeton, 0, 4, 47, 74);
-    imverte = image(Picture::imverte, Paneljeton, 0, 4, 47, 74);
-    for (PictureBox* token : {Imrouge, imverte}) {
-        token->setCursor(Qt::PointingHandCursor);
-        connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
-    }
-    imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
-    imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
-
+    buildPanel(client);
     grilleVue = new BoardView(game_.grille(), pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
-
-    const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
-        auto* b = new QPushButton(caption, client);
-        b->setGeometry(left, 385, 33, 33);
-        b->setFont(makeFont(msSansSerif, 24));
-        b->setToolTip(tip);
-        b->setEnabled(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
-        return b;
-    };
-    btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, Tag::previousMove);
-    btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, Tag::nextMove);
-
-    const auto label = [&](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, client);
-        // A pseudo is shown as typed, never read as markup.
-        l->setTextFormat(Qt::PlainText);
-        l->setFont(makeFont(tahoma, 12));
-        l->move(left, top);
-        l->adjustSize();
-        l->setFixedHeight(14);
-        return l;
-    };
-    Label1 = label(QStringLiteral("Jetons      Score"), 151, 397);
-    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
-    iminiat1 = image(Picture::iminiat1, client, 118, 417, 17, 36);
-    iminiat1->show();
-    pseudoV = label(QString(), 25, 418);
-    pseudoR = label(QString(), 25, 437);
-    labelnbjetonsV = label(QStringLiteral("21"), 162, 418);
-    labelnbjetonsR = label(QStringLiteral("21"), 162, 438);
-    scoreV = label(QStringLiteral("0"), 221, 418);
-    scoreR = label(QStringLiteral("0"), 221, 438);
-    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
-    iminiat1->raise();
+    buildArrows(client);
+    buildPlayerRows(client);
 
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
@@ -169,6 +138,55 @@ void Tpal::buildLayout() {
         w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The panel above the board: the droppable tokens that follow the pointer, and the markers.
+void Tpal::buildPanel(QWidget* client) {
+    Paneljeton = new TokenPanel(client);
+    Paneljeton->setGeometry(17, 9, 329, 77);
+    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+
+    Imrouge = image(pictures_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    for (PictureBox* token : {Imrouge, imverte}) {
+        token->setCursor(Qt::PointingHandCursor);
+        connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
+    }
+    imjetonV = image(pictures_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+}
+
+// The history buttons, which share a handler.
+void Tpal::buildArrows(QWidget* client) {
+    const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
+        auto* b = new QPushButton(caption, client);
+        b->setGeometry(left, 385, 33, 33);
+        b->setFont(makeFont(msSansSerif, 24));
+        b->setToolTip(tip);
+        b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
+        return b;
+    };
+    btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, Tag::previousMove);
+    btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, Tag::nextMove);
+}
+
+// The two rows of player information: pseudo, tokens on the board, score.
+void Tpal::buildPlayerRows(QWidget* client) {
+    Label1 = label(QStringLiteral("Jetons      Score"), client, 151, 397);
+    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
+    iminiat1 = image(pictures_, Picture::iminiat1, client, {118, 417, 17, 36});
+    iminiat1->show();
+    pseudoV = label(QString(), client, 25, 418);
+    pseudoR = label(QString(), client, 25, 437);
+    labelnbjetonsV = label(QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(QStringLiteral("21"), client, 162, 438);
+    scoreV = label(QStringLiteral("0"), client, 221, 418);
+    scoreR = label(QStringLiteral("0"), client, 221, 438);
+    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
+    iminiat1->raise();
 }
 
 void Tpal::buildMenu() {

@@ -73,6 +73,9 @@ class Tpal : public QMainWindow, private Controls {
 
   private:
     void buildLayout();
+    void buildPanel(QWidget* client);
+    void buildArrows(QWidget* client);
+    void buildPlayerRows(QWidget* client);
     void buildMenu();
     void buildOpponentMenu();
     void nameControls();
