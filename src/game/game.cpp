@@ -375,9 +375,7 @@ int Game::fallDown(int column) {
 bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     GameState& s = state_;
     const bool distant = by == PlayedBy::partner;
-    offreV_ = false;
-    offreR_ = false;
-    touch();
+    if (std::exchange(offreV_, false) | std::exchange(offreR_, false)) touch();
     const int ligne = fallDown(column);
     majchaines(s, grille_);
     // The move is played from the position shown, the partner's from the latest one: the entries
