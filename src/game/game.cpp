@@ -109,7 +109,7 @@ void Game::viderListejeu() {
 }
 
 void Game::ajouterFini() {
-    state_.listejeu.push_back("fini");
+    state_.listejeu.push_back(fini);
 }
 
 void Game::mengo(const std::function<bool()>& abandonner) {
