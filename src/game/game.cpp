@@ -380,9 +380,9 @@ bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     majchaines(s, grille_);
     // The move is played from the position shown, the partner's from the latest one: the entries
     // that followed that position, of a game left or a game over, leave the history.
-    const std::uint8_t depuis = distant ? nbcoups(s) : s.poscoup;
-    if (s.listejeu.size() > depuis) s.listejeu.resize(depuis);
+    const auto depuis = static_cast<std::uint8_t>(distant ? nbcoups(s) : s.poscoup);
     s.listejeu.push_back(s.lignes);
+    dropFollowingEntries(s.listejeu, static_cast<std::uint8_t>(depuis + 1));
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
     const auto undo = [&] {
         takeBackMove(s.listejeu, grille_, column);
