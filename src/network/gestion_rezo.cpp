@@ -154,12 +154,12 @@ void NetworkPlay::invalidData() {
         ligneInscrite = 0;
         leave(mienne, false);
     }
-    backToSingleStation(monoposteActive(QStringLiteral("Les données réseau sont invalides")));
+    backToSingleStation(monoposteActive(tr("Les données réseau sont invalides")));
 }
 
 void NetworkPlay::notAnswering() {
     if (ligneInscrite != 0) ligneLaissee_ = ownLine();
-    backToSingleStation(monoposteActive(QStringLiteral("Le dossier partagé ne répond pas")));
+    backToSingleStation(monoposteActive(tr("Le dossier partagé ne répond pas")));
 }
 
 // The share answers again: the partner, still waiting, learns that this copy has gone.
@@ -170,7 +170,7 @@ void NetworkPlay::leaveLate() {
 }
 
 void NetworkPlay::donneesintrouvables() {
-    backToSingleStation(QStringLiteral("Les données réseau sont introuvables"));
+    backToSingleStation(tr("Les données réseau sont introuvables"));
 }
 
 // Reads one shared file whole. A file that cannot be opened is left to the caller; any other
@@ -276,8 +276,8 @@ void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
         backToSingleStation(
-            monoposteActive(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
-                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)")));
+            monoposteActive(tr("Jeu en réseau impossible : le dossier du programme est inconnu") + crlf +
+                            tr("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
     QStringList lu;
@@ -506,7 +506,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     const QString adversaire = game_.pseudo(other(game_.state().macouleur));
-    const QString message = monoposteActive(adversaire.left(10) + QStringLiteral(" vient de se déconnecter"));
+    const QString message = monoposteActive(adversaire.left(10) + tr(" vient de se déconnecter"));
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);
