@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
 
     for (Copy* copy : {&a, &b}) {
         const Tpal* pal = copy->pal.get();
-        QObject::connect(pal, &Tpal::cellChanged, [pal, &watched, &takenAt] {
+        QObject::connect(&pal->game(), &Game::cellChanged, [pal, &watched, &takenAt] {
             if (watched == pal && takenAt == 0) takenAt = monotonicNs();
         });
     }

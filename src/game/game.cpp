@@ -110,7 +110,7 @@ void Game::viderListejeu() {
 }
 
 void Game::ajouterFini() {
-    state_.listejeu.push_back("fini");
+    state_.listejeu.push_back(fini);
 }
 
 void Game::mengo(const std::function<bool()>& abandonner) {
@@ -163,8 +163,8 @@ void Game::choisirPremier(Colour starter) {
     affichercontexte(Phase::noGame);
 }
 
-void Game::resetChoice() {
-    choice_ = Choice::deuxJoueurs;
+void Game::resetAdversaire() {
+    adversaire_ = Adversaire::deuxJoueurs;
     touch();
     setAnalysisShown(false);
     emit opponentReset();
@@ -174,7 +174,7 @@ void Game::choisirContexte(Mode m) {
     const Batch batch(*this);
     // The item a person chose is checked at once, as a radio item checks itself.
     setMode(m);
-    resetChoice();
+    resetAdversaire();
     flush();
     if (transport_) transport_->quitter();
     setPseudo(Colour::green, QString());
@@ -201,11 +201,10 @@ void Game::choisirContexte(Mode m) {
     }
 }
 
-void Game::choisirAdversaire(Choice c) {
+void Game::choisirAdversaire(Adversaire c) {
     const Batch batch(*this);
-    if (assign(choice_, c)) touch();
-    setPseudo(Colour::red,
-              c == Choice::deuxJoueurs ? QString() : QCoreApplication::translate("Aligno", "Ordinateur"));
+    if (assign(adversaire_, c)) touch();
+    setPseudo(Colour::red, c == Adversaire::deuxJoueurs ? QString() : QCoreApplication::translate("Aligno", "Ordinateur"));
     affichercontexte(state_.etat);
 }
 
@@ -377,16 +376,14 @@ int Game::fallDown(int column) {
 bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     GameState& s = state_;
     const bool distant = by == PlayedBy::partner;
-    offreV_ = false;
-    offreR_ = false;
-    touch();
+    if (std::exchange(offreV_, false) | std::exchange(offreR_, false)) touch();
     const int ligne = fallDown(column);
     majchaines(s, grille_);
     // The move is played from the position shown, the partner's from the latest one: the entries
     // that followed that position, of a game left or a game over, leave the history.
-    const std::uint8_t depuis = distant ? nbcoups(s) : s.poscoup;
-    if (s.listejeu.size() > depuis) s.listejeu.resize(depuis);
+    const auto depuis = static_cast<std::uint8_t>(distant ? nbcoups(s) : s.poscoup);
     s.listejeu.push_back(s.lignes);
+    dropFollowingEntries(s.listejeu, static_cast<std::uint8_t>(depuis + 1));
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
     const auto undo = [&] {
         takeBackMove(s.listejeu, grille_, column);

@@ -18,8 +18,9 @@ namespace aligno {
 // Single-station play or network play: the checked CONTEXTE item.
 enum class Mode : std::uint8_t { singleStation, network };
 
-// Who plays red in single-station play: a second person or the computer at one of four levels.
-enum class Choice : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfait };
+// Who plays red in single-station play, the opponent: a second person or the computer at one of
+// four levels.
+enum class Adversaire : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfait };
 
 // Who made a move: the person at this window (a click, a key), the computer, or the partner at
 // the other end of network play.
@@ -109,9 +110,9 @@ class Game : public QObject {
     bool isSingleStation() const { return mode_ == Mode::singleStation; }
     bool isNetwork() const { return mode_ == Mode::network; }
     Colour starter() const { return starter_; }
-    Choice choice() const { return choice_; }
+    Adversaire adversaire() const { return adversaire_; }
     // Red is the computer's: its token is never offered.
-    bool computerPlaysRed() const { return choice_ != Choice::deuxJoueurs && isSingleStation(); }
+    bool computerPlaysRed() const { return adversaire_ != Adversaire::deuxJoueurs && isSingleStation(); }
     bool analysisShown() const { return analysisShown_; }
     const QString& pseudo(Colour c) const { return c == Colour::green ? pseudoV_ : pseudoR_; }
     bool pseudoBold(Colour c) const { return c == Colour::green ? pseudoVBold_ : pseudoRBold_; }
@@ -143,7 +144,7 @@ class Game : public QObject {
     void mengo(const std::function<bool()>& abandonner = {});
     void choisirPremier(Colour starter);
     void choisirContexte(Mode m);
-    void choisirAdversaire(Choice c);
+    void choisirAdversaire(Adversaire c);
     void setAnalysisShown(bool shown);
     // One step back or forward in the history.
     void parcourir(bool suivant);
@@ -180,7 +181,7 @@ class Game : public QObject {
     // While a token falls and its move is recorded, or a shared file is awaited, nothing changes
     // the game under it: the hold says what may run.
     Hold& hold() { return hold_; }
-    bool fallInProgress() const { return hold_.falling(); }
+    const Hold& hold() const { return hold_; }
     bool busy() const { return hold_.busy(); }
 
   signals:
@@ -219,7 +220,7 @@ class Game : public QObject {
     void touchPosition();
     // Tells now what has changed, before a wait lets events run.
     void flush();
-    void resetChoice();
+    void resetAdversaire();
     // The fall of a drop from the top row; false when the move could not be recorded and was taken
     // back.
     bool chutejeton(std::uint8_t column, PlayedBy by);
@@ -240,7 +241,7 @@ class Game : public QObject {
     Grille grille_;
     Mode mode_ = Mode::singleStation;
     Colour starter_ = Colour::green;
-    Choice choice_ = Choice::deuxJoueurs;
+    Adversaire adversaire_ = Adversaire::deuxJoueurs;
     bool analysisShown_ = false;
     QString pseudoV_, pseudoR_;
     bool pseudoVBold_ = false, pseudoRBold_ = false;

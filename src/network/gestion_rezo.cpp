@@ -444,7 +444,8 @@ void NetworkPlay::deconnecter() {
     if (ligneInscrite == 0) return;
     const QString mienne = ownLine();
     ligneInscrite = 0;
-    partnerWatch->stop();
+    // A poll that ran in the waits below would read this copy's own departure as the partner's.
+    stopPolls();
     const SharedFiles::Result r = load(cheminConnectes());
     switch (r.outcome) {
     case SharedFiles::Outcome::done:

@@ -88,8 +88,6 @@ class NetworkPlay final : public Transport {
     void stopPolls();
     // From now on the shared files are waited for without events: the program is ending.
     void waitWithoutEvents() { waiting_ = SharedFiles::Waiting::withoutEvents; }
-    // A load or a save of a shared file runs: the window waits for it.
-    bool waitingForShare() const { return files_.busy(); }
 
   private:
     enum class Read { done, cannotOpen, failed };

@@ -6,10 +6,6 @@
 
 namespace aligno::protocol {
 
-namespace {
-const std::string fini = "fini";
-}
-
 Arrival onReseau(const QStringList& connectes) {
     if (connectes.size() >= 2) return Arrival::full;
     return connectes.size() == 1 ? Arrival::join : Arrival::wait;

@@ -51,7 +51,18 @@ std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
 }
 
 solver::Level Opponent::level() const {
-    return static_cast<solver::Level>(static_cast<int>(choice()) - 1);
+    switch (adversaire()) {
+    case Adversaire::deuxJoueurs:
+    case Adversaire::debutant:
+        break;
+    case Adversaire::moyen:
+        return solver::Level::moyen;
+    case Adversaire::fort:
+        return solver::Level::fort;
+    case Adversaire::parfait:
+        return solver::Level::parfait;
+    }
+    return solver::Level::debutant;
 }
 
 void Opponent::refresh() {
@@ -111,6 +122,7 @@ void Opponent::refreshMove() {
     const std::uint64_t generation = moveGeneration_;
     const std::uint64_t search = ++searchNumber_;
     searching_.emplace(search, move);
+    emit moveSearchBegun();
     worker_.post(SolverWorker::Kind::move,
                  [this, mailbox = mailbox_.address(), generation, search, move, position = *p,
                   seed = seeds_()](solver::Solver& solver, std::stop_token stop) {

@@ -25,19 +25,17 @@ class Opponent : public QObject {
     Q_OBJECT
   public:
     static constexpr int Columns = 7;
-    using Choice = aligno::Choice;
     using Scores = std::array<std::optional<int>, Columns>;
     using Open = std::array<bool, Columns>;
 
     Opponent(Game& game, int delayMs, std::uint64_t seed);
     ~Opponent() override;
 
-    Choice choice() const { return game_.choice(); }
+    Adversaire adversaire() const { return game_.adversaire(); }
     // The latest position is shown, red is to move and the computer plays it.
     bool computerToMove() const;
     bool thinking() const { return moveKey_.has_value(); }
-    // The computer's searches begun on its worker, and the threads they use.
-    std::uint64_t moveSearches() const { return worker_.started(SolverWorker::Kind::move); }
+    // The threads the computer's searches use.
     int searchThreads() const { return worker_.threads(); }
 
     // After each change of the state: starts, keeps or cancels the computer's search and the
@@ -48,6 +46,9 @@ class Opponent : public QObject {
     void cancelMove();
 
   signals:
+    // A search for the computer's move has begun on the worker: none does for a position whose
+    // move is known or already searched for.
+    void moveSearchBegun();
     // The analysis of the position shown: being computed over the open columns (0..6), computed
     // (solver scores from the mover's view, for a position of nbMoves tokens), or nothing to show.
     void analysisComputing(const aligno::Opponent::Open& open);

@@ -2,11 +2,10 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace aligno {
 
-// Every modal box of the program goes through this seam, so that tests can answer them.
+// Every modal box of the program goes through this seam, so that tests can answer them. The boxes
+// themselves, on widgets, are in dialogs/.
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -15,18 +14,6 @@ class Dialogs {
     virtual void showMessage(const QString& text) = 0;
     // Title "Confirmation", question icon, "&Oui" and "&Non"; anything but "Oui" is false.
     virtual bool confirmation(const QString& text) = 0;
-};
-
-// The real boxes, parented to the main window.
-class QtDialogs final : public Dialogs {
-  public:
-    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
-    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
-    void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
-
-  private:
-    QWidget* parent_;
 };
 
 } // namespace aligno

@@ -14,6 +14,9 @@ namespace aligno {
 // Row snapshots and the history of a game: what a line of the game file may hold, which move a
 // file adds, whose move it is, and how the history changes when a move is played or taken back.
 
+// The line after the final move of a network game, once the copy that received that move has seen it.
+inline const std::string fini = "fini";
+
 // Index (0-based) of cell (c, r) in a row snapshot, which is `lignes` laid out row by row.
 std::size_t cellIndex(int c, int r);
 

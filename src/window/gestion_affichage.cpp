@@ -89,7 +89,7 @@ void afficher(const Game& game, const Controls& ui) {
 
     (game.isSingleStation() ? ui.menmonoposte : ui.menreseau)->setChecked(true);
     (game.starter() == Colour::green ? ui.menvertsdab : ui.menrougesdab)->setChecked(true);
-    ui.menadversaire->actions().at(static_cast<int>(game.choice()))->setChecked(true);
+    ui.menadversaire->actions().at(static_cast<int>(game.adversaire()))->setChecked(true);
     ui.menanalyse->setChecked(game.analysisShown());
 }
 

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "dialogs/qt_dialogs.h"
 #include "network/gestion_rezo.h"
 #include "opponent/opponent.h"
 #include "platform/pause.h"
@@ -75,10 +76,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     buildLayout();
     buildMenu();
     nameControls();
-    connect(&game_, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
-        grilleVue->repaintCell(c, r);
-        emit cellChanged(c, r, code);
-    });
+    connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
     connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
     const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
     connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
@@ -95,6 +93,30 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
 
 Tpal::~Tpal() = default;
 
+namespace {
+
+// A picture of the window, hidden until the game shows it.
+PictureBox* image(Pictures& pictures, Picture picture, QWidget* parent, QRect at) {
+    auto* box = new PictureBox(pictures, picture, parent);
+    box->setGeometry(at);
+    box->hide();
+    return box;
+}
+
+// A label of the player rows: as wide as its text, at the height the layout gives every label.
+QLabel* label(const QString& text, QWidget* parent, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    // A pseudo is shown as typed, never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(makeFont(tahoma, 12));
+    l->move(left, top);
+    l->adjustSize();
+    l->setFixedHeight(14);
+    return l;
+}
+
+} // namespace
+
 void Tpal::buildLayout() {
     setWindowTitle(Texts::tr("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
@@ -103,67 +125,12 @@ void Tpal::buildLayout() {
     auto* client = new QWidget(this);
     client->setFixedSize(365, 476);
     setCentralWidget(client);
-
-    const auto image = [&](Picture picture, QWidget* parent, int left, int top, int width, int height) {
-        auto* box = new PictureBox(pictures_, picture, parent);
-        box->setGeometry(left, top, width, height);
-        box->hide();
-        return box;
-    };
-
-    Paneljeton = new TokenPanel(client);
-    Paneljeton->setGeometry(17, 9, 329, 77);
-    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
-
-    Imrouge = image(Picture::Imrouge, Paneljeton, 0, 4, 47, 74);
-    imverte = image(Picture::imverte, Paneljeton, 0, 4, 47, 74);
-    for (PictureBox* token : {Imrouge, imverte}) {
-        token->setCursor(Qt::PointingHandCursor);
-        connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
-    }
-    imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
-    imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
-
+    buildPanel(client);
     grilleVue = new BoardView(game_.grille(), pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
-
-    const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
-        auto* b = new QPushButton(caption, client);
-        b->setGeometry(left, 385, 33, 33);
-        b->setFont(makeFont(msSansSerif, 24));
-        b->setToolTip(tip);
-        b->setEnabled(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
-        return b;
-    };
-    btncoupprec = button(QStringLiteral("<"), Texts::tr("Coup précédent"), 273, Tag::previousMove);
-    btncoupsuiv = button(QStringLiteral(">"), Texts::tr("Coup suivant"), 313, Tag::nextMove);
-
-    const auto label = [&](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, client);
-        // A pseudo is shown as typed, never read as markup.
-        l->setTextFormat(Qt::PlainText);
-        l->setFont(makeFont(tahoma, 12));
-        l->move(left, top);
-        l->adjustSize();
-        l->setFixedHeight(14);
-        return l;
-    };
-    Label1 = label(Texts::tr("Jetons      Score"), 151, 397);
-    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
-    iminiat1 = image(Picture::iminiat1, client, 118, 417, 17, 36);
-    iminiat1->show();
-    pseudoV = label(QString(), 25, 418);
-    pseudoR = label(QString(), 25, 437);
-    labelnbjetonsV = label(QStringLiteral("21"), 162, 418);
-    labelnbjetonsR = label(QStringLiteral("21"), 162, 438);
-    scoreV = label(QStringLiteral("0"), 221, 418);
-    scoreR = label(QStringLiteral("0"), 221, 438);
-    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
-    iminiat1->raise();
+    buildArrows(client);
+    buildPlayerRows(client);
 
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
@@ -178,6 +145,55 @@ void Tpal::buildLayout() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// The panel above the board: the droppable tokens that follow the pointer, and the markers.
+void Tpal::buildPanel(QWidget* client) {
+    Paneljeton = new TokenPanel(client);
+    Paneljeton->setGeometry(17, 9, 329, 77);
+    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+
+    Imrouge = image(pictures_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    for (PictureBox* token : {Imrouge, imverte}) {
+        token->setCursor(Qt::PointingHandCursor);
+        connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
+    }
+    imjetonV = image(pictures_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+}
+
+// The history buttons, which share a handler.
+void Tpal::buildArrows(QWidget* client) {
+    const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
+        auto* b = new QPushButton(caption, client);
+        b->setGeometry(left, 385, 33, 33);
+        b->setFont(makeFont(msSansSerif, 24));
+        b->setToolTip(tip);
+        b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, tag] { btncoupprecClick(tag); });
+        return b;
+    };
+    btncoupprec = button(QStringLiteral("<"), Texts::tr("Coup précédent"), 273, Tag::previousMove);
+    btncoupsuiv = button(QStringLiteral(">"), Texts::tr("Coup suivant"), 313, Tag::nextMove);
+}
+
+// The two rows of player information: pseudo, tokens on the board, score.
+void Tpal::buildPlayerRows(QWidget* client) {
+    Label1 = label(Texts::tr("Jetons      Score"), client, 151, 397);
+    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
+    iminiat1 = image(pictures_, Picture::iminiat1, client, {118, 417, 17, 36});
+    iminiat1->show();
+    pseudoV = label(QString(), client, 25, 418);
+    pseudoR = label(QString(), client, 25, 437);
+    labelnbjetonsV = label(QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(QStringLiteral("21"), client, 162, 438);
+    scoreV = label(QStringLiteral("0"), client, 221, 418);
+    scoreR = label(QStringLiteral("0"), client, 221, 438);
+    // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
+    iminiat1->raise();
+}
+
 void Tpal::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
@@ -190,13 +206,13 @@ void Tpal::buildMenu() {
     MainMenu1->addMenu(mencontexte);
     menmonoposte = mencontexte->addAction(Texts::tr("MONOPOSTE"));
     menreseau = mencontexte->addAction(Texts::tr("RESEAU"));
-    radioPair(menmonoposte, Tag::singleStation, menreseau, Tag::network, &Tpal::menmonoposteClick);
+    radioPair(menmonoposte, menreseau, &Tpal::menmonoposteClick);
 
     menoptions = new QMenu(Texts::tr("OPTIONS"), this);
     MainMenu1->addMenu(menoptions);
     menvertsdab = menoptions->addAction(Texts::tr("Les VERTS commencent"));
     menrougesdab = menoptions->addAction(Texts::tr("Les ROUGES commencent"));
-    radioPair(menvertsdab, Tag::greenStarts, menrougesdab, Tag::redStarts, &Tpal::menvertsdabClick);
+    radioPair(menvertsdab, menrougesdab, &Tpal::menvertsdabClick);
     menoptions->addSeparator();
     menpseudos = menoptions->addAction(Texts::tr("Choisir les pseudos (mode monoposte)"));
     onMenu(menpseudos, [this] { menpseudosClick(); });
@@ -221,7 +237,7 @@ void Tpal::buildOpponentMenu() {
     for (std::size_t i = 0; i < menordinateur.size(); ++i)
         menordinateur[i] =
             menadversaire->addAction(Texts::tr("L'ordinateur (%1)").arg(Texts::tr(niveaux[i])));
-    Choice c = Choice::deuxJoueurs;
+    Adversaire c = Adversaire::deuxJoueurs;
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
@@ -229,7 +245,7 @@ void Tpal::buildOpponentMenu() {
             game_.choisirAdversaire(c);
             retenirReglages();
         });
-        c = static_cast<Choice>(static_cast<int>(c) + 1);
+        c = static_cast<Adversaire>(static_cast<int>(c) + 1);
     }
     mendeuxjoueurs->setChecked(true);
     menanalyse = menoptions->addAction(Texts::tr("Afficher l'analyse"));
@@ -264,12 +280,11 @@ bool Tpal::choosable(const QAction* item) const {
     return true;
 }
 
-// Two radio items sharing one handler, told apart by their tags; the first starts checked.
-void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                     void (Tpal::*handler)(QAction*)) {
+// Two radio items sharing one handler, told apart by their tags, 0 and 1; the first starts checked.
+void Tpal::radioPair(QAction* first, QAction* second, void (Tpal::*handler)(QAction*)) {
     auto* group = new QActionGroup(this);
-    first->setData(firstTag);
-    second->setData(secondTag);
+    first->setData(0);
+    second->setData(1);
     for (QAction* item : {first, second}) {
         item->setCheckable(true);
         group->addAction(item);
@@ -310,7 +325,7 @@ void Tpal::placeOnScreen() {
 
 void Tpal::reprendreReglages() {
     const Preferences p = loadPreferences(options_.reglages);
-    if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
+    if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     // The computer's name stays on red while it plays.
     if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
@@ -323,8 +338,8 @@ void Tpal::reprendreReglages() {
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
     savePreferences(options_.reglages,
-                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
-                     game_.analysisShown(), pictures_.contrasted()});
+                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red),
+                     static_cast<int>(game_.adversaire()), game_.analysisShown(), pictures_.contrasted()});
 }
 
 bool Tpal::FormCloseQuery() {
@@ -506,7 +521,7 @@ void Tpal::menpseudosClick() {
 }
 
 // Serves both arrows.
-void Tpal::btncoupprecClick(Tag tag) {
+void Tpal::btncoupprecClick(Tag::Arrow tag) {
     game_.parcourir(tag == Tag::nextMove);
 }
 

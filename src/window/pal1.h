@@ -29,15 +29,12 @@ class Opponent;
 class TokenPanel;
 class PictureBox;
 
-// Tells apart the two controls that share a handler.
-enum Tag : std::uint8_t {
-    previousMove = 0,  // btncoupprec
-    nextMove = 1,      // btncoupsuiv
-    singleStation = 0, // menmonoposte
-    network = 1,       // menreseau
-    greenStarts = 0,   // menvertsdab
-    redStarts = 1,     // menrougesdab
-};
+// Tells apart the two controls that share a handler: 0 for the first of each pair, 1 for the other.
+namespace Tag {
+enum Arrow : std::uint8_t { previousMove = 0, nextMove = 1 };    // btncoupprec, btncoupsuiv
+enum Contexte : std::uint8_t { singleStation = 0, network = 1 }; // menmonoposte, menreseau
+enum Starter : std::uint8_t { greenStarts = 0, redStarts = 1 };  // menvertsdab, menrougesdab
+} // namespace Tag
 
 // The main window. Its controls are private: the game's routines act on Game, gestion_affichage
 // draws Game onto them, and each control carries its name, by which the test kit finds it.
@@ -53,7 +50,7 @@ class Tpal : public QMainWindow, private Controls {
     void menvertsdabClick(QAction* Sender);
     void menmonoposteClick(QAction* Sender);
     void menpseudosClick();
-    void btncoupprecClick(Tag tag);
+    void btncoupprecClick(Tag::Arrow tag);
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
 
@@ -70,21 +67,19 @@ class Tpal : public QMainWindow, private Controls {
     // An item a person can choose now: enabled, in an enabled menu.
     bool choosable(const QAction* item) const;
 
-  signals:
-    // A cell of the table took a new code; the board has been asked to repaint it.
-    void cellChanged(int c, int r, const QString& code);
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildLayout();
+    void buildPanel(QWidget* client);
+    void buildArrows(QWidget* client);
+    void buildPlayerRows(QWidget* client);
     void buildMenu();
     void buildOpponentMenu();
     void nameControls();
-    void radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTag,
-                   void (Tpal::*handler)(QAction*));
+    void radioPair(QAction* first, QAction* second, void (Tpal::*handler)(QAction*));
     void onMenu(QAction* item, std::function<void()> command);
     void FormCreate();
     void placeOnScreen();

@@ -77,7 +77,7 @@ TEST_F(GameTest, NouvellePartieAfterAFinishedGameHandsTheFirstMoveToTheOtherColo
 }
 
 TEST_F(GameTest, TheComputerNamesRedAndRedsTokenIsNeverOffered) {
-    game.choisirAdversaire(Choice::fort);
+    game.choisirAdversaire(Adversaire::fort);
     EXPECT_EQ(game.pseudo(Colour::red), QStringLiteral("Ordinateur"));
     game.mengo();
     EXPECT_TRUE(game.offered(Colour::green));
@@ -87,7 +87,7 @@ TEST_F(GameTest, TheComputerNamesRedAndRedsTokenIsNeverOffered) {
     // A change of mode brings back two players.
     game.mengo([] { return true; });
     game.choisirContexte(Mode::singleStation);
-    EXPECT_EQ(game.choice(), Choice::deuxJoueurs);
+    EXPECT_EQ(game.adversaire(), Adversaire::deuxJoueurs);
     EXPECT_EQ(game.pseudo(Colour::red), QString());
 }
 

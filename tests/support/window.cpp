@@ -139,7 +139,7 @@ int Window::column() const {
     return ui.imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
-ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.window, &Tpal::cellChanged) {}
+ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.game, &Game::cellChanged) {}
 
 std::vector<int> ColumnLog::rows() const {
     return rowsOf(nullptr);

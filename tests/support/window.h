@@ -45,7 +45,7 @@ struct Ui : Controls {
 
     bool isSingleStation() const { return game.isSingleStation(); }
     bool isNetwork() const { return game.isNetwork(); }
-    bool fallInProgress() const { return game.fallInProgress(); }
+    bool fallInProgress() const { return game.hold().falling(); }
     bool choosable(const QAction* item) const { return window.choosable(item); }
 };
 
@@ -78,7 +78,7 @@ struct Window {
     int column() const;
 };
 
-// Records the changes of one column's cells while it lives, from the window's cellChanged signal.
+// Records the changes of one column's cells while it lives, as the game tells them.
 class ColumnLog {
   public:
     ColumnLog(const Ui& ui, int column);

@@ -7,6 +7,7 @@
 #include "platform/string_list.h"
 #include "support/shared_folder.h"
 #include "support/small_disk.h"
+#include "support/two_windows.h"
 #include "support/window.h"
 #include "window/picture_box.h"
 
@@ -26,16 +27,8 @@ struct Pair {
 
     Pair(const WindowOptions& options, const QString& folder) : green(options), red(folder) {
         red.pal->move(420, 0);
-        green.dialogs->typeText("Alice");
-        green.clickMenu(green.ui.menreseau);
-        green.dialogs->acknowledge();
-        red.dialogs->typeText("Bob");
-        red.clickMenu(red.ui.menreseau);
     }
-    bool paired() {
-        return waitUntil(
-            [&] { return green.ui.state.etat == Phase::inPlay && green.ui.imverte->isVisible(); });
-    }
+    bool paired() { return pairUp(green, red); }
     // Green closes its window and confirms: red learns of it at its next polls.
     void greenQuits() {
         green.dialogs->answerYes();

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "solver/book.h"
 #include "support/window.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
@@ -28,7 +27,6 @@ struct Hint : ::testing::Test {
 } // namespace
 
 TEST_F(Hint, EarlierPositionsWithTheComputerToMoveSayWhatToDo) {
-    if (solver::Book::shared() == nullptr) GTEST_SKIP() << "no opening book found";
     w.clickMenu(p.menordinateur[3]);
     w.clickMenu(p.mengo);
     for (int c : {4, 4}) {
@@ -66,7 +64,6 @@ TEST_F(Hint, TwoPlayerPlaySaysNothingAtEarlierPositions) {
 }
 
 TEST_F(Hint, GoesWithTheGameGivenUp) {
-    if (solver::Book::shared() == nullptr) GTEST_SKIP() << "no opening book found";
     w.clickMenu(p.menordinateur[3]);
     w.clickMenu(p.mengo);
     for (int c : {4, 4}) {

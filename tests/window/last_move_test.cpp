@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "rules/history.h"
-#include "solver/book.h"
 #include "support/two_windows.h"
 #include "support/window.h"
 #include "window/board_view.h"
@@ -44,14 +43,9 @@ struct LastMove : ::testing::Test {
     }
 };
 
-bool noBook() {
-    return solver::Book::shared() == nullptr;
-}
-
 } // namespace
 
 TEST_F(LastMove, MarksEachOfTheComputersMovesAndNotThePlayers) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     againstTheComputer();
     EXPECT_FALSE(mark());
     for (int c : {4, 4, 3}) {
@@ -64,7 +58,6 @@ TEST_F(LastMove, MarksEachOfTheComputersMovesAndNotThePlayers) {
 }
 
 TEST_F(LastMove, FollowsThePositionShownThroughTheHistory) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     againstTheComputer();
     for (int c : {4, 4}) {
         ASSERT_TRUE(w.dropIn(c));
@@ -83,7 +76,6 @@ TEST_F(LastMove, FollowsThePositionShownThroughTheHistory) {
 }
 
 TEST_F(LastMove, GoesWithANewGame) {
-    if (noBook()) GTEST_SKIP() << "no opening book found";
     againstTheComputer();
     ASSERT_TRUE(w.dropIn(4));
     ASSERT_TRUE(computerAnswers());

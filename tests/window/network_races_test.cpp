@@ -43,24 +43,6 @@ bool offers(const Window& w) {
 }
 
 struct Races : TwoWindows {
-    void pair() {
-        reseau(green, "Alice");
-        green.dialogs->acknowledge();
-        reseau(red, "Bob");
-        ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay && offers(green); }));
-    }
-    // Each column dropped by the copy to move, once the other copy has received the move before.
-    void playBoth(Window* mover, Window* other, const std::string& columns) {
-        for (char c : columns) {
-            ASSERT_TRUE(waitUntil([&] { return offers(*mover); })) << "no token offered for column " << c;
-            const auto before = nbcoups(other->ui.state);
-            ASSERT_TRUE(mover->dropIn(c - '0'));
-            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->ui.state) == before + 1; }))
-                << "move " << c << " not received";
-            EXPECT_EQ(mover->board(), other->board());
-            std::swap(mover, other);
-        }
-    }
     // Holds back a copy's ticks: the test says when it reads.
     static void holdTicks(Window& w, bool held) {
         for (QTimer* t : {w.ui.network.Timerjeurezo, w.ui.network.partnerWatch, w.ui.network.TimerRezo})
@@ -448,5 +430,5 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
     ASSERT_TRUE(waitUntil([&] { return red.ui.isSingleStation(); }));
     EXPECT_EQ(red.dialogs->messages().back(), departed("Alice"));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.ui.network.waitingForShare());
+    EXPECT_FALSE(green.ui.game.busy());
 }

@@ -35,36 +35,7 @@ QString joinPrompt(const QString& waiting) {
                                     "Les verts commencent");
 }
 
-struct Network : TwoWindows {
-    // The waiting copy's tick can come while the joining copy still writes: its box is answered first.
-    void pair() {
-        reseau(green, "Alice");
-        green.dialogs->acknowledge();
-        reseau(red, "Bob");
-        ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay; }));
-    }
-    // Plays columns alternately, starting with `first`, and waits for each move to reach the other copy.
-    void playBoth(Window* first, Window* second, const std::string& columns) {
-        Window* mover = first;
-        Window* other = second;
-        for (char c : columns) {
-            ASSERT_TRUE(waitUntil([&] {
-                return mover->ui.imverte->isVisible() || mover->ui.Imrouge->isVisible();
-            })) << "no token offered for column "
-                << c;
-            const auto before = nbcoups(other->ui.state);
-            ASSERT_TRUE(mover->dropIn(c - '0'));
-            ASSERT_TRUE(waitUntil([&] { return nbcoups(other->ui.state) == before + 1; }))
-                << "move " << c << " not received";
-            EXPECT_EQ(green.board(), red.board());
-            EXPECT_EQ(std::vector<std::string>(green.ui.state.listejeu.begin(),
-                                               green.ui.state.listejeu.begin() + nbcoups(green.ui.state)),
-                      std::vector<std::string>(red.ui.state.listejeu.begin(),
-                                               red.ui.state.listejeu.begin() + nbcoups(red.ui.state)));
-            std::swap(mover, other);
-        }
-    }
-};
+struct Network : TwoWindows {};
 
 } // namespace
 

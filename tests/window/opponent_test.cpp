@@ -34,12 +34,16 @@ struct Computer : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<Window> window;
     Ui* pal = nullptr;
+    // The computer's searches begun since the window opened.
+    std::uint64_t searches = 0;
 
     void open(int delayMs = 0) {
         WindowOptions options = testOptions(dir.path());
         options.computerDelayMs = delayMs;
         window = std::make_unique<Window>(options);
         pal = &window->ui;
+        searches = 0;
+        QObject::connect(&pal->opponent, &Opponent::moveSearchBegun, &pal->window, [this] { ++searches; });
         // The pointer left by the previous test may stand where the first drop aims: a move to the
         // same place would not reach the panel.
         QTest::mouseMove(pal->Paneljeton, QPoint(2, 70));
@@ -92,7 +96,7 @@ TEST_F(Computer, OptionsHoldTheOpponentChoiceAndTheAnalysisAfterThePseudos) {
     choose(2);
     EXPECT_TRUE(p().menordinateur[2]->isChecked());
     EXPECT_FALSE(p().mendeuxjoueurs->isChecked());
-    EXPECT_EQ(o().choice(), Opponent::Choice::fort);
+    EXPECT_EQ(o().adversaire(), Adversaire::fort);
 }
 
 TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
@@ -110,7 +114,7 @@ TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
     w().dialogs->typeText("HAL");
     w().clickMenu(p().menpseudos);
     EXPECT_EQ(p().pseudoR->text(), "HAL");
-    EXPECT_EQ(o().choice(), Opponent::Choice::parfait);
+    EXPECT_EQ(o().adversaire(), Adversaire::parfait);
 }
 
 TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {
@@ -144,7 +148,7 @@ TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove)
     // Every token written into an empty top cell, in order: the drops.
     std::string drops;
     std::string top(8, ' ');
-    QObject::connect(&p().window, &Tpal::cellChanged, &p().window, [&](int c, int r, const QString& code) {
+    QObject::connect(&p().game, &Game::cellChanged, &p().window, [&](int c, int r, const QString& code) {
         if (r != 1) return;
         const char now = code.isEmpty() ? ' ' : code.at(0).toLatin1();
         if (top[std::size_t(c)] == ' ' && (now == 'V' || now == 'R')) drops += now;
@@ -278,7 +282,7 @@ TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
         ASSERT_TRUE(computerAnswers());
         ASSERT_TRUE(w().dropIn(4));
         ASSERT_TRUE(o().thinking());
-        ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+        ASSERT_TRUE(waitUntil([&] { return searches == 2; }, kSearchMs));
         w().clickPrev();
         EXPECT_FALSE(o().thinking());
         if (sameMove)
@@ -290,7 +294,7 @@ TEST_F(Computer, ItsPositionComingBackDuringItsThinkFindsTheSameSearch) {
         ASSERT_TRUE(computerAnswers());
         EXPECT_EQ(recorded(), 4u);
         EXPECT_EQ(p().state.poscoup, 4);
-        EXPECT_EQ(o().moveSearches(), 2u);
+        EXPECT_EQ(searches, 2u);
         window.reset();
     }
 }
@@ -304,7 +308,7 @@ TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(computerAnswers());
     ASSERT_TRUE(w().dropIn(4));
-    ASSERT_TRUE(waitUntil([&] { return o().moveSearches() == 2; }, kSearchMs));
+    ASSERT_TRUE(waitUntil([&] { return searches == 2; }, kSearchMs));
     w().clickPrev();
     idle(800);
     EXPECT_EQ(recorded(), 3u);
@@ -315,7 +319,7 @@ TEST_F(Computer, AMoveFoundForAPositionNoLongerShownIsNeverPlayed) {
     const auto position = solver::positionFromGrille(p().grille, Colour::red);
     ASSERT_TRUE(position);
     ASSERT_TRUE(computerAnswers());
-    EXPECT_EQ(o().moveSearches(), 3u);
+    EXPECT_EQ(searches, 3u);
     EXPECT_EQ(recorded(), 4u);
     // The computer's token is the one cell that changed, in a best column.
     solver::Solver reference(16);
@@ -346,36 +350,7 @@ TEST_F(Computer, ANewGameSearchesAgainThePositionsOfTheLastOne) {
     start();
     ASSERT_TRUE(w().dropIn(4));
     ASSERT_TRUE(computerAnswers());
-    EXPECT_EQ(o().moveSearches(), 2u);
-}
-
-TEST_F(Computer, NouvellePartieDuringItsSearchHoldsItWhileAskingAndCancelsItOnOui) {
-    for (bool oui : {false, true}) {
-        SCOPED_TRACE(oui ? "Oui" : "Non");
-        open(200);
-        choose(3);
-        start();
-        ASSERT_TRUE(w().dropIn(4));
-        ASSERT_TRUE(o().thinking());
-        std::size_t whileAsked = 0;
-        w().dialogs->whileOpen = [&] {
-            idle(500);
-            whileAsked = recorded();
-        };
-        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        w().clickMenu(p().mengo);
-        w().dialogs->whileOpen = nullptr;
-        EXPECT_EQ(whileAsked, 1u);
-        if (oui) {
-            EXPECT_EQ(p().state.etat, Phase::noGame);
-            idle(500);
-            EXPECT_EQ(w().board().find_first_not_of(" \n"), std::string::npos);
-        } else {
-            ASSERT_TRUE(computerAnswers());
-            EXPECT_EQ(recorded(), 2u);
-        }
-        window.reset();
-    }
+    EXPECT_EQ(searches, 2u);
 }
 
 TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
@@ -393,7 +368,18 @@ TEST_F(Computer, AChangeOfModeDuringItsSearchLeavesNoStaleMove) {
     EXPECT_TRUE(p().mendeuxjoueurs->isChecked());
 }
 
-TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
+// A question asked while the computer searches: its move waits while the box is open, comes
+// after Non and never after Oui.
+struct AskedDuringItsSearch {
+    const char* name;
+    std::function<void(Window&)> ask;
+    std::function<void(Computer&)> afterOui; // what giving the game up leaves
+};
+
+class QuestionDuringItsSearch : public Computer,
+                                public ::testing::WithParamInterface<AskedDuringItsSearch> {};
+
+TEST_P(QuestionDuringItsSearch, HoldsItsMoveWhileOpenAndLeavesNoStaleMoveAfterOui) {
     for (bool oui : {false, true}) {
         SCOPED_TRACE(oui ? "Oui" : "Non");
         open(200);
@@ -401,15 +387,18 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         start();
         ASSERT_TRUE(w().dropIn(4));
         ASSERT_TRUE(o().thinking());
-        w().dialogs->whileOpen = [&] { idle(400); };
-        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
-        p().window.close();
-        w().dialogs->whileOpen = nullptr;
-        EXPECT_EQ(recorded(), 1u);
-        if (oui) {
-            EXPECT_FALSE(p().window.isVisible());
+        std::size_t whileAsked = 0;
+        w().dialogs->whileOpen = [&] {
             idle(400);
-            EXPECT_EQ(recorded(), 1u);
+            whileAsked = recorded();
+        };
+        oui ? w().dialogs->answerYes() : w().dialogs->answerNo();
+        GetParam().ask(w());
+        w().dialogs->whileOpen = nullptr;
+        EXPECT_EQ(whileAsked, 1u);
+        if (oui) {
+            idle(400);
+            GetParam().afterOui(*this);
         } else {
             ASSERT_TRUE(computerAnswers());
             EXPECT_EQ(recorded(), 2u);
@@ -417,6 +406,21 @@ TEST_F(Computer, ClosingDuringItsSearchLeavesNoStaleMove) {
         window.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Computer, QuestionDuringItsSearch,
+    ::testing::Values(AskedDuringItsSearch{"NouvellePartie", [](Window& w) { w.clickMenu(w.ui.mengo); },
+                                           [](Computer& c) {
+                                               EXPECT_EQ(c.p().state.etat, Phase::noGame);
+                                               EXPECT_EQ(c.w().board().find_first_not_of(" \n"),
+                                                         std::string::npos);
+                                           }},
+                      AskedDuringItsSearch{"Closing", [](Window& w) { w.pal->close(); },
+                                           [](Computer& c) {
+                                               EXPECT_FALSE(c.p().window.isVisible());
+                                               EXPECT_EQ(c.recorded(), 1u);
+                                           }}),
+    [](const ::testing::TestParamInfo<AskedDuringItsSearch>& i) { return std::string(i.param.name); });
 
 // The analysis: marks over each open column, equal to the solver's scores.
 struct Analysis : Computer {

@@ -75,7 +75,7 @@ TEST_F(Settings, ChoicesOfSingleStationPlaySurviveARestart) {
     QTest::keyClick(&p().window, Qt::Key_A);
     run();
     EXPECT_TRUE(p().menordinateur[1]->isChecked());
-    EXPECT_EQ(p().game.choice(), Choice::moyen);
+    EXPECT_EQ(p().game.adversaire(), Adversaire::moyen);
     EXPECT_EQ(p().pseudoV->text(), "Alice");
     EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
     EXPECT_FALSE(p().game.analysisShown());

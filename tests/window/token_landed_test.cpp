@@ -55,6 +55,15 @@ struct Players : TwoWindows {
             key(w, Qt::Key_Left);
         key(w, Qt::Key_Return);
     }
+    // Paired, green then red drop into column 4, each on its own window; `listener` hears both.
+    void playPaired(const Window& listener) {
+        pair();
+        listen(listener);
+        ASSERT_TRUE(green.dropIn(4));
+        ASSERT_TRUE(waitUntil([&] { return red.offers(); }));
+        ASSERT_TRUE(red.dropIn(4));
+        ASSERT_TRUE(waitUntil([&] { return heard->events.size() == 2; }));
+    }
 };
 
 struct Case {
@@ -91,25 +100,8 @@ const Case cases[] = {
          ASSERT_TRUE(waitUntil([&] { return t.heard->events.size() == 2; }, 30000));
      },
      {PlayedBy::person, PlayedBy::computer}},
-    {"partnerHeardByRed",
-     [](Players& t) {
-         t.pair();
-         t.listen(t.red);
-         ASSERT_TRUE(t.green.dropIn(4));
-         ASSERT_TRUE(waitUntil([&] { return t.red.offers(); }));
-         ASSERT_TRUE(t.red.dropIn(4));
-     },
-     {PlayedBy::partner, PlayedBy::person}},
-    {"partnerHeardByGreen",
-     [](Players& t) {
-         t.pair();
-         t.listen(t.green);
-         ASSERT_TRUE(t.green.dropIn(4));
-         ASSERT_TRUE(waitUntil([&] { return t.red.offers(); }));
-         ASSERT_TRUE(t.red.dropIn(4));
-         ASSERT_TRUE(waitUntil([&] { return t.heard->events.size() == 2; }));
-     },
-     {PlayedBy::person, PlayedBy::partner}},
+    {"partnerHeardByRed", [](Players& t) { t.playPaired(t.red); }, {PlayedBy::partner, PlayedBy::person}},
+    {"partnerHeardByGreen", [](Players& t) { t.playPaired(t.green); }, {PlayedBy::person, PlayedBy::partner}},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/dialogs.h"
+#include "dialogs/qt_dialogs.h"
 
 using namespace aligno;
 

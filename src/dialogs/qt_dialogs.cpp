@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "dialogs/qt_dialogs.h"
 
 #include <QInputDialog>
 #include <QLabel>

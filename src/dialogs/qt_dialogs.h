@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace aligno {
+
+// The real boxes, parented to the main window.
+class QtDialogs final : public Dialogs {
+  public:
+    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    void showMessage(const QString& text) override;
+    bool confirmation(const QString& text) override;
+
+  private:
+    QWidget* parent_;
+};
+
+} // namespace aligno
