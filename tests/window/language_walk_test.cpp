@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "dialogs/qt_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/pseudo.h"
 #include "platform/system_reason.h"
