@@ -393,5 +393,121 @@
         <source>ATTENTE D&apos;UN ADVERSAIRE </source>
         <translation>WAITING FOR AN OPPONENT </translation>
     </message>
+    <message>
+        <source>vert</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>rouge</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>vert, du quatre gagnant</source>
+        <translation>green, of the winning four</translation>
+    </message>
+    <message>
+        <source>rouge, du quatre gagnant</source>
+        <translation>red, of the winning four</translation>
+    </message>
+    <message>
+        <source>vide</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>colonne %1</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>ligne %1</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>colonne %1, ligne %2 : %3</source>
+        <translation>column %1, row %2: %3</translation>
+    </message>
+    <message>
+        <source>Jeton %1 au-dessus de la colonne %2</source>
+        <translation>%1 token above column %2</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur réfléchit</source>
+        <translation>The computer is thinking</translation>
+    </message>
+    <message>
+        <source>Jeton %1 : %2</source>
+        <translation>%1 token: %2</translation>
+    </message>
+    <message>
+        <source>Grille</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Jetons et score</source>
+        <translation>Tokens and score</translation>
+    </message>
+    <message>
+        <source>%1 joue colonne %2, ligne %3</source>
+        <translation>%1 plays column %2, row %3</translation>
+    </message>
+    <message>
+        <source>Égalité</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Les verts gagnent</source>
+        <translation>Green wins</translation>
+    </message>
+    <message>
+        <source>Les rouges gagnent</source>
+        <translation>Red wins</translation>
+    </message>
+    <message>
+        <source>Nouvelle partie</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Coup %1 sur %2</source>
+        <translation>Move %1 of %2</translation>
+    </message>
+    <message>
+        <source> : </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Pseudo des verts</source>
+        <translation>Green&apos;s name</translation>
+    </message>
+    <message>
+        <source>Pseudo des rouges</source>
+        <translation>Red&apos;s name</translation>
+    </message>
+    <message>
+        <source>Jetons des verts</source>
+        <translation>Green&apos;s tokens</translation>
+    </message>
+    <message>
+        <source>Jetons des rouges</source>
+        <translation>Red&apos;s tokens</translation>
+    </message>
+    <message>
+        <source>Score des verts</source>
+        <translation>Green&apos;s score</translation>
+    </message>
+    <message>
+        <source>Score des rouges</source>
+        <translation>Red&apos;s score</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>. </source>
+        <translation>. </translation>
+    </message>
+    <message>
+        <source>colonne %1 : %2</source>
+        <translation>column %1: %2</translation>
+    </message>
 </context>
 </TS>

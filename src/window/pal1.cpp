@@ -53,6 +53,26 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
 const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
+// A picture of the window, hidden until the game shows it.
+PictureBox* image(Pictures& pictures, Picture picture, QWidget* parent, QRect at) {
+    auto* box = new PictureBox(pictures, picture, parent);
+    box->setGeometry(at);
+    box->hide();
+    return box;
+}
+
+// A label of the player rows: as wide as its text, at the height the layout gives every label.
+QLabel* label(const QString& text, QWidget* parent, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    // A pseudo is shown as typed, never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(makeFont(tahoma, 12));
+    l->move(left, top);
+    l->adjustSize();
+    l->setFixedHeight(14);
+    return l;
+}
+
 // Network play through the shared folder, whose polls are parented to `window`.
 std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> dialogs, QObject* window,
                                         const WindowOptions& options) {
@@ -92,30 +112,6 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
 }
 
 Tpal::~Tpal() = default;
-
-namespace {
-
-// A picture of the window, hidden until the game shows it.
-PictureBox* image(Pictures& pictures, Picture picture, QWidget* parent, QRect at) {
-    auto* box = new PictureBox(pictures, picture, parent);
-    box->setGeometry(at);
-    box->hide();
-    return box;
-}
-
-// A label of the player rows: as wide as its text, at the height the layout gives every label.
-QLabel* label(const QString& text, QWidget* parent, int left, int top) {
-    auto* l = new QLabel(text, parent);
-    // A pseudo is shown as typed, never read as markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(makeFont(tahoma, 12));
-    l->move(left, top);
-    l->adjustSize();
-    l->setFixedHeight(14);
-    return l;
-}
-
-} // namespace
 
 void Tpal::buildLayout() {
     setWindowTitle(Texts::tr("ALIGNO Monoposte/Réseau par Quennvar"));

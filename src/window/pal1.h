@@ -31,9 +31,9 @@ class PictureBox;
 
 // Tells apart the two controls that share a handler: 0 for the first of each pair, 1 for the other.
 namespace Tag {
-enum Arrow : std::uint8_t { previousMove = 0, nextMove = 1 };    // btncoupprec, btncoupsuiv
-enum Contexte : std::uint8_t { singleStation = 0, network = 1 }; // menmonoposte, menreseau
-enum Starter : std::uint8_t { greenStarts = 0, redStarts = 1 };  // menvertsdab, menrougesdab
+enum Arrow { previousMove = 0, nextMove = 1 };    // btncoupprec, btncoupsuiv
+enum Contexte { singleStation = 0, network = 1 }; // menmonoposte, menreseau
+enum Starter { greenStarts = 0, redStarts = 1 };  // menvertsdab, menrougesdab
 } // namespace Tag
 
 // The main window. Its controls are private: the game's routines act on Game, gestion_affichage
