@@ -36,6 +36,11 @@ Game::~Game() {
     grille.onCellChanged = nullptr;
 }
 
+const QString& Game::pseudo(Colour c) const {
+    static const QString ordinateur = tr("Ordinateur");
+    return c == Colour::red && computerPlaysRed() ? ordinateur : pseudoSaisi(c);
+}
+
 void Game::setPseudo(Colour c, const QString& text) {
     if (assign(c == Colour::green ? pseudoV_ : pseudoR_, text)) emit changed();
 }
@@ -150,8 +155,12 @@ void Game::choisirContexte(Mode m) {
 }
 
 void Game::choisirAdversaire(Choice c) {
-    if (assign(choice_, c)) emit changed();
-    setPseudo(Colour::red, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
+    // Another opponent, another match.
+    if (assign(choice_, c)) {
+        scoreV_ = 0;
+        scoreR_ = 0;
+        emit changed();
+    }
     affichercontexte(state.etat);
 }
 
@@ -211,6 +220,8 @@ bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>
         mengo();
     }
     mengo();
+    // A position set up is not a game played: it never scores.
+    state.comptescore = false;
     sansPause_ = true;
     for (int colonne : colonnes)
         jouer(colonne);
@@ -245,7 +256,7 @@ void Game::affichercontexte(Phase phase) {
             caption_ = fourteenBlanks + pseudoV_ + QStringLiteral("  COMMENCE");
         } else if (state.joueur == Colour::red) {
             marker_ = Colour::red;
-            caption_ = fourteenBlanks + pseudoR_ + QStringLiteral("  COMMENCE");
+            caption_ = fourteenBlanks + pseudo(Colour::red) + QStringLiteral("  COMMENCE");
         }
         c.previous = false;
         c.next = false;

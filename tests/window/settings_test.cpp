@@ -81,6 +81,20 @@ TEST_F(Settings, ChoicesOfSingleStationPlaySurviveARestart) {
     EXPECT_FALSE(p().game.analysisShown());
 }
 
+TEST_F(Settings, TheRedPlayersNameOutlivesTheComputersLevels) {
+    run();
+    choosePseudos(QStringLiteral("Alice"), QStringLiteral("Éloïse"));
+    w().clickMenu(p().menordinateur[0]);
+    EXPECT_TRUE(QString::fromUtf8(bytes()).contains(QStringLiteral("pseudoRouges=Éloïse")));
+    run();
+    EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
+    w().clickMenu(p().mendeuxjoueurs);
+    EXPECT_EQ(p().pseudoR->text(), QStringLiteral("Éloïse"));
+    run();
+    EXPECT_EQ(p().pseudoR->text(), QStringLiteral("Éloïse"));
+    EXPECT_FALSE(bytes().contains("Ordinateur"));
+}
+
 TEST_F(Settings, NeitherScoresNorNetworkPlayAreRemembered) {
     run();
     choosePseudos(QStringLiteral("Alice"), QStringLiteral("Bob"));
