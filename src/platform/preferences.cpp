@@ -15,6 +15,7 @@ const QString clePseudoRouges = QStringLiteral("monoposte/pseudoRouges");
 const QString cleNiveau = QStringLiteral("monoposte/adversaire");
 const QString cleAnalyse = QStringLiteral("options/analyse");
 const QString cleContrastes = QStringLiteral("options/jetonsContrastes");
+const QString cleSons = QStringLiteral("options/sons");
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -57,8 +58,8 @@ Preferences loadPreferences(const QString& file) {
     if (file.isEmpty()) return {};
     const QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return {};
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s), boolean(s, cleAnalyse),
-            boolean(s, cleContrastes)};
+    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),
+            boolean(s, cleAnalyse),    boolean(s, cleContrastes),  boolean(s, cleSons)};
 }
 
 void savePreferences(const QString& file, const Preferences& p) {
@@ -78,6 +79,7 @@ void savePreferences(const QString& file, const Preferences& p) {
     };
     putBool(cleAnalyse, p.analyse);
     putBool(cleContrastes, p.jetonsContrastes);
+    putBool(cleSons, p.sons);
     s.sync();
 }
 

@@ -12,6 +12,7 @@ struct Preferences {
     // 0 two players, 1 to 4 the computer's levels from débutant to parfait.
     std::optional<int> niveau;
     std::optional<bool> analyse, jetonsContrastes;
+    std::optional<bool> sons;
     bool operator==(const Preferences&) const = default;
 };
 

@@ -29,6 +29,7 @@
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
 #include "window/picture_box.h"
+#include "window/sounds.h"
 #include "window/token_panel.h"
 
 namespace aligno {
@@ -190,6 +191,13 @@ void Tpal::buildMenu() {
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
     connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
+    // On at first: the sounds tell a token has landed and how the game ended, and are turned off here.
+    sons_ = new Sounds(this);
+    mensons = menoptions->addAction(tr("Sons"));
+    mensons->setCheckable(true);
+    mensons->setChecked(sons_->enabled());
+    connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
+    connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -300,6 +308,7 @@ void Tpal::nameControls() {
         {menordinateur[3], "menordinateur3"},
         {menanalyse, "menanalyse"},
         {mencontrastes, "mencontrastes"},
+        {mensons, "mensons"},
         {analyse, "analyse"},
     };
     for (const auto& [control, name] : named)
@@ -344,19 +353,19 @@ void Tpal::reprendreReglages() {
     const Preferences p = loadPreferences(options_.reglages);
     if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
-    // The computer's name stays on red while it plays.
-    if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
+    if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
+    if (p.sons) mensons->setChecked(*p.sons);
     game_.affichercontexte(game_.state.etat);
 }
 
 // Only what a person chose for single-station play: nothing of network play, never the scores.
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
-    savePreferences(options_.reglages,
-                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
-                     game_.analysisShown(), pictures_.contrasted()});
+    savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
+                                        static_cast<int>(game_.choice()), game_.analysisShown(),
+                                        pictures_.contrasted(), sons_->enabled()});
 }
 
 int Tpal::pointedColumn() const {
@@ -535,9 +544,9 @@ void Tpal::menpseudosClick() {
                            QStringLiteral("Pseudo joueur verts (10 car. maxi)"), game_.pseudo(Colour::green));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
-    const QString rouges =
-        dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
-                           QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
+    const QString rouges = dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
+                                              QStringLiteral("Pseudo joueur rouges (10 car. maxi)"),
+                                              game_.pseudoSaisi(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state.etat);
     retenirReglages();

@@ -29,6 +29,7 @@ class BoardView;
 class Opponent;
 class TokenPanel;
 class PictureBox;
+class Sounds;
 
 // Tells apart the two controls that share a handler.
 enum Tag : std::uint8_t {
@@ -113,6 +114,9 @@ class Tpal : public QMainWindow, private Controls {
     NetworkPlay network_;
     // Built once the window's display follows the game.
     std::unique_ptr<Opponent> opponent_;
+
+    QAction* mensons = nullptr;
+    Sounds* sons_ = nullptr; // a child of the window
 };
 
 } // namespace aligno

@@ -1,0 +1,37 @@
+#include "window/sounds.h"
+
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace aligno {
+
+Sounds::Sounds(QObject* parent) : QObject(parent) {}
+
+Sounds::~Sounds() = default;
+
+void Sounds::setEnabled(bool on) {
+    enabled_ = on;
+    if (!on)
+        for (QSoundEffect* e : effects_)
+            if (e) e->stop();
+}
+
+void Sounds::load() {
+    const char* files[] = {"qrc:/sounds/pose.wav", "qrc:/sounds/victoire.wav", "qrc:/sounds/egalite.wav"};
+    for (std::size_t i = 0; i < effects_.size(); ++i) {
+        auto* e = new QSoundEffect(this);
+        e->setSource(QUrl(QString::fromLatin1(files[i])));
+        e->setVolume(0.6f);
+        effects_[i] = e;
+    }
+}
+
+void Sounds::play(Sound sound) {
+    if (!enabled_) return;
+    if (!loaded()) load();
+    QSoundEffect* e = effects_[static_cast<std::size_t>(sound)];
+    // An effect still loading plays once it is loaded; one that failed (no device) stays silent.
+    if (e->status() != QSoundEffect::Error) e->play();
+}
+
+} // namespace aligno

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class QSoundEffect;
+
+namespace aligno {
+
+// The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made at the
+// first sound played, not at start-up: opening the audio output costs time a player would see. With
+// no sound device the effects fail quietly, and nothing waits for them.
+class Sounds : public QObject {
+    Q_OBJECT
+  public:
+    enum class Sound { pose, victoire, egalite };
+
+    explicit Sounds(QObject* parent = nullptr);
+    ~Sounds() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Starts the sound and returns at once; nothing when the sounds are off.
+    void play(Sound sound);
+    // Whether the effects have been made (Qt Multimedia taken into use).
+    bool loaded() const { return effects_[0] != nullptr; }
+
+  private:
+    void load();
+
+    bool enabled_ = true;
+    std::array<QSoundEffect*, 3> effects_{}; // children of this object
+};
+
+} // namespace aligno
