@@ -30,6 +30,8 @@
 #include "window/gestion_affichage.h"
 #include "window/picture_box.h"
 #include "window/sounds.h"
+#include "window/statistics.h"
+#include "window/statistics_box.h"
 #include "window/token_panel.h"
 
 namespace aligno {
@@ -207,6 +209,10 @@ void Tpal::buildMenu() {
     mensons->setChecked(sons_->enabled());
     connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
     connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
+    sons_->suivre(game_);
+    statistiques_ = new Statistics(game_, options_.reglages, this);
+    menstatistiques = menoptions->addAction(tr("Statistiques"));
+    onMenu(menstatistiques, [this] { menstatistiquesClick(); });
 
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -318,6 +324,7 @@ void Tpal::nameControls() {
         {menanalyse, "menanalyse"},
         {mencontrastes, "mencontrastes"},
         {mensons, "mensons"},
+        {menstatistiques, "menstatistiques"},
         {analyse, "analyse"},
     };
     for (const auto& [control, name] : named)
@@ -358,6 +365,7 @@ void Tpal::reprendreReglages() {
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
+    if (p.statistiques) statistiques_->reprendre(*p.statistiques);
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -366,7 +374,7 @@ void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
     savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
                                         static_cast<int>(game_.choice()), game_.analysisShown(),
-                                        pictures_.contrasted(), sons_->enabled()});
+                                        pictures_.contrasted(), sons_->enabled(), std::nullopt});
 }
 
 int Tpal::pointedColumn() const {
@@ -386,6 +394,7 @@ void Tpal::quitterSession() {
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
+    statistiques_->fermeture();
     close();
 }
 
@@ -402,6 +411,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
+        statistiques_->fermeture();
         partner_->stop();
         event->accept();
     } else {
@@ -522,6 +532,21 @@ void Tpal::coller() {
         }
         game_.rejouer(std::get<std::vector<int>>(lue), [this] { return confirmerAbandon(); });
     });
+}
+
+void Tpal::menstatistiquesClick() {
+    if (!statistiquesBox_) {
+        statistiquesBox_ = new StatisticsBox(this);
+        const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
+        connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
+        connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
+            if (dialogs_->confirmation(tr("Effacer les statistiques de toutes les parties ?")))
+                statistiques_->effacer();
+        });
+    }
+    statistiquesBox_->montrer(statistiques_->statistiques());
+    statistiquesBox_->show();
+    statistiquesBox_->raise();
 }
 
 void Tpal::menbyeClick() {

@@ -29,6 +29,8 @@ class Opponent;
 class TokenPanel;
 class PictureBox;
 class Sounds;
+class Statistics;
+class StatisticsBox;
 
 // Tells apart the two controls that share a handler.
 enum Tag : std::uint8_t {
@@ -116,6 +118,11 @@ class Tpal : public QMainWindow, private Controls {
 
     QAction* mensons = nullptr;
     Sounds* sons_ = nullptr; // a child of the window
+    // The games counted for each opponent, and the box that shows them.
+    void menstatistiquesClick();
+    QAction* menstatistiques = nullptr;
+    Statistics* statistiques_ = nullptr;       // a child of the window
+    StatisticsBox* statistiquesBox_ = nullptr; // made when first opened
 };
 
 } // namespace aligno

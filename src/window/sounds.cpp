@@ -3,9 +3,13 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "game/game.h"
+
 namespace aligno {
 
-Sounds::Sounds(QObject* parent) : QObject(parent) {}
+Sounds::Sounds(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("sons"));
+}
 
 Sounds::~Sounds() = default;
 
@@ -14,6 +18,18 @@ void Sounds::setEnabled(bool on) {
     if (!on)
         for (QSoundEffect* e : effects_)
             if (e) e->stop();
+}
+
+void Sounds::suivre(const Game& game) {
+    connect(&game, &Game::tokenLanded, this, [this] {
+        coupPose_ = true;
+        play(Sound::pose);
+    });
+    connect(&game, &Game::gameEnded, this, [this](Outcome outcome) {
+        if (std::exchange(coupPose_, false))
+            play(outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
+    });
+    connect(&game, &Game::positionShown, this, [this] { coupPose_ = false; });
 }
 
 void Sounds::load() {

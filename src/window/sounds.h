@@ -7,6 +7,8 @@ class QSoundEffect;
 
 namespace aligno {
 
+class Game;
+
 // The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made at the
 // first sound played, not at start-up: opening the audio output costs time a player would see. With
 // no sound device the effects fail quietly, and nothing waits for them.
@@ -22,6 +24,9 @@ class Sounds : public QObject {
     void setEnabled(bool on);
     // Starts the sound and returns at once; nothing when the sounds are off.
     void play(Sound sound);
+    // The drop sound when a token comes to rest, the win or draw sound when that move ends the game
+    // (not when the history shows the end again).
+    void suivre(const Game& game);
     // Whether the effects have been made (Qt Multimedia taken into use).
     bool loaded() const { return effects_[0] != nullptr; }
 
@@ -29,6 +34,7 @@ class Sounds : public QObject {
     void load();
 
     bool enabled_ = true;
+    bool coupPose_ = false;                  // a token has landed since the last position shown
     std::array<QSoundEffect*, 3> effects_{}; // children of this object
 };
 
