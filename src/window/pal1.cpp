@@ -180,7 +180,8 @@ void Tpal::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
 
-    mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
+    // Its text follows the phase, as the display writes it.
+    mengo = MainMenu1->addAction(QString());
     onMenu(mengo, [this] { mengoClick(); });
 
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
@@ -286,49 +287,7 @@ void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTa
 }
 
 void Tpal::nameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {grilleVue, "grilleVue"},
-        {Imrouge, "Imrouge"},
-        {Paneljeton, "Paneljeton"},
-        {imverte, "imverte"},
-        {btncoupsuiv, "btncoupsuiv"},
-        {btncoupprec, "btncoupprec"},
-        {MainMenu1, "MainMenu1"},
-        {StatusBar, "StatusBar"},
-        {labelstatut, "labelstatut"},
-        {menbye, "menbye"},
-        {imjetonR, "imjetonR"},
-        {imjetonV, "imjetonV"},
-        {labelnbjetonsV, "labelnbjetonsV"},
-        {menoptions, "menoptions"},
-        {menvertsdab, "menvertsdab"},
-        {menrougesdab, "menrougesdab"},
-        {iminiat1, "iminiat1"},
-        {labelnbjetonsR, "labelnbjetonsR"},
-        {menmonoposte, "menmonoposte"},
-        {menreseau, "menreseau"},
-        {mencontexte, "mencontexte"},
-        {mengo, "mengo"},
-        {Label1, "Label1"},
-        {pseudoV, "pseudoV"},
-        {pseudoR, "pseudoR"},
-        {scoreV, "scoreV"},
-        {scoreR, "scoreR"},
-        {menpseudos, "menpseudos"},
-        {menadversaire, "menadversaire"},
-        {mendeuxjoueurs, "mendeuxjoueurs"},
-        {menordinateur[0], "menordinateur0"},
-        {menordinateur[1], "menordinateur1"},
-        {menordinateur[2], "menordinateur2"},
-        {menordinateur[3], "menordinateur3"},
-        {menanalyse, "menanalyse"},
-        {mencontrastes, "mencontrastes"},
-        {mensons, "mensons"},
-        {menstatistiques, "menstatistiques"},
-        {analyse, "analyse"},
-    };
-    for (const auto& [control, name] : named)
-        control->setObjectName(QString::fromLatin1(name));
+    forEachControl([](QObject* control, const QString& name) { control->setObjectName(name); });
 }
 
 void Tpal::FormCreate() {
@@ -375,10 +334,6 @@ void Tpal::retenirReglages() {
     savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
                                         static_cast<int>(game_.choice()), game_.analysisShown(),
                                         pictures_.contrasted(), sons_->enabled(), std::nullopt});
-}
-
-int Tpal::pointedColumn() const {
-    return imverte->x() / BoardView::DefaultColWidth + 1;
 }
 
 bool Tpal::FormCloseQuery() {
@@ -431,13 +386,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         coller();
         return;
     }
-    const bool offert = imverte->isVisible() || Imrouge->isVisible();
+    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!offert) break;
-        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
-        PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
+        pointer(
+            std::clamp(colonnePointee_ + (event->key() == Qt::Key_Left ? -1 : 1), 1, Grille::ColCount - 2));
         return;
     }
     case Qt::Key_Return:
@@ -446,7 +401,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // A drop key held down drops one token, not one for each player in turn.
         if (event->isAutoRepeat()) return;
         if (!offert) break;
-        game_.jouer(pointedColumn());
+        game_.jouer(colonnePointee_);
         return;
     case Qt::Key_A:
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
@@ -583,17 +538,19 @@ void Tpal::btncoupprecClick(Tag tag) {
 }
 
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < Paneljeton->width() - 2) {
-        const int L =
-            (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-        Imrouge->move(L, Imrouge->y());
-        imverte->move(L, imverte->y());
-    }
+    if (X < Paneljeton->width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+}
+
+void Tpal::pointer(int colonne) {
+    colonnePointee_ = colonne;
+    const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
+    Imrouge->move(L, Imrouge->y());
+    imverte->move(L, imverte->y());
 }
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    game_.jouer(pointedColumn());
+    game_.jouer(colonnePointee_);
 }
 
 } // namespace aligno

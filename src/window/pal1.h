@@ -99,8 +99,8 @@ class Tpal : public QMainWindow, private Controls {
     void copier();
     void coller();
     bool confirmerAbandon();
-    // The column (1 to 7) under the offered token.
-    int pointedColumn() const;
+    // Puts the offered token over a column (1 to 7).
+    void pointer(int colonne);
 
     Game game_;
 
@@ -108,6 +108,8 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
 
+    // The column under the offered token.
+    int colonnePointee_ = 1;
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
@@ -116,11 +118,9 @@ class Tpal : public QMainWindow, private Controls {
     // Built once the window's display follows the game.
     std::unique_ptr<Opponent> opponent_;
 
-    QAction* mensons = nullptr;
     Sounds* sons_ = nullptr; // a child of the window
     // The games counted for each opponent, and the box that shows them.
     void menstatistiquesClick();
-    QAction* menstatistiques = nullptr;
     Statistics* statistiques_ = nullptr;       // a child of the window
     StatisticsBox* statistiquesBox_ = nullptr; // made when first opened
 };

@@ -62,11 +62,10 @@ TEST_F(Settings, ChoicesOfSingleStationPlaySurviveARestart) {
     choosePseudos(QStringLiteral("Alice"), QStringLiteral("Bob"));
     w().clickMenu(p().menanalyse);
     w().clickMenu(p().mencontrastes);
-    QAction* mensons = p().window.findChild<QAction*>(QStringLiteral("mensons"));
-    ASSERT_TRUE(mensons->isChecked());
-    w().clickMenu(mensons);
+    ASSERT_TRUE(p().mensons->isChecked());
+    w().clickMenu(p().mensons);
     run();
-    EXPECT_FALSE(p().window.findChild<QAction*>(QStringLiteral("mensons"))->isChecked());
+    EXPECT_FALSE(p().mensons->isChecked());
     EXPECT_EQ(p().pseudoV->text(), "Alice");
     EXPECT_EQ(p().pseudoR->text(), "Bob");
     EXPECT_EQ(p().Paneljeton->caption(), QStringLiteral("              Alice  COMMENCE"));

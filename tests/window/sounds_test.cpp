@@ -32,7 +32,7 @@ struct NoDevice : ::testing::Test {
     Window& w() { return *window; }
     Ui& p() { return window->ui; }
     Sounds& sons() { return *w().pal->findChild<Sounds*>(QStringLiteral("sons")); }
-    QAction* mensons() { return w().pal->findChild<QAction*>(QStringLiteral("mensons")); }
+    QAction* mensons() { return p().mensons; }
 };
 
 struct Played {

@@ -42,7 +42,7 @@ struct Stats : ::testing::Test {
     // From OPTIONS, which a game over leaves out of reach until NOUVELLE PARTIE.
     StatisticsBox* box() {
         if (p().state.etat == Phase::gameOver) w().clickMenu(p().mengo);
-        w().clickMenu(w().pal->findChild<QAction*>(QStringLiteral("menstatistiques")));
+        w().clickMenu(p().menstatistiques);
         auto* b = w().pal->findChild<StatisticsBox*>(QStringLiteral("statistiques"));
         EXPECT_TRUE(b && b->isVisible());
         return b;
