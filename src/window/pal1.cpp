@@ -350,6 +350,7 @@ void Tpal::quitterSession() {
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
     statistiques_->fermeture();
+    if (statistiquesBox_) statistiquesBox_->close();
     close();
 }
 
@@ -367,6 +368,8 @@ void Tpal::closeEvent(QCloseEvent* event) {
     opponent_->cancelMove();
     if (FormCloseQuery()) {
         statistiques_->fermeture();
+        // The box open would keep the program running after its window.
+        if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
         event->accept();
     } else {

@@ -1,5 +1,7 @@
 #include "window/statistics.h"
 
+#include <utility>
+
 #include "game/game.h"
 #include "rules/gestion_jeu.h"
 
@@ -25,6 +27,7 @@ std::size_t Statistics::adversaire() const {
 }
 
 void Statistics::suivre() {
+    if (ferme_) return;
     const GameState& s = game_.state();
     if (phase_ == Phase::inPlay && s.etat == Phase::noGame && enJeuCompte_)
         compter(adversaireEnJeu_, Fin::abandon);
@@ -35,8 +38,8 @@ void Statistics::suivre() {
 
 void Statistics::fermeture() {
     suivre();
+    if (std::exchange(ferme_, true)) return;
     if (phase_ == Phase::inPlay && enJeuCompte_) compter(adversaireEnJeu_, Fin::abandon);
-    enJeuCompte_ = false;
 }
 
 void Statistics::compter(std::size_t adversaire, Fin fin) {

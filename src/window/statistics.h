@@ -45,6 +45,8 @@ class Statistics : public QObject {
     Phase phase_ = Phase::noGame;
     bool enJeuCompte_ = false;
     std::size_t adversaireEnJeu_ = 0;
+    // The window has closed: a close asked again, or what follows it, counts nothing more.
+    bool ferme_ = false;
 };
 
 } // namespace aligno

@@ -110,6 +110,18 @@ const Ending endings[] = {
          t.w().pal->close();
      },
      "0/0/0/1 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0"},
+    // The end of the session runs the leave once more as the program ends.
+    {"a game in play when the window closes, then the session ends",
+     [](Stats& t) {
+         t.start(), play(t.w(), "4");
+         t.w().dialogs->answerYes();
+         t.w().pal->close();
+         t.w().pal->quitterSession();
+     },
+     "0/0/0/1 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0"},
+    {"a game in play when the session ends",
+     [](Stats& t) { t.start(), play(t.w(), "4"), t.w().pal->quitterSession(); },
+     "0/0/0/1 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0"},
 };
 
 } // namespace
