@@ -9,7 +9,11 @@ namespace aligno {
 
 Statistics::Statistics(const Game& game, QString file, QObject* parent)
     : QObject(parent), game_(game), file_(std::move(file)) {
-    connect(&game_, &Game::tokenLanded, this, [this] { coupCompte_ = game_.state().comptescore; });
+    // The opponent is taken as a move lands: a departure changes the mode before the game leaves play.
+    connect(&game_, &Game::tokenLanded, this, [this] {
+        coupCompte_ = game_.state().comptescore;
+        adversaireEnJeu_ = adversaire();
+    });
     connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
         if (std::exchange(coupCompte_, false))
             compter(adversaire(), outcome == Outcome::draw       ? Fin::nulle
@@ -33,7 +37,6 @@ void Statistics::suivre() {
         compter(adversaireEnJeu_, Fin::abandon);
     phase_ = s.etat;
     enJeuCompte_ = s.etat == Phase::inPlay && s.comptescore && nbcoups(s) > 0;
-    if (s.etat == Phase::inPlay) adversaireEnJeu_ = adversaire();
 }
 
 void Statistics::fermeture() {

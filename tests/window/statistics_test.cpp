@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "support/game_history.h"
+#include "support/two_windows.h"
 #include "support/window.h"
 #include "window/statistics_box.h"
 #include "window/token_panel.h"
@@ -177,4 +178,43 @@ TEST_F(Stats, EffacerAsksThenClearsEveryCountForGood) {
     EXPECT_EQ(b->shown(debutant, verts), "0");
     run();
     EXPECT_EQ(counts(), "1/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
+}
+
+namespace {
+
+struct NetworkStats : TwoWindows {
+    // Each copy drops in turn, once the other has seen the last move.
+    void playBoth(const std::string& columns, bool greenFirst = true) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            Window& mover = (i % 2 == 0) == greenFirst ? green : red;
+            ASSERT_TRUE(waitUntil([&] { return mover.offers(); })) << i;
+            ASSERT_TRUE(mover.dropIn(columns[i] - '0')) << i;
+        }
+    }
+};
+
+} // namespace
+
+// The box is out of reach in network play (OPTIONS is): it is read once the partner has gone.
+TEST_F(NetworkStats, AGameWonAndAGameLeftByThePartnerCountForNetworkPlay) {
+    pair();
+    playBoth("1212121");
+    ASSERT_TRUE(waitUntil([&] { return red.ui.state.etat == Phase::gameOver; }));
+    // The next game starts at once, red first; red leaves after green's answer.
+    green.clickMenu(green.ui.mengo);
+    red.clickMenu(red.ui.mengo);
+    playBoth("44", false);
+    ASSERT_TRUE(waitUntil([&] { return red.offers(); }));
+    red.dialogs->answerYes();
+    green.dialogs->acknowledge();
+    EXPECT_TRUE(red.pal->close());
+    ASSERT_TRUE(waitUntil([&] { return green.ui.menmonoposte->isChecked(); }));
+    green.clickMenu(green.ui.menstatistiques);
+    auto* box = green.pal->findChild<StatisticsBox*>(QStringLiteral("statistiques"));
+    ASSERT_TRUE(box);
+    const std::size_t reseau = adversairesStatistiques - 1;
+    EXPECT_EQ(box->shown(reseau, verts), "1");
+    EXPECT_EQ(box->shown(reseau, abandons), "1");
+    EXPECT_EQ(box->shown(deuxJoueurs, verts), "0");
+    EXPECT_EQ(box->shown(deuxJoueurs, abandons), "0");
 }
