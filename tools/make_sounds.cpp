@@ -1,6 +1,7 @@
 // Writes the program's three sounds as small WAV files (16-bit mono PCM at 11,025 Hz): a token coming to
 // rest, a win and a draw. They are synthesised here, so that every sound the program plays is ours.
 //   aligno-make-sounds FOLDER     (the repository keeps the output in resources/sounds)
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,14 +22,15 @@ int samplesFor(double seconds) {
     return static_cast<int>(seconds * kRate);
 }
 
-// A struck note: a sine with two softer overtones, a 4 ms attack and an exponential fade.
+// A struck note: a sine with two softer overtones, a 4 ms attack, an exponential fade and a 15 ms
+// release to silence, so that its end does not click.
 void addNote(Samples& out, double start, double frequency, double length, double level, double fade) {
     const int first = samplesFor(start), count = samplesFor(length);
     if (out.size() < static_cast<std::size_t>(first + count))
         out.resize(static_cast<std::size_t>(first + count));
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double attack = std::min(1.0, t / 0.004);
+        const double attack = std::min({1.0, t / 0.004, (length - t) / 0.015});
         const double tone = std::sin(kTau * frequency * t) + 0.3 * std::sin(kTau * 2 * frequency * t) +
                             0.1 * std::sin(kTau * 3 * frequency * t);
         out[static_cast<std::size_t>(first + i)] += level * attack * std::exp(-t / fade) * tone / 1.4;

@@ -30,6 +30,10 @@ void Sounds::suivre(const Game& game) {
             play(outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
     });
     connect(&game, &Game::positionShown, this, [this] { coupPose_ = false; });
+    // Made as the first game starts, long after start-up, so that the first drop is heard on time.
+    connect(&game, &Game::controlsChanged, this, [this, &game] {
+        if (enabled_ && !loaded() && game.state().etat == Phase::inPlay) load();
+    });
 }
 
 void Sounds::load() {

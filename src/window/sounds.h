@@ -9,9 +9,9 @@ namespace aligno {
 
 class Game;
 
-// The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made at the
-// first sound played, not at start-up: opening the audio output costs time a player would see. With
-// no sound device the effects fail quietly, and nothing waits for them.
+// The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made when
+// the first game starts (or at the first sound), not at start-up: opening the audio output costs
+// time a player would see. With no sound device the effects fail quietly, and nothing waits for them.
 class Sounds : public QObject {
     Q_OBJECT
   public:

@@ -52,7 +52,7 @@ const Played games[] = {
 
 TEST_F(NoDevice, EveryMoveAndEveryEndPlaysThroughAsWithoutSound) {
     ASSERT_TRUE(mensons()->isChecked());
-    EXPECT_FALSE(sons().loaded()) << "Qt Multimedia is taken into use before the first sound";
+    EXPECT_FALSE(sons().loaded()) << "Qt Multimedia is taken into use before the first game";
     for (const Played& g : games) {
         SCOPED_TRACE(g.name);
         if (p().state.etat == Phase::inPlay) w().dialogs->answerYes();
