@@ -128,8 +128,8 @@ bool isSlip(Solver& solver, const Position& p, int c) {
     return sign(*all.scores[static_cast<std::size_t>(c)]) < sign(top);
 }
 
-int move(const Side& s, Solver& solver, const Position& p, std::mt19937_64& rng, const Budget& budget,
-         Tally& tally) {
+int moveOf(const Side& s, Solver& solver, const Position& p, std::mt19937_64& rng, const Budget& budget,
+           Tally& tally) {
     switch (s.script) {
     case Script::casual:
         return casualMove(p, rng);
@@ -161,7 +161,7 @@ int playOut(Position p, const Side& first, const Side& second, Solver& solver, s
     const int firstParity = p.nbMoves() % 2;
     while (!p.isFull()) {
         const bool firstMoves = p.nbMoves() % 2 == firstParity;
-        const int c = move(firstMoves ? first : second, solver, p, rng, budget, tally);
+        const int c = moveOf(firstMoves ? first : second, solver, p, rng, budget, tally);
         if (p.isWinningMove(c)) return firstMoves ? 1 : -1;
         p.play(c);
     }
