@@ -1,5 +1,7 @@
 #include "window/sounds.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -37,6 +39,8 @@ void Sounds::suivre(const Game& game) {
 }
 
 void Sounds::load() {
+    // Besides saving the work, no sample is then left loading on a worker when the program ends.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
     const char* files[] = {"qrc:/sounds/pose.wav", "qrc:/sounds/victoire.wav", "qrc:/sounds/egalite.wav"};
     for (std::size_t i = 0; i < effects_.size(); ++i) {
         auto* e = new QSoundEffect(this);
@@ -49,8 +53,10 @@ void Sounds::load() {
 void Sounds::play(Sound sound) {
     if (!enabled_) return;
     if (!loaded()) load();
+    emit played(sound);
+    if (!loaded()) return;
     QSoundEffect* e = effects_[static_cast<std::size_t>(sound)];
-    // An effect still loading plays once it is loaded; one that failed (no device) stays silent.
+    // An effect still loading plays once it is loaded; one that failed stays silent.
     if (e->status() != QSoundEffect::Error) e->play();
 }
 

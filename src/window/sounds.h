@@ -11,7 +11,7 @@ class Game;
 
 // The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made when
 // the first game starts (or at the first sound), not at start-up: opening the audio output costs
-// time a player would see. With no sound device the effects fail quietly, and nothing waits for them.
+// time a player would see. With no sound device none is made, and nothing waits for one.
 class Sounds : public QObject {
     Q_OBJECT
   public:
@@ -27,10 +27,15 @@ class Sounds : public QObject {
     // The drop sound when a token comes to rest, the win or draw sound when that move ends the game
     // (not when the history shows the end again).
     void suivre(const Game& game);
-    // Whether the effects have been made (Qt Multimedia taken into use).
+    // Whether the effects have been made: a sound device was found.
     bool loaded() const { return effects_[0] != nullptr; }
 
+  signals:
+    // A sound was started, or would have been on a machine with a sound device.
+    void played(aligno::Sounds::Sound sound);
+
   private:
+    // Makes the effects if there is a device to play them on.
     void load();
 
     bool enabled_ = true;
