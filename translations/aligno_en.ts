@@ -509,5 +509,69 @@
         <source>colonne %1 : %2</source>
         <translation>column %1: %2</translation>
     </message>
+    <message>
+        <source>Sons</source>
+        <translation>Sounds</translation>
+    </message>
+    <message>
+        <source>Statistiques</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Effacer les statistiques de toutes les parties ?</source>
+        <translation>Clear the statistics of every game?</translation>
+    </message>
+    <message>
+        <source>Gagnées
+par les verts</source>
+        <translation>Won
+by green</translation>
+    </message>
+    <message>
+        <source>Gagnées
+par les rouges</source>
+        <translation>Won
+by red</translation>
+    </message>
+    <message>
+        <source>Nulles</source>
+        <translation>Drawn</translation>
+    </message>
+    <message>
+        <source>Abandonnées</source>
+        <translation>Abandoned</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur (débutant)</source>
+        <translation>Computer (beginner)</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur (moyen)</source>
+        <translation>Computer (intermediate)</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur (fort)</source>
+        <translation>Computer (strong)</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur (parfait)</source>
+        <translation>Computer (perfect)</translation>
+    </message>
+    <message>
+        <source>Réseau</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Les parties terminées depuis le dernier effacement, sur cet ordinateur.</source>
+        <translation>The games finished on this computer since the statistics were last cleared.</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

@@ -47,6 +47,11 @@ void Game::flush() {
     if (std::exchange(positionDirty_, false)) emit positionShown();
 }
 
+const QString& Game::pseudo(Colour c) const {
+    static const QString ordinateur = QCoreApplication::translate("Aligno", "Ordinateur");
+    return c == Colour::red && computerPlaysRed() ? ordinateur : pseudoSaisi(c);
+}
+
 void Game::setPseudo(Colour c, const QString& text) {
     if (assign(c == Colour::green ? pseudoV_ : pseudoR_, text)) touch();
 }
@@ -203,8 +208,12 @@ void Game::choisirContexte(Mode m) {
 
 void Game::choisirAdversaire(Adversaire c) {
     const Batch batch(*this);
-    if (assign(adversaire_, c)) touch();
-    setPseudo(Colour::red, c == Adversaire::deuxJoueurs ? QString() : QCoreApplication::translate("Aligno", "Ordinateur"));
+    // Another opponent, another match.
+    if (assign(adversaire_, c)) {
+        scoreV_ = 0;
+        scoreR_ = 0;
+        touch();
+    }
     affichercontexte(state_.etat);
 }
 
@@ -262,6 +271,8 @@ bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>
         mengo();
     }
     mengo();
+    // A position set up is not a game played: it never scores.
+    state_.comptescore = false;
     sansPause_ = true;
     for (int colonne : colonnes)
         jouer(colonne);

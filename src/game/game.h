@@ -114,7 +114,10 @@ class Game : public QObject {
     // Red is the computer's: its token is never offered.
     bool computerPlaysRed() const { return adversaire_ != Adversaire::deuxJoueurs && isSingleStation(); }
     bool analysisShown() const { return analysisShown_; }
-    const QString& pseudo(Colour c) const { return c == Colour::green ? pseudoV_ : pseudoR_; }
+    // The name shown: on red, "Ordinateur" while the computer plays it.
+    const QString& pseudo(Colour c) const;
+    // The name the person gave, kept on red while the computer plays.
+    const QString& pseudoSaisi(Colour c) const { return c == Colour::green ? pseudoV_ : pseudoR_; }
     bool pseudoBold(Colour c) const { return c == Colour::green ? pseudoVBold_ : pseudoRBold_; }
     int score(Colour c) const { return c == Colour::green ? scoreV_ : scoreR_; }
     int nbJetons(Colour c) const { return c == Colour::green ? nbjetonsV_ : nbjetonsR_; }

@@ -15,6 +15,22 @@ const QString clePseudoRouges = QStringLiteral("monoposte/pseudoRouges");
 const QString cleNiveau = QStringLiteral("monoposte/adversaire");
 const QString cleAnalyse = QStringLiteral("options/analyse");
 const QString cleContrastes = QStringLiteral("options/jetonsContrastes");
+const QString cleSons = QStringLiteral("options/sons");
+
+const QString groupeStatistiques = QStringLiteral("statistiques");
+const std::array<QString, adversairesStatistiques> nomsAdversaires = {
+    QStringLiteral("deuxJoueurs"), QStringLiteral("debutant"), QStringLiteral("moyen"),
+    QStringLiteral("fort"),        QStringLiteral("parfait"),  QStringLiteral("reseau")};
+const std::array<QString, 4> nomsComptes = {QStringLiteral("Verts"), QStringLiteral("Rouges"),
+                                            QStringLiteral("Nulles"), QStringLiteral("Abandons")};
+
+std::array<int*, 4> comptes(Bilan& b) {
+    return {&b.gagneesVerts, &b.gagneesRouges, &b.nulles, &b.abandonnees};
+}
+
+QString cleCompte(std::size_t adversaire, std::size_t compte) {
+    return groupeStatistiques + QLatin1Char('/') + nomsAdversaires[adversaire] + nomsComptes[compte];
+}
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -47,6 +63,24 @@ std::optional<int> niveau(const QSettings& s) {
     return std::nullopt;
 }
 
+// A count of games: a decimal number from 0 to a million; anything else is 0.
+int compte(const QSettings& s, const QString& key) {
+    const auto t = text(s, key);
+    bool ok = false;
+    const int n = t ? t->toInt(&ok) : 0;
+    return ok && n >= 0 && n <= 1'000'000 && *t == QString::number(n) ? n : 0;
+}
+
+Statistiques statistiques(const QSettings& s) {
+    Statistiques st;
+    for (std::size_t a = 0; a < st.size(); ++a) {
+        const auto c = comptes(st[a]);
+        for (std::size_t k = 0; k < c.size(); ++k)
+            *c[k] = compte(s, cleCompte(a, k));
+    }
+    return st;
+}
+
 } // namespace
 
 QString preferencesFile(const QString& organisation, const QString& application) {
@@ -57,8 +91,8 @@ Preferences loadPreferences(const QString& file) {
     if (file.isEmpty()) return {};
     const QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return {};
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s), boolean(s, cleAnalyse),
-            boolean(s, cleContrastes)};
+    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),      boolean(s, cleAnalyse),
+            boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s)};
 }
 
 void savePreferences(const QString& file, const Preferences& p) {
@@ -78,6 +112,15 @@ void savePreferences(const QString& file, const Preferences& p) {
     };
     putBool(cleAnalyse, p.analyse);
     putBool(cleContrastes, p.jetonsContrastes);
+    putBool(cleSons, p.sons);
+    if (p.statistiques) {
+        Statistiques st = *p.statistiques;
+        for (std::size_t a = 0; a < st.size(); ++a) {
+            const auto c = comptes(st[a]);
+            for (std::size_t k = 0; k < c.size(); ++k)
+                s.setValue(cleCompte(a, k), QString::number(*c[k]));
+        }
+    }
     s.sync();
 }
 

@@ -1,9 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace aligno {
+
+// The games finished against one opponent since the statistics were last cleared.
+struct Bilan {
+    int gagneesVerts = 0, gagneesRouges = 0, nulles = 0, abandonnees = 0;
+    bool operator==(const Bilan&) const = default;
+};
+
+// One Bilan for each opponent: two players, the computer's four levels, network play.
+inline constexpr int adversairesStatistiques = 6;
+using Statistiques = std::array<Bilan, adversairesStatistiques>;
 
 // What single-station play remembers between runs. A value missing from the file, or of the
 // wrong type or out of range there, is none: the program keeps its own.
@@ -12,6 +23,9 @@ struct Preferences {
     // 0 two players, 1 to 4 the computer's levels from débutant to parfait.
     std::optional<int> niveau;
     std::optional<bool> analyse, jetonsContrastes;
+    std::optional<bool> sons;
+    // Always read, a count missing or damaged being 0.
+    std::optional<Statistiques> statistiques;
     bool operator==(const Preferences&) const = default;
 };
 

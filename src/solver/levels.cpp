@@ -28,13 +28,15 @@ Style style(Level level) {
     // Tuned on bench/tournament: see bench/README.md for what each step wins.
     switch (level) {
     case Level::debutant:
-        return {0.8, 0.75, 0, 3.0, 0};
+        // A beginner who often misses a threat and often plays under one, but plays the middle
+        // gladly: a careful novice wins half its games, moyen most of them.
+        return {0.4, 0.5, 0, 2.5, 0};
     case Level::moyen:
         return {1, 1, 2, 6.0, 0};
     case Level::fort:
-        // Its slips are glances one ply deep, on one move in five: most often a best move anyway, and
-        // when not, an error moyen can see, so that the steps above and below it stay even.
-        return {1, 1, 1, 6.0, 0.2};
+        // Its slips are glances one ply deep, on about one move in eight: most often a best move
+        // anyway. Fewer made it too close to parfait, more let a four-ply searcher win.
+        return {1, 1, 1, 6.0, 0.12};
     case Level::parfait:
         break;
     }

@@ -33,12 +33,12 @@ struct Choice {
 };
 
 // How each level plays (all of them take an immediate win):
-//  - debutant looks at the board as it is: it usually blocks an immediate threat and usually does
-//    not play under the opponent's winning cell, and otherwise prefers, loosely, the moves that hold
-//    the most open windows of four (the middle ones, first of all).
+//  - debutant looks at the board as it is: it blocks an immediate threat less than half the time
+//    and keeps off the cell under the opponent's winning cell half the time, and otherwise prefers,
+//    loosely, the moves that hold the most open windows of four (the middle ones, first of all).
 //  - moyen searches two plies ahead, and further where moves are forced, judging the board at the
 //    horizon, and chooses loosely among the moves that look about as good.
-//  - fort plays a move of the best exact score, except on about one move in five where it trusts a
+//  - fort plays a move of the best exact score, except on about one move in eight where it trusts a
 //    glance one ply deep, judged as moyen judges (most often a best move too). Past its time
 //    budget, it plays from its depth-limited search, leaving out the columns it has already found
 //    to lose.

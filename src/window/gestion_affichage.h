@@ -55,6 +55,8 @@ class TokenPanel;
     ARRAY(QAction, menordinateur, 4) /* débutant, moyen, fort, parfait */                                   \
     X(QAction, menanalyse)                                                                                   \
     X(QAction, mencontrastes)                                                                                \
+    X(QAction, mensons)                                                                                      \
+    X(QAction, menstatistiques)                                                                              \
     X(AnalysisView, analyse)
 
 // The window's controls, which the game is drawn onto.

@@ -33,6 +33,9 @@
 #include "window/gestion_affichage.h"
 #include "window/keyboard_access.h"
 #include "window/picture_box.h"
+#include "window/sounds.h"
+#include "window/statistics.h"
+#include "window/statistics_box.h"
 #include "window/token_panel.h"
 
 namespace aligno {
@@ -217,6 +220,17 @@ void Tpal::buildMenu() {
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
     connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
+    // On at first: the sounds tell a token has landed and how the game ended, and are turned off here.
+    sons_ = new Sounds(this);
+    mensons = menoptions->addAction(Texts::tr("Sons"));
+    mensons->setCheckable(true);
+    mensons->setChecked(sons_->enabled());
+    connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
+    connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
+    sons_->suivre(game_);
+    statistiques_ = new Statistics(game_, options_.reglages, this);
+    menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
+    onMenu(menstatistiques, [this] { menstatistiquesClick(); });
 
     menbye = MainMenu1->addAction(Texts::tr("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
@@ -323,19 +337,20 @@ void Tpal::reprendreReglages() {
     const Preferences p = loadPreferences(options_.reglages);
     if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
-    // The computer's name stays on red while it plays.
-    if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
+    if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
+    if (p.sons) mensons->setChecked(*p.sons);
+    if (p.statistiques) statistiques_->reprendre(*p.statistiques);
     game_.affichercontexte(game_.state().etat);
 }
 
 // Only what a person chose for single-station play: nothing of network play, never the scores.
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
-    savePreferences(options_.reglages,
-                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red),
-                     static_cast<int>(game_.adversaire()), game_.analysisShown(), pictures_.contrasted()});
+    savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
+                                        static_cast<int>(game_.adversaire()), game_.analysisShown(),
+                                        pictures_.contrasted(), sons_->enabled(), std::nullopt});
 }
 
 bool Tpal::FormCloseQuery() {
@@ -351,6 +366,8 @@ void Tpal::quitterSession() {
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
+    statistiques_->fermeture();
+    if (statistiquesBox_) statistiquesBox_->close();
     close();
 }
 
@@ -367,6 +384,9 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
+        statistiques_->fermeture();
+        // The box open would keep the program running after its window.
+        if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
         event->accept();
     } else {
@@ -488,6 +508,21 @@ void Tpal::coller() {
     });
 }
 
+void Tpal::menstatistiquesClick() {
+    if (!statistiquesBox_) {
+        statistiquesBox_ = new StatisticsBox(this);
+        const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
+        connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
+        connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
+            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?")))
+                statistiques_->effacer();
+        });
+    }
+    statistiquesBox_->montrer(statistiques_->statistiques());
+    statistiquesBox_->show();
+    statistiquesBox_->raise();
+}
+
 void Tpal::menbyeClick() {
     close();
 }
@@ -510,7 +545,7 @@ void Tpal::menpseudosClick() {
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur rouges (10 car. maxi)"),
-                           game_.pseudo(Colour::red));
+                           game_.pseudoSaisi(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
     retenirReglages();

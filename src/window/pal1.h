@@ -28,6 +28,9 @@ class BoardView;
 class Opponent;
 class TokenPanel;
 class PictureBox;
+class Sounds;
+class Statistics;
+class StatisticsBox;
 
 // Tells apart the two controls that share a handler: 0 for the first of each pair, 1 for the other.
 namespace Tag {
@@ -109,6 +112,12 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Transport> partner_;
     // Built once the window's display follows the game.
     std::unique_ptr<Opponent> opponent_;
+
+    Sounds* sons_ = nullptr; // a child of the window
+    // The games counted for each opponent, and the box that shows them.
+    void menstatistiquesClick();
+    Statistics* statistiques_ = nullptr;       // a child of the window
+    StatisticsBox* statistiquesBox_ = nullptr; // made when first opened
 };
 
 } // namespace aligno

@@ -80,8 +80,9 @@ TEST(Levels, LevelsAboveDebutantAlwaysBlockAThreat) {
     }
 }
 
-// A beginner, not a machine: it sees most threats, not all.
-TEST(Levels, DebutantUsuallyButNotAlwaysBlocksAThreat) {
+// A beginner, not a machine: it blocks a threat less than half the time, yet not never. (It blocked
+// four in five until a careful novice, playing at random otherwise, won only a third of its games.)
+TEST(Levels, DebutantBlocksAThreatSometimes) {
     Solver solver(8, false);
     for (const char* moves : kThreats) {
         const Position p = pos(moves);
@@ -92,8 +93,8 @@ TEST(Levels, DebutantUsuallyButNotAlwaysBlocksAThreat) {
             std::mt19937_64 rng(seed);
             if (inColumns(threats, *chooseMove(solver, p, Level::debutant, rng))) ++blocked;
         }
-        EXPECT_GE(blocked, kTries * 7 / 10) << moves;
-        EXPECT_LE(blocked, kTries * 9 / 10) << moves;
+        EXPECT_GE(blocked, kTries * 3 / 10) << moves;
+        EXPECT_LE(blocked, kTries * 5 / 10) << moves;
     }
 }
 

@@ -24,8 +24,9 @@ QClipboard& clipboard() {
     return *QGuiApplication::clipboard();
 }
 
-// Everything a person sees of a window and what it holds of the game, as text.
-std::string seen(const Window& w) {
+// Everything a person sees of a window and what it holds of the game, as text; the scores left out
+// when `scores` is false.
+std::string seen(const Window& w, bool scores = true) {
     const Ui& p = w.ui;
     std::string out = w.board();
     for (const std::string& entry : p.state.listejeu)
@@ -38,7 +39,7 @@ std::string seen(const Window& w) {
     line("poscoup", QString::number(p.state.poscoup));
     line("coups", QString::number(p.state.nbcoupsV) + "/" + QString::number(p.state.nbcoupsR));
     line("jetons", p.labelnbjetonsV->text() + "/" + p.labelnbjetonsR->text());
-    line("scores", p.scoreV->text() + "/" + p.scoreR->text());
+    if (scores) line("scores", p.scoreV->text() + "/" + p.scoreR->text());
     line("panneau", p.Paneljeton->caption());
     line("mengo", p.mengo->text());
     line("offerts", QString::number(p.imverte->isVisible()) + QString::number(p.Imrouge->isVisible()));
@@ -88,12 +89,20 @@ TEST(ClipboardGames, APastedGameIsTheGamePlayed) {
         play(other, g.columns);
         clipboard().setText(QString::fromLatin1(g.columns) + "\n");
         QTest::keyClick(pasted.pal.get(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(seen(pasted), seen(other));
+        // The same game, but set up rather than played: it scores nothing, even won.
+        EXPECT_EQ(seen(pasted, false), seen(other, false));
+        const auto scores = [](const Window& x) { return x.ui.scoreV->text() + "/" + x.ui.scoreR->text(); };
+        EXPECT_EQ(scores(pasted), "0/0");
         // Steps through the history show the same positions too.
         if (other.ui.btncoupprec->isEnabled()) {
             pasted.clickPrev();
             other.clickPrev();
-            EXPECT_EQ(seen(pasted), seen(other));
+            EXPECT_EQ(seen(pasted, false), seen(other, false));
+        }
+        // Played on from there to a win, still no score.
+        if (pasted.ui.state.etat == Phase::gameOver) {
+            pasted.clickNext();
+            EXPECT_EQ(scores(pasted), "0/0");
         }
     }
 }

@@ -99,22 +99,52 @@ TEST_F(Computer, OptionsHoldTheOpponentChoiceAndTheAnalysisAfterThePseudos) {
     EXPECT_EQ(o().adversaire(), Adversaire::fort);
 }
 
-TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursEmptiesTheName) {
+TEST_F(Computer, ALevelNamesRedOrdinateurAndDeuxJoueursBringsBackTheRedPlayersName) {
     open();
     redStarts();
-    choose(0);
-    EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
-    EXPECT_EQ(p().Paneljeton->caption(), blancs + "Ordinateur  COMMENCE");
-    choose(-1);
-    EXPECT_EQ(p().pseudoR->text(), "");
-    EXPECT_EQ(p().Paneljeton->caption(), blancs + "  COMMENCE");
-    // The pseudos command can still rename both.
+    w().dialogs->typeText("Alice");
+    w().dialogs->typeText(QStringLiteral("Éloïse"));
+    w().clickMenu(p().menpseudos);
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        choose(level);
+        EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
+        EXPECT_EQ(p().Paneljeton->caption(), blancs + "Ordinateur  COMMENCE");
+        choose(-1);
+        EXPECT_EQ(p().pseudoR->text(), QStringLiteral("Éloïse"));
+        EXPECT_EQ(p().Paneljeton->caption(), blancs + QStringLiteral("Éloïse  COMMENCE"));
+    }
+    // While the computer plays red, the pseudos command names the red player of two-player games:
+    // the computer keeps its name, and the one typed comes back with Deux joueurs.
     choose(3);
     w().dialogs->typeText("Alice");
-    w().dialogs->typeText("HAL");
+    w().dialogs->typeText("Bob");
     w().clickMenu(p().menpseudos);
-    EXPECT_EQ(p().pseudoR->text(), "HAL");
+    ASSERT_FALSE(w().dialogs->shown().empty());
+    EXPECT_EQ(w().dialogs->shown().back().defaut, QStringLiteral("Éloïse"));
+    EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
     EXPECT_EQ(o().adversaire(), Adversaire::parfait);
+    choose(-1);
+    EXPECT_EQ(p().pseudoR->text(), "Bob");
+}
+
+TEST_F(Computer, AChangeOfOpponentStartsANewMatch) {
+    open();
+    start();
+    play(w(), "1212121");
+    ASSERT_EQ(p().scoreV->text(), "1");
+    w().clickMenu(p().mengo);
+    choose(0);
+    EXPECT_EQ(p().scoreV->text(), "0");
+    EXPECT_EQ(p().scoreR->text(), "0");
+    // The same opponent chosen again keeps the match.
+    choose(-1);
+    start();
+    play(w(), "1212121");
+    ASSERT_EQ(p().scoreR->text(), "1");
+    w().clickMenu(p().mengo);
+    choose(-1);
+    EXPECT_EQ(p().scoreR->text(), "1");
 }
 
 TEST_F(Computer, AChangeOfModeBringsBackTwoPlayersWithoutTheAnalysis) {

@@ -62,7 +62,10 @@ TEST_F(Settings, ChoicesOfSingleStationPlaySurviveARestart) {
     choosePseudos(QStringLiteral("Alice"), QStringLiteral("Bob"));
     w().clickMenu(p().menanalyse);
     w().clickMenu(p().mencontrastes);
+    ASSERT_TRUE(p().mensons->isChecked());
+    w().clickMenu(p().mensons);
     run();
+    EXPECT_FALSE(p().mensons->isChecked());
     EXPECT_EQ(p().pseudoV->text(), "Alice");
     EXPECT_EQ(p().pseudoR->text(), "Bob");
     EXPECT_EQ(p().Paneljeton->caption(), QStringLiteral("              Alice  COMMENCE"));
@@ -79,6 +82,20 @@ TEST_F(Settings, ChoicesOfSingleStationPlaySurviveARestart) {
     EXPECT_EQ(p().pseudoV->text(), "Alice");
     EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
     EXPECT_FALSE(p().game.analysisShown());
+}
+
+TEST_F(Settings, TheRedPlayersNameOutlivesTheComputersLevels) {
+    run();
+    choosePseudos(QStringLiteral("Alice"), QStringLiteral("Éloïse"));
+    w().clickMenu(p().menordinateur[0]);
+    EXPECT_TRUE(QString::fromUtf8(bytes()).contains(QStringLiteral("pseudoRouges=Éloïse")));
+    run();
+    EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
+    w().clickMenu(p().mendeuxjoueurs);
+    EXPECT_EQ(p().pseudoR->text(), QStringLiteral("Éloïse"));
+    run();
+    EXPECT_EQ(p().pseudoR->text(), QStringLiteral("Éloïse"));
+    EXPECT_FALSE(bytes().contains("Ordinateur"));
 }
 
 TEST_F(Settings, NeitherScoresNorNetworkPlayAreRemembered) {

@@ -95,7 +95,7 @@ TEST(Start, ControlsStandAtTheirPlaces) {
         options << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
                                     "Choisir les pseudos (mode monoposte)", "-", "Adversaire",
-                                    "Afficher l'analyse", "Jetons contrastés"}));
+                                    "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques"}));
     for (QAction* a : p.window.findChildren<QAction*>())
         EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class QSoundEffect;
+
+namespace aligno {
+
+class Game;
+
+// The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made when
+// the first game starts (or at the first sound), not at start-up: opening the audio output costs
+// time a player would see. With no sound device none is made, and nothing waits for one.
+class Sounds : public QObject {
+    Q_OBJECT
+  public:
+    enum class Sound { pose, victoire, egalite };
+
+    explicit Sounds(QObject* parent = nullptr);
+    ~Sounds() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Starts the sound and returns at once; nothing when the sounds are off.
+    void play(Sound sound);
+    // The drop sound when a token comes to rest, the win or draw sound when that move ends the game
+    // (not when the history shows the end again).
+    void suivre(const Game& game);
+    // Whether the effects have been made: a sound device was found.
+    bool loaded() const { return effects_[0] != nullptr; }
+
+  signals:
+    // A sound was started, or would have been on a machine with a sound device.
+    void played(aligno::Sounds::Sound sound);
+
+  private:
+    // Makes the effects if there is a device to play them on.
+    void load();
+
+    bool enabled_ = true;
+    bool coupPose_ = false;                  // a token has landed since the last position shown
+    std::array<QSoundEffect*, 3> effects_{}; // children of this object
+};
+
+} // namespace aligno
