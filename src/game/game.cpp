@@ -47,9 +47,9 @@ void Game::flush() {
     if (std::exchange(positionDirty_, false)) emit positionShown();
 }
 
-const QString& Game::pseudo(Colour c) const {
-    static const QString ordinateur = QCoreApplication::translate("Aligno", "Ordinateur");
-    return c == Colour::red && computerPlaysRed() ? ordinateur : pseudoSaisi(c);
+QString Game::pseudo(Colour c) const {
+    return c == Colour::red && computerPlaysRed() ? QCoreApplication::translate("Aligno", "Ordinateur")
+                                                  : pseudoSaisi(c);
 }
 
 void Game::setPseudo(Colour c, const QString& text) {

@@ -115,7 +115,7 @@ class Game : public QObject {
     bool computerPlaysRed() const { return adversaire_ != Adversaire::deuxJoueurs && isSingleStation(); }
     bool analysisShown() const { return analysisShown_; }
     // The name shown: on red, "Ordinateur" while the computer plays it.
-    const QString& pseudo(Colour c) const;
+    QString pseudo(Colour c) const;
     // The name the person gave, kept on red while the computer plays.
     const QString& pseudoSaisi(Colour c) const { return c == Colour::green ? pseudoV_ : pseudoR_; }
     bool pseudoBold(Colour c) const { return c == Colour::green ? pseudoVBold_ : pseudoRBold_; }
