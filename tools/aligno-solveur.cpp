@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -330,6 +331,9 @@ int run(Solver& solver, bool analyse, char** argv, const std::vector<int>& posit
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that closes the pipe is a write error like any other, told and given status 3,
+    // rather than a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     // Checked before anything is opened, which could otherwise take the closed descriptor's number.
     if (!isOpen(STDOUT_FILENO)) {
         tell("aligno-solveur : la sortie standard est fermée");
