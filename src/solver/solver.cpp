@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -50,7 +52,14 @@ using Entry = TranspositionTable::Entry;
 // One per thread, direct-mapped: nothing else reads it, so it needs no atomics.
 class LocalTable {
   public:
-    LocalTable() : slots_(new std::uint64_t[kSize]()) {}
+    // calloc maps a table this large afresh, already zero: a helper that never searches deep costs
+    // no page. The caller's thread's own is touched at once, so that its first search does not wait
+    // for the pages.
+    explicit LocalTable(bool touch)
+        : slots_(static_cast<std::uint64_t*>(std::calloc(kSize, sizeof(std::uint64_t)))) {
+        if (!slots_) throw std::bad_alloc();
+        if (touch) clear();
+    }
 
     Entry get(std::uint64_t key) const {
         const std::uint64_t w = slots_[index(key)];
@@ -69,7 +78,10 @@ class LocalTable {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
     }
 
-    std::unique_ptr<std::uint64_t[]> slots_;
+    struct Free {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint64_t[], Free> slots_;
 };
 
 // What the threads of one solver share while they search.
@@ -119,6 +131,7 @@ class Search {
     }
 
     void poll() {
+        table_.noteWork(1024);
         if (stop_.stop_requested() || shared_.settled.load(std::memory_order_relaxed) >= generation)
             throw Stopped{};
         if (nodes >= shareAfter) {
@@ -324,7 +337,11 @@ class Search {
 // The helpers wait for a root window, search it beside the caller's thread and stop as soon as
 // any thread has settled it; the first result found is the window's.
 struct Solver::Pool {
-    explicit Pool(int count) : threads(count), locals(static_cast<std::size_t>(count)) {}
+    explicit Pool(int count) : threads(count) {
+        locals.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            locals.emplace_back(i == 0);
+    }
     ~Pool() {
         {
             std::lock_guard lock(m);

@@ -10,7 +10,11 @@ namespace aligno::solver {
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-}
+constexpr std::size_t kSmallPage = 4096;
+constexpr std::size_t kBucketBytes = 2 * sizeof(std::uint64_t);
+// One huge page: enough for a search of a few hundred thousand positions.
+constexpr std::size_t kFirstInUse = kHugePage;
+} // namespace
 
 TranspositionTable::TranspositionTable(std::size_t mib)
     : buckets_(std::max<std::size_t>(1, (mib << 20) / (2 * sizeof(std::uint64_t)))) {
@@ -25,6 +29,11 @@ TranspositionTable::TranspositionTable(std::size_t mib)
     slots_ = reinterpret_cast<std::uint64_t*>(start);
     // Random reads over the whole table miss the TLB with small pages; a refusal only costs speed.
     madvise(slots_, bytes, MADV_HUGEPAGE);
+    const std::size_t first = std::min(bytes, kFirstInUse);
+    // An atomic change to nothing: the kernel provides the page, no entry can be undone.
+    for (std::size_t at = 0; at < first; at += kSmallPage)
+        slot(at / sizeof(std::uint64_t)).fetch_or(0, std::memory_order_relaxed);
+    inUse_.store(first / kBucketBytes, std::memory_order_relaxed);
 }
 
 TranspositionTable::~TranspositionTable() {
@@ -32,7 +41,9 @@ TranspositionTable::~TranspositionTable() {
 }
 
 void TranspositionTable::clear() {
-    std::memset(slots_, 0, buckets_ * 2 * sizeof(std::uint64_t));
+    std::memset(slots_, 0, buckets_ * kBucketBytes);
+    inUse_.store(buckets_, std::memory_order_relaxed);
+    previous_.store(0, std::memory_order_relaxed);
 }
 
 } // namespace aligno::solver
