@@ -9,6 +9,8 @@ namespace aligno::solver {
 
 inline constexpr int kWidth = 7, kHeight = 6;
 inline constexpr int kCells = kWidth * kHeight;
+// No column: a best move not known, or not found yet.
+inline constexpr int kNoMove = kWidth;
 
 // A board of 7 columns of 6 rows as two bitboards. Bit 7 * col + row is the cell of column col
 // (0 on the left), row row (0 at the bottom); the seventh bit of each column stays empty so that

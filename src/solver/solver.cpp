@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "solver/book.h"
+#include "solver/move_order.h"
 
 namespace aligno::solver {
 
@@ -34,8 +35,6 @@ constexpr int kDeferUntil = 20;
 // than a small search.
 constexpr std::uint64_t kParallelAfter = 8192;
 
-// Centre columns first: they take part in the most fours.
-constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
 constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
     std::array<Position::Bits, kWidth> m{};
     for (int c = 0; c < kWidth; ++c)
@@ -187,7 +186,7 @@ class Search {
         bool flipped = false;
         const std::uint64_t key = canonical(p, &flipped);
         const bool local = n >= kLocalFrom;
-        int hint = 7;
+        int hint = kNoMove;
         const Entry e = local ? local_.get(key) : table_.get(key);
         if (e.bound != TranspositionTable::none) {
             if (e.bound == TranspositionTable::exact) return e.score;
@@ -199,17 +198,17 @@ class Search {
                 beta = e.score;
                 if (alpha >= beta) return beta;
             }
-            if (e.move != 7) hint = flipped ? kWidth - 1 - e.move : e.move;
+            if (e.move != kNoMove) hint = flipped ? kWidth - 1 - e.move : e.move;
         }
 
         // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
         // alpha, which spares work in the next null-window search.
         const int alpha0 = alpha;
-        int best = -kCells, bestCol = 7;
+        int best = -kCells, bestCol = kNoMove;
         Position::Bits rest = next;
         // Deep down, the table's best move is tried before the others are even ranked: it is
         // usually enough.
-        if (hint != 7 && n >= kEtcUntil && (next & column(hint))) {
+        if (hint != kNoMove && n >= kEtcUntil && (next & column(hint))) {
             const Position::Bits move = next & column(hint);
             Position q = p;
             q.playBits(move);
@@ -224,8 +223,6 @@ class Search {
         }
 
         // Moves sorted by the threats they create; the table's best move goes first.
-        std::array<int, kWidth> cols{};
-        std::array<int, kWidth> rank{};
         // The threats each move leaves are also what the child needs first.
         std::array<Position::Bits, kWidth> left{};
         std::array<Position::Bits, kWidth + 1> moves{};
@@ -239,21 +236,15 @@ class Search {
         }
         std::array<Position::Bits, kWidth + 1> threatCells;
         p.threatsCells(moves.data(), moveCount, threatCells.data());
-        int count = 0;
+        MoveOrder order;
         for (int k = 0; k < moveCount; ++k) {
             const int c = moveCols[static_cast<std::size_t>(k)];
-            const Position::Bits move = moves[static_cast<std::size_t>(k)];
             const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
-            left[static_cast<std::size_t>(c)] = cells & ~move;
-            const int r = c == hint ? 1000 : Position::popcount(cells);
-            int j = count++;
-            for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
-                rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
-                cols[static_cast<std::size_t>(j)] = cols[static_cast<std::size_t>(j - 1)];
-            }
-            rank[static_cast<std::size_t>(j)] = r;
-            cols[static_cast<std::size_t>(j)] = c;
+            left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
+            order.add(c, c == hint ? 1000 : Position::popcount(cells));
         }
+        std::array<int, kWidth> cols = order.columns();
+        const int count = order.size();
 
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.

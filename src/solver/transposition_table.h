@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "solver/position.h"
+
 namespace aligno::solver {
 
 // Bounds on exact scores, shared by every search thread of one solver (the deepest positions go to
@@ -14,7 +16,7 @@ namespace aligno::solver {
 // far longer when memory must be compacted for them), and a large one pays for its pages in
 // proportion to its work. Entries stored before the part in use grows are lost, never misread. An entry is
 // one 64-bit word holding the whole key, so a torn read cannot pair one position's key with another's value:
-//   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (7: none),
+//   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (kNoMove: none),
 //   6..7 bound, 0..5 score + 32.
 class TranspositionTable {
   public:
@@ -22,7 +24,7 @@ class TranspositionTable {
     struct Entry {
         int score = 0;
         Bound bound = none;
-        int move = 7;
+        int move = kNoMove;
     };
 
     // Throws std::bad_alloc when the memory cannot be reserved.
