@@ -71,6 +71,11 @@ class Position {
         constexpr Bits oddRows = kBottom * 0x15, evenRows = kBottom * 0x2A; // rows 1, 3, 5 and 2, 4, 6
         return (possible() & evenRows) == 0 && !hasFour(current_ | (oddRows & ~mask_));
     }
+    // The same, and the opponent makes four with the empty cells of rows 2, 4 and 6: it wins.
+    bool opponentWinsByClaimEven() const {
+        constexpr Bits evenRows = kBottom * 0x2A;
+        return hasFour((current_ ^ mask_) | (evenRows & ~mask_));
+    }
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }

@@ -31,6 +31,10 @@ constexpr int kEtcUntil = 22;
 constexpr int kLocalFrom = 28;
 // Below this many tokens, a thread leaves for last a move that another thread is searching.
 constexpr int kDeferUntil = 20;
+// From this many tokens on, a move is checked for leaving the opponent no four to make.
+constexpr int kNoFourFrom = 24;
+// From this many tokens on, the root's null windows halve the range of scores left.
+constexpr int kHalveFrom = 29;
 // The helpers join a search once it has explored this many positions: waking them costs more
 // than a small search.
 constexpr std::uint64_t kParallelAfter = 8192;
@@ -44,6 +48,9 @@ constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
 Position::Bits column(int c) {
     return kColumnMasks[static_cast<std::size_t>(c)];
 }
+
+constexpr Position::Bits kFull = 0x0040810204081ULL * 0x3F;     // every cell of the board
+constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A; // rows 2, 4 and 6 from the bottom
 
 using Bound = TranspositionTable::Bound;
 using Entry = TranspositionTable::Entry;
@@ -159,8 +166,20 @@ class Search {
             if (alpha >= beta) return beta;
         }
 
-        if (beta > 0 && p.opponentHoldsByClaimEven()) {
-            beta = 0;
+        // A side whose every window of four holds a token of the other can win no more.
+        if (n >= kNoFourFrom && (alpha < 0 || beta > 0)) {
+            const Position::Bits empty = kFull ^ p.both();
+            if (beta > 0 && !Position::hasFour(p.mover() | empty)) {
+                beta = 0;
+                if (alpha >= beta) return beta;
+            }
+            if (alpha < 0 && !Position::hasFour((p.mover() ^ p.both()) | empty)) {
+                alpha = 0;
+                if (alpha >= beta) return alpha;
+            }
+        }
+        if (beta > -1 && p.opponentHoldsByClaimEven()) {
+            beta = std::min(beta, p.opponentWinsByClaimEven() ? -1 : 0);
             if (alpha >= beta) return beta;
         }
 
@@ -246,6 +265,29 @@ class Search {
         std::array<int, kWidth> cols = order.columns();
         const int count = order.size();
 
+        // A move that leaves every column even, the opponent held by claim-even, holds at least the
+        // draw, and wins when the cells that claim-even gives the mover make four; only the column
+        // holding an odd count can do it, and only when it is the only one.
+        if (beta <= 1) {
+            const Position::Bits oddTops = p.possible() & kEvenRows;
+            if (oddTops && !(oddTops & (oddTops - 1)) && (next & oddTops)) {
+                Position q = p;
+                q.playBits(oddTops);
+                if (q.opponentHoldsByClaimEven()) {
+                    const int held = q.opponentWinsByClaimEven() ? 1 : 0;
+                    if (held >= beta) return held;
+                }
+            }
+        }
+        // A move after which the opponent can no longer win holds at least the draw. Early on,
+        // every move leaves it fours to make.
+        if (beta <= 0 && n >= kNoFourFrom) {
+            const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
+            for (int i = 0; i < count; ++i) {
+                const Position::Bits move = next & column(cols[static_cast<std::size_t>(i)]);
+                if (!Position::hasFour(opp | (empty & ~move))) return 0;
+            }
+        }
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         // Deeper, the subtrees are too small to repay the reads.
@@ -495,13 +537,17 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     int max = (kCells + 1 - p.nbMoves()) / 2;
     try {
         // Null-window tests narrow [min, max]; probing near 0 and halfway to a win first settles
-        // the common small scores with cheap searches.
+        // the common small scores with cheap searches. Near the end the trees are small and the
+        // scores spread: plain halving does better there.
+        const bool halve = p.nbMoves() >= kHalveFrom;
         while (min < max) {
             window = min + (max - min) / 2;
-            if (window <= 0 && min / 2 < window)
-                window = min / 2;
-            else if (window >= 0 && max / 2 > window)
-                window = max / 2;
+            if (!halve) {
+                if (window <= 0 && min / 2 < window)
+                    window = min / 2;
+                else if (window >= 0 && max / 2 > window)
+                    window = max / 2;
+            }
             main.generation = ++pool.generations;
             if (main.parallel) pool.offer(*table_, b, p, window, main.generation, stop);
             int r;
