@@ -32,7 +32,7 @@ constexpr int kLocalFrom = 28;
 // Below this many tokens, a thread leaves for last a move that another thread is searching.
 constexpr int kDeferUntil = 20;
 // From this many tokens on, a move is checked for leaving the opponent no four to make.
-constexpr int kNoFourFrom = 24;
+constexpr int kNoFourFrom = 30;
 // From this many tokens on, the root's null windows halve the range of scores left.
 constexpr int kHalveFrom = 29;
 // The helpers join a search once it has explored this many positions: waking them costs more

@@ -40,6 +40,11 @@ TranspositionTable::~TranspositionTable() {
     munmap(mapped_, mappedBytes_);
 }
 
+TranspositionTable::Entry TranspositionTable::getFromBefore(std::uint64_t key) const {
+    const std::size_t before = previous_.load(std::memory_order_relaxed);
+    return before != 0 ? probe(bucket(key, before), key) : Entry{};
+}
+
 void TranspositionTable::clear() {
     std::memset(slots_, 0, buckets_ * kBucketBytes);
     inUse_.store(buckets_, std::memory_order_relaxed);

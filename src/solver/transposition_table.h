@@ -34,11 +34,10 @@ class TranspositionTable {
     TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     Entry get(std::uint64_t key) const {
-        if (const Entry e = probe(bucket(key, inUse_.load(std::memory_order_relaxed)), key); e.bound != none)
+        const Entry e = probe(bucket(key), key);
+        if (e.bound != none || previous_.load(std::memory_order_relaxed) == 0) [[likely]]
             return e;
-        // Entries stored before the part in use last grew are still where they were.
-        const std::size_t before = previous_.load(std::memory_order_relaxed);
-        return before != 0 ? probe(bucket(key, before), key) : Entry{};
+        return getFromBefore(key);
     }
 
     // The searches tell the table of the positions they explored, a batch at a time.
@@ -87,6 +86,8 @@ class TranspositionTable {
     }
 
   private:
+    // Where the entry was stored before the part in use last grew.
+    Entry getFromBefore(std::uint64_t key) const;
     Entry probe(std::size_t b, std::uint64_t key) const {
         for (std::size_t i = 0; i < 2; ++i) {
             const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
