@@ -166,18 +166,6 @@ class Search {
             if (alpha >= beta) return beta;
         }
 
-        // A side whose every window of four holds a token of the other can win no more.
-        if (n >= kNoFourFrom && (alpha < 0 || beta > 0)) {
-            const Position::Bits empty = kFull ^ p.both();
-            if (beta > 0 && !Position::hasFour(p.mover() | empty)) {
-                beta = 0;
-                if (alpha >= beta) return beta;
-            }
-            if (alpha < 0 && !Position::hasFour((p.mover() ^ p.both()) | empty)) {
-                alpha = 0;
-                if (alpha >= beta) return alpha;
-            }
-        }
         if (beta > -1 && p.opponentHoldsByClaimEven()) {
             beta = std::min(beta, p.opponentWinsByClaimEven() ? -1 : 0);
             if (alpha >= beta) return beta;
