@@ -1,10 +1,13 @@
 // Solves every position of one test set (lines "<moves> <score>") and prints one row of figures:
-// positions solved exactly, mean positions explored, mean time, positions explored per second.
+// positions solved exactly, mean positions explored, mean time, positions explored per second, and
+// the mean processor time of the process (all its threads): on a machine busier than its cores, a
+// search waits for a processor, which the wall time counts and the processor time does not.
 // Each position starts from an empty table, so that the counts do not depend on the order.
 //   bench_solver_sets FILE [--threads N] [--table-mio N] [--book] [--limit N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -41,7 +44,12 @@ int main(int argc, char** argv) {
     Solver solver(mib, book, threads);
     std::string line;
     int total = 0, exact = 0;
-    double seconds = 0, nodes = 0;
+    double seconds = 0, cpuSeconds = 0, nodes = 0;
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     while (std::getline(in, line) && (limit < 0 || total < limit)) {
         const auto blank = line.find(' ');
         if (blank == std::string::npos) continue;
@@ -49,9 +57,11 @@ int main(int argc, char** argv) {
         if (!p) continue;
         const int expected = std::atoi(line.c_str() + blank + 1);
         solver.reset();
+        const double c0 = cpuNow();
         const auto t0 = std::chrono::steady_clock::now();
         const SolveResult r = solver.solve(*p);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuSeconds += cpuNow() - c0;
         nodes += static_cast<double>(r.explored);
         ++total;
         if (r.score == expected)
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
             std::cerr << "wrong: " << line << " got " << r.score << "\n";
     }
     if (total == 0) return 1;
-    std::printf("%d/%d %.1f %.2f %.2f\n", exact, total, nodes / total, seconds / total * 1e6,
-                seconds > 0 ? nodes / seconds / 1e6 : 0.0);
+    std::printf("%d/%d %.1f %.2f %.2f %.2f\n", exact, total, nodes / total, seconds / total * 1e6,
+                seconds > 0 ? nodes / seconds / 1e6 : 0.0, cpuSeconds / total * 1e6);
     return exact == total ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -327,24 +328,23 @@ int run(Solver& solver, bool analyse, char** argv, const std::vector<int>& posit
     return refused ? kSomeRefused : kAllAnswered;
 }
 
-} // namespace
+struct Options {
+    bool analyse = false, useBook = true;
+    long threads = 1, mib = kDefaultTableMiB;
+    std::vector<int> positions; // the indexes in argv of the positions given as arguments
+};
 
-int main(int argc, char** argv) {
-    // Checked before anything is opened, which could otherwise take the closed descriptor's number.
-    if (!isOpen(STDOUT_FILENO)) {
-        tell("aligno-solveur : la sortie standard est fermée");
-        return kInputOutput;
-    }
-
-    bool analyse = false, useBook = true, onlyPositions = false;
+// Reads the options into `o`; returns the exit status when the program ends here (an error, the
+// help, the version).
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     const int cores = coreCount();
     const long maxMiB = maxTableMiB();
-    long threads = cores, mib = kDefaultTableMiB;
-    std::vector<int> positions;
+    o.threads = cores;
+    bool onlyPositions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (onlyPositions || !arg.starts_with('-')) {
-            positions.push_back(i);
+            o.positions.push_back(i);
             continue;
         }
         if (arg == "--") {
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
                 value = argv[++i];
             }
             const long hi = isThreads ? kMaxThreads : maxMiB;
-            if (!parseCount(value, 1, hi, isThreads ? threads : mib))
+            if (!parseCount(value, 1, hi, isThreads ? o.threads : o.mib))
                 return usageError(shown + " attend un nombre de 1 à " + std::to_string(hi));
             continue;
         }
@@ -381,10 +381,27 @@ int main(int argc, char** argv) {
                        ? kAllAnswered
                        : writeError();
         if (name == "--analyse")
-            analyse = true;
+            o.analyse = true;
         else
-            useBook = false;
+            o.useBook = false;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A reader that closes the pipe is a write error like any other, told and given status 3,
+    // rather than a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Checked before anything is opened, which could otherwise take the closed descriptor's number.
+    if (!isOpen(STDOUT_FILENO)) {
+        tell("aligno-solveur : la sortie standard est fermée");
+        return kInputOutput;
+    }
+    Options o;
+    if (const auto status = parseOptions(argc, argv, o)) return *status;
+    const auto& [analyse, useBook, threads, mib, positions] = o;
     if (positions.empty() && !isOpen(STDIN_FILENO)) {
         tell("aligno-solveur : l'entrée standard est fermée");
         return kInputOutput;

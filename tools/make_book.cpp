@@ -210,154 +210,177 @@ int play(int games, int threads) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     int tokens = -1, threads = 1, sample = 0, slack = -1, other = -1, games = 0;
     std::size_t mib = 2048;
     std::string out;
     std::vector<std::string> merges;
     bool assemble = false, derive = false;
+};
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--assemble") {
-            assemble = true;
+            o.assemble = true;
             continue;
         }
         if (a == "--derive") {
-            derive = true;
+            o.derive = true;
             continue;
         }
         if (i + 1 >= argc) break;
         const char* v = argv[++i];
         if (a == "--tokens")
-            tokens = std::atoi(v);
+            o.tokens = std::atoi(v);
         else if (a == "--threads")
-            threads = std::atoi(v);
+            o.threads = std::atoi(v);
         else if (a == "--table-mio")
-            mib = static_cast<std::size_t>(std::atol(v));
+            o.mib = static_cast<std::size_t>(std::atol(v));
         else if (a == "--sample")
-            sample = std::atoi(v);
+            o.sample = std::atoi(v);
         else if (a == "--out")
-            out = v;
+            o.out = v;
         else if (a == "--merge")
-            merges.emplace_back(v);
+            o.merges.emplace_back(v);
         else if (a == "--near")
-            slack = std::atoi(v);
+            o.slack = std::atoi(v);
         else if (a == "--other")
-            other = std::atoi(v);
+            o.other = std::atoi(v);
         else if (a == "--play")
-            games = std::atoi(v);
+            o.games = std::atoi(v);
     }
-    if (games > 0) return play(games, threads);
-    if (tokens < 1 || tokens > 16 || (out.empty() && sample == 0) || threads < 1) {
-        std::cerr
-            << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n"
-               "       [--merge BOOK]... [--assemble] [--derive] [--near D]\n";
-        return 2;
-    }
+    return o;
+}
 
-    // What is already known: the merged books, then this run's journal.
-    Scores known;
+// The scores known so far and the entries of the book being built.
+struct Known {
+    Scores scores;
     std::vector<std::uint64_t> words;
-    int deepest = 0;
-    for (const std::string& m : merges) {
+    int deepest = 0; // the largest token count of the merged books
+
+    void add(std::uint64_t key, int score) {
+        if (scores.emplace(key, score).second)
+            words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
+    }
+};
+
+bool merge(const std::vector<std::string>& books, Known& known) {
+    for (const std::string& m : books) {
         std::string error;
         const auto old = Book::load(m, &error);
         if (!old) {
             std::cerr << "cannot read " << m << ": " << error << "\n";
-            return 1;
+            return false;
         }
         for (std::uint64_t w : old->words())
-            if (known.emplace(w >> 6, static_cast<int>(w & 63) - 32).second) words.push_back(w);
-        deepest = std::max(deepest, old->maxMoves());
+            known.add(w >> 6, static_cast<int>(w & 63) - 32);
+        known.deepest = std::max(known.deepest, old->maxMoves());
         std::cerr << old->size() << " entries merged from " << m << "\n";
     }
-    const std::string journal = out + ".journal";
-    auto readJournal = [&](const std::string& path) {
-        std::ifstream in(path);
-        std::string line;
-        std::size_t n = 0;
-        // A run stopped in the middle of a line leaves it unfinished, joined to the next one.
-        while (std::getline(in, line)) {
-            unsigned long long read = 0;
-            int score = 0;
-            char end = 0;
-            if (std::sscanf(line.c_str(), "%llu %d %c", &read, &score, &end) != 2 || score < -21 ||
-                score > 21)
-                continue;
-            const auto key = static_cast<std::uint64_t>(read);
-            const auto p = Book::fromKey(key);
-            if (!p || Book::canonicalKey(*p) != key) continue;
-            if (known.emplace(key, score).second) {
-                words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
-                ++n;
-            }
-        }
-        return n;
-    };
-    if (sample == 0) std::cerr << readJournal(journal) << " entries read from " << journal << "\n";
+    return true;
+}
 
+// The lines "<key> <score>" of an earlier run; returns how many were new.
+std::size_t readJournal(const std::string& path, Known& known) {
+    std::ifstream in(path);
+    std::string line;
+    const std::size_t before = known.words.size();
+    // A run stopped in the middle of a line leaves it unfinished, joined to the next one.
+    while (std::getline(in, line)) {
+        unsigned long long read = 0;
+        int score = 0;
+        char end = 0;
+        if (std::sscanf(line.c_str(), "%llu %d %c", &read, &score, &end) != 2 || score < -21 || score > 21)
+            continue;
+        const auto key = static_cast<std::uint64_t>(read);
+        const auto p = Book::fromKey(key);
+        if (!p || Book::canonicalKey(*p) != key) continue;
+        known.add(key, score);
+    }
+    return known.words.size() - before;
+}
+
+// The positions of the run: every one of its token count, or the near-best ones.
+std::vector<Position> positionsOfTheRun(const Options& o, const Known& known) {
     std::vector<Position> todo;
-    if (slack >= 0) {
+    if (o.slack >= 0) {
         // The near-best positions of each level, from the scores of the levels below.
-        Scores scores = known; // derived scores of the levels between stay out of the book
+        Scores scores = known.scores; // derived scores of the levels between stay out of the book
         // With --other, one side keeps within `slack` and the other within `other`, each side in
         // turn: the games of a strong player against anyone.
-        std::vector<std::array<int, 2>> roles{{slack, slack}};
-        if (other >= 0) roles = {{slack, other}, {other, slack}};
+        std::vector<std::array<int, 2>> roles{{o.slack, o.slack}};
+        if (o.other >= 0) roles = {{o.slack, o.other}, {o.other, o.slack}};
         std::unordered_set<std::uint64_t> seen;
         for (const auto& role : roles) {
             std::vector<Position> current{Position{}};
-            for (int n = 1; n <= tokens; ++n) {
-                current = nearLevel(tokens, role, scores, deepest, current);
+            for (int n = 1; n <= o.tokens; ++n) {
+                current = nearLevel(o.tokens, role, scores, known.deepest, current);
                 std::cerr << "  " << current.size() << " near-best positions of " << n << " tokens\n";
             }
             for (const Position& p : current)
                 if (seen.insert(Book::canonicalKey(p)).second) todo.push_back(p);
         }
     } else {
-        for (const Position& p : level(tokens))
+        for (const Position& p : level(o.tokens))
             if (worthABookEntry(p)) todo.push_back(p);
     }
-    std::cerr << todo.size() << " positions of " << tokens << " tokens\n";
+    std::cerr << todo.size() << " positions of " << o.tokens << " tokens\n";
+    return todo;
+}
 
-    if (derive && sample == 0) {
-        std::size_t derived = 0;
-        std::vector<Position> rest;
-        for (const Position& p : todo) {
-            const std::uint64_t key = Book::canonicalKey(p);
-            if (known.count(key)) continue;
-            if (const auto s = deriveFromChildren(p, known)) {
-                known.emplace(key, *s);
-                words.push_back(Book::word(p, *s));
-                ++derived;
-            } else {
-                rest.push_back(p);
-            }
+// Scores what the entries of the next level decide; returns the positions left to solve.
+std::vector<Position> derive(const std::vector<Position>& todo, int tokens, Known& known) {
+    std::size_t derived = 0;
+    std::vector<Position> rest;
+    for (const Position& p : todo) {
+        const std::uint64_t key = Book::canonicalKey(p);
+        if (known.scores.count(key)) continue;
+        if (const auto s = deriveFromChildren(p, known.scores)) {
+            known.add(key, *s);
+            ++derived;
+        } else {
+            rest.push_back(p);
         }
-        std::cerr << derived << " derived from the entries of " << tokens + 1 << " tokens, " << rest.size()
-                  << " left to solve\n";
-        todo = std::move(rest);
     }
+    std::cerr << derived << " derived from the entries of " << tokens + 1 << " tokens, " << rest.size()
+              << " left to solve\n";
+    return rest;
+}
 
-    if (sample > 0) {
-        std::mt19937_64 rng(1);
-        std::shuffle(todo.begin(), todo.end(), rng);
-        todo.resize(std::min<std::size_t>(todo.size(), static_cast<std::size_t>(sample)));
+void printSpread(std::vector<double> times, double elapsed, int threads, std::uint64_t nodes) {
+    const std::size_t f = times.size();
+    if (f == 0) return;
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    std::size_t over = 0;
+    for (double t : times) {
+        sum += t;
+        if (t > 0.1) ++over;
     }
-    if (assemble) todo.clear();
+    std::fprintf(stderr,
+                 "%zu solved in %.1f s on %d threads; per position: mean %.3f s, median %.3f s, "
+                 "90%% %.3f s, worst %.3f s, %zu over 0.1 s; mean positions explored %.0f\n",
+                 f, elapsed, threads, sum / static_cast<double>(f), times[f / 2], times[f * 9 / 10],
+                 times.back(), over, static_cast<double>(nodes) / static_cast<double>(f));
+}
+
+// Solves the positions not known yet on `o.threads` threads, each result journalled (unless
+// sampling) as it comes.
+void solveAll(const std::vector<Position>& todo, const Options& o, const std::string& journal, Known& known) {
     std::ofstream log;
-    if (sample == 0) log.open(journal, std::ios::app);
-
+    if (o.sample == 0) log.open(journal, std::ios::app);
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> finished{0};
     std::mutex m;
     std::vector<double> times;
     std::uint64_t nodes = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
     // One table for all threads: neighbouring positions share most of their subtrees.
-    const auto table = std::make_shared<TranspositionTable>(mib);
+    const auto table = std::make_shared<TranspositionTable>(o.mib);
     auto work = [&] {
         Solver solver(table, true, 1);
         for (;;) {
@@ -365,51 +388,62 @@ int main(int argc, char** argv) {
             if (i >= todo.size()) return;
             const Position& p = todo[i];
             const std::uint64_t key = Book::canonicalKey(p);
-            if (sample == 0 && known.count(key)) continue;
+            if (o.sample == 0 && known.scores.count(key)) continue;
             const auto s0 = std::chrono::steady_clock::now();
             const SolveResult r = solver.solve(p);
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
             std::lock_guard lock(m);
             times.push_back(secs);
             nodes += r.explored;
-            words.push_back(Book::word(p, r.score));
+            known.words.push_back(Book::word(p, r.score));
             if (log.is_open()) log << key << ' ' << r.score << '\n';
-            const std::size_t f = ++finished;
-            if (f % 1000 == 0) {
+            if (times.size() % 1000 == 0) {
                 log.flush(); // what a stopped run keeps
-                const double el =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                std::cerr << f << " of " << todo.size() << " solved in " << el << " s\n";
+                std::cerr << times.size() << " of " << todo.size() << " solved in " << since() << " s\n";
             }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < o.threads; ++t)
         pool.emplace_back(work);
     for (auto& t : pool)
         t.join();
     log.flush();
-    const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::sort(times.begin(), times.end());
-    const std::size_t f = finished.load();
-    if (f > 0) {
-        double sum = 0;
-        std::size_t over = 0;
-        for (double t : times) {
-            sum += t;
-            if (t > 0.1) ++over;
-        }
-        std::fprintf(stderr,
-                     "%zu solved in %.1f s on %d threads; per position: mean %.3f s, median %.3f s, "
-                     "90%% %.3f s, worst %.3f s, %zu over 0.1 s; mean positions explored %.0f\n",
-                     f, el, threads, sum / static_cast<double>(f), times[f / 2], times[f * 9 / 10],
-                     times.back(), over, static_cast<double>(nodes) / static_cast<double>(f));
+    printSpread(std::move(times), since(), o.threads, nodes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parseOptions(argc, argv);
+    if (o.games > 0) return play(o.games, o.threads);
+    if (o.tokens < 1 || o.tokens > 16 || (o.out.empty() && o.sample == 0) || o.threads < 1) {
+        std::cerr
+            << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n"
+               "       [--merge BOOK]... [--assemble] [--derive] [--near D]\n";
+        return 2;
     }
-    if (sample > 0) return 0;
-    if (!Book::save(out, words)) {
-        std::cerr << "cannot write " << out << "\n";
+
+    // What is already known: the merged books, then this run's journal.
+    Known known;
+    if (!merge(o.merges, known)) return 1;
+    const std::string journal = o.out + ".journal";
+    if (o.sample == 0) std::cerr << readJournal(journal, known) << " entries read from " << journal << "\n";
+
+    std::vector<Position> todo = positionsOfTheRun(o, known);
+    if (o.derive && o.sample == 0) todo = derive(todo, o.tokens, known);
+    if (o.sample > 0) {
+        std::mt19937_64 rng(1);
+        std::shuffle(todo.begin(), todo.end(), rng);
+        todo.resize(std::min<std::size_t>(todo.size(), static_cast<std::size_t>(o.sample)));
+    }
+    if (o.assemble) todo.clear();
+    solveAll(todo, o, journal, known);
+    if (o.sample > 0) return 0;
+    if (!Book::save(o.out, known.words)) {
+        std::cerr << "cannot write " << o.out << "\n";
         return 1;
     }
-    std::cerr << words.size() << " entries written to " << out << "\n";
+    std::cerr << known.words.size() << " entries written to " << o.out << "\n";
     return 0;
 }

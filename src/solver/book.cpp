@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,7 +119,6 @@ const Book* Book::builtIn() {
         Book b;
         b.external_ = aligno_book_begin;
         b.path_ = "livre intégré";
-        // Its checksum is checked, its entries were when the test of the data file ran.
         return decode(std::move(b), size, nullptr, false);
     }();
     return book ? &*book : nullptr;
@@ -195,13 +195,25 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error, b
     if (size < kMagicSize + 2 + kChecksumSize || std::memcmp(d, kMagic, kMagicSize) != 0)
         return fail("ce n'est pas un livre d'ouvertures");
     if (d[kMagicSize] != kVersion) return fail("version du livre inconnue");
+    // The built-in book's bytes were checked when the test of the data file ran; reading all of
+    // them again would delay the program's first answer.
+    if (checkEntries && fnv1a(d, size - kChecksumSize) != le64(d + size - kChecksumSize))
+        return fail("somme de contrôle fausse : livre abîmé");
+    if (const char* reason = b.readLevels(size)) return fail(reason);
+    for (int tokens = 0; checkEntries && tokens <= kCells; ++tokens)
+        if (const char* reason = b.checkLevel(tokens)) return fail(reason);
+    for (int tokens = 0; checkEntries && tokens < kCells; ++tokens)
+        if (const char* reason = b.checkConsistency(tokens)) return fail(reason);
+    return b;
+}
+
+// The header's levels; the reason when the header or the size is wrong.
+const char* Book::readLevels(std::size_t size) {
+    const unsigned char* d = base();
     const std::size_t levelCount = d[kMagicSize + 1];
     const std::size_t header = kMagicSize + 2 + 5 * levelCount;
     if (levelCount == 0 || levelCount > kCells + 1 || size < header + kChecksumSize)
-        return fail("en-tête invalide");
-    if (fnv1a(d, size - kChecksumSize) != le64(d + size - kChecksumSize))
-        return fail("somme de contrôle fausse : livre abîmé");
-
+        return "en-tête invalide";
     std::size_t total = 0;
     int previous = -1;
     for (std::size_t i = 0; i < levelCount; ++i) {
@@ -209,83 +221,76 @@ std::optional<Book> Book::decode(Book b, std::size_t size, std::string* error, b
         const int tokens = l[0];
         std::uint32_t count = 0;
         std::memcpy(&count, l + 1, sizeof count);
-        if (tokens <= previous || tokens > kCells || count == 0) return fail("en-tête invalide");
+        if (tokens <= previous || tokens > kCells || count == 0) return "en-tête invalide";
         previous = tokens;
-        Level& level = b.level_[static_cast<std::size_t>(tokens)];
+        Level& level = level_[static_cast<std::size_t>(tokens)];
         level.begin = total;
         level.count = count;
-        total += count;
-        b.levels_ |= std::uint64_t{1} << tokens;
-        b.maxMoves_ = tokens;
-    }
-    if (size != header + kEntrySize * total + kChecksumSize) return fail("taille de fichier incohérente");
-    b.offset_ = header;
-    b.size_ = total;
-
-    for (int tokens = 0; tokens <= kCells; ++tokens) {
-        if (((b.levels_ >> tokens) & 1) == 0) continue;
-        Level& level = b.level_[static_cast<std::size_t>(tokens)];
         // About two entries a bucket: one or two cache lines a lookup.
-        const int bits = std::max(1, static_cast<int>(std::bit_width(level.count)) - 2);
-        level.shift = 64 - bits;
-        level.directory.assign((std::size_t{1} << bits) + 1, 0);
-        std::uint64_t before = 0;
-        std::size_t bucket = 0;
-        for (std::size_t i = 0; i < level.count; ++i) {
-            const std::uint64_t w = b.entry(level.begin + i);
-            const std::uint64_t key = w >> 6;
-            const int score = static_cast<int>(w & 63) - 32;
-            if (checkEntries) {
-                const auto p = fromKey(key);
-                if (!p || p->nbMoves() != tokens || key != canonicalKey(*p) || !worthAnEntry(*p))
-                    return fail("entrée qui n'est pas une position du livre");
-                if (!possibleScore(score, tokens)) return fail("score impossible");
-            }
-            const std::uint64_t h = key * kMix;
-            if (i > 0 && h <= before) return fail("entrées dans le désordre");
-            before = h;
-            for (const std::size_t to = h >> level.shift; bucket <= to; ++bucket)
-                level.directory[bucket] = static_cast<std::uint32_t>(i);
-        }
-        for (; bucket < level.directory.size(); ++bucket)
-            level.directory[bucket] = static_cast<std::uint32_t>(level.count);
+        level.shift = 64 - std::max(1, static_cast<int>(std::bit_width(level.count)) - 2);
+        total += count;
+        levels_ |= std::uint64_t{1} << tokens;
+        maxMoves_ = tokens;
     }
+    if (size != header + kEntrySize * total + kChecksumSize) return "taille de fichier incohérente";
+    offset_ = header;
+    size_ = total;
+    return nullptr;
+}
 
-    // Where the book holds a position and all its children, its score is the best of theirs: a
-    // book whose scores were altered together, checksum and all, still disagrees with itself.
-    for (int tokens = 0; checkEntries && tokens < kCells; ++tokens) {
-        if (((b.levels_ >> tokens) & 1) == 0 || ((b.levels_ >> (tokens + 1)) & 1) == 0) continue;
-        const Level& level = b.level_[static_cast<std::size_t>(tokens)];
-        const Level& next = b.level_[static_cast<std::size_t>(tokens + 1)];
-        int checked = 0;
-        const std::size_t tries = std::min<std::size_t>(level.count, kConsistencyTries);
-        for (std::size_t i = 0; i < tries && checked < kConsistencyChecks; ++i) {
-            const std::uint64_t w = b.entry(level.begin + i);
-            const Position p = *fromKey(w >> 6);
-            int best = -kCells;
-            bool complete = true;
-            for (int c = 0; c < kWidth && complete; ++c) {
-                if (!p.canPlay(c)) continue;
-                Position q = p;
-                q.play(c);
-                std::optional<int> s;
-                if (q.canWinNext())
-                    s = winScore(q);
-                else if (q.nonLosingMoves() == 0)
-                    s = -(kCells - q.nbMoves()) / 2;
-                else
-                    s = b.findIn(next, canonicalKey(q));
-                if (s)
-                    best = std::max(best, -*s);
-                else
-                    complete = false;
-            }
-            if (!complete) continue;
-            if (best != static_cast<int>(w & 63) - 32) return fail("scores contradictoires : livre abîmé");
-            ++checked;
-        }
+// Every entry of the level is a position of that many tokens that the search asks about, with a
+// score it can have, in the order of the lookups.
+const char* Book::checkLevel(int tokens) const {
+    if (((levels_ >> tokens) & 1) == 0) return nullptr;
+    const Level& level = level_[static_cast<std::size_t>(tokens)];
+    std::uint64_t before = 0;
+    for (std::size_t i = 0; i < level.count; ++i) {
+        const std::uint64_t w = entry(level.begin + i);
+        const std::uint64_t key = w >> 6;
+        const auto p = fromKey(key);
+        if (!p || p->nbMoves() != tokens || key != canonicalKey(*p) || !worthAnEntry(*p))
+            return "entrée qui n'est pas une position du livre";
+        if (!possibleScore(static_cast<int>(w & 63) - 32, tokens)) return "score impossible";
+        const std::uint64_t h = key * kMix;
+        if (i > 0 && h <= before) return "entrées dans le désordre";
+        before = h;
     }
-    return b;
+    return nullptr;
+}
+
+// Where the book holds a position and all its children, its score is the best of theirs: a book
+// whose scores were altered together, checksum and all, still disagrees with itself.
+const char* Book::checkConsistency(int tokens) const {
+    if (((levels_ >> tokens) & 1) == 0 || ((levels_ >> (tokens + 1)) & 1) == 0) return nullptr;
+    const Level& level = level_[static_cast<std::size_t>(tokens)];
+    int checked = 0;
+    const std::size_t tries = std::min<std::size_t>(level.count, kConsistencyTries);
+    for (std::size_t i = 0; i < tries && checked < kConsistencyChecks; ++i) {
+        const std::uint64_t w = entry(level.begin + i);
+        const Position p = *fromKey(w >> 6);
+        int best = -kCells;
+        bool complete = true;
+        for (int c = 0; c < kWidth && complete; ++c) {
+            if (!p.canPlay(c)) continue;
+            Position q = p;
+            q.play(c);
+            std::optional<int> s;
+            if (q.canWinNext())
+                s = winScore(q);
+            else if (q.nonLosingMoves() == 0)
+                s = -(kCells - q.nbMoves()) / 2;
+            else
+                s = findIn(tokens + 1, canonicalKey(q));
+            if (s)
+                best = std::max(best, -*s);
+            else
+                complete = false;
+        }
+        if (!complete) continue;
+        if (best != static_cast<int>(w & 63) - 32) return "scores contradictoires : livre abîmé";
+        ++checked;
+    }
+    return nullptr;
 }
 
 // Eight bytes are read for seven: the checksum always follows the last entry.
@@ -293,9 +298,32 @@ std::uint64_t Book::entry(std::size_t i) const {
     return le64(base() + offset_ + kEntrySize * i) & ((std::uint64_t{1} << (8 * kEntrySize)) - 1);
 }
 
-std::optional<int> Book::findIn(const Level& level, std::uint64_t key) const {
+const std::uint32_t* Book::directory(int tokens) const {
+    Directories& d = *directories_;
+    const auto t = static_cast<std::size_t>(tokens);
+    if (const std::uint32_t* ready = d.ready[t].load(std::memory_order_acquire)) return ready;
+    std::lock_guard lock(d.building);
+    if (const std::uint32_t* ready = d.ready[t].load(std::memory_order_relaxed)) return ready;
+    const Level& level = level_[t];
+    std::vector<std::uint32_t>& dir = d.of[t];
+    dir.assign((std::size_t{1} << (64 - level.shift)) + 1, 0);
+    std::size_t bucket = 0;
+    for (std::size_t i = 0; i < level.count; ++i) {
+        for (const std::size_t to = ((entry(level.begin + i) >> 6) * kMix) >> level.shift; bucket <= to;
+             ++bucket)
+            dir[bucket] = static_cast<std::uint32_t>(i);
+    }
+    for (; bucket < dir.size(); ++bucket)
+        dir[bucket] = static_cast<std::uint32_t>(level.count);
+    d.ready[t].store(dir.data(), std::memory_order_release);
+    return dir.data();
+}
+
+std::optional<int> Book::findIn(int tokens, std::uint64_t key) const {
+    const Level& level = level_[static_cast<std::size_t>(tokens)];
+    const std::uint32_t* dir = directory(tokens);
     const std::size_t bucket = (key * kMix) >> level.shift;
-    for (std::size_t i = level.directory[bucket], end = level.directory[bucket + 1]; i < end; ++i) {
+    for (std::size_t i = dir[bucket], end = dir[bucket + 1]; i < end; ++i) {
         const std::uint64_t w = entry(level.begin + i);
         if ((w >> 6) == key) return static_cast<int>(w & 63) - 32;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +61,7 @@ class Book {
     std::optional<int> find(const Position& p) const {
         const int n = p.nbMoves();
         if (((levels_ >> n) & 1) == 0) return std::nullopt; // no entry of that many tokens
-        return findIn(level_[static_cast<std::size_t>(n)], canonicalKey(p));
+        return findIn(n, canonicalKey(p));
     }
     // Bit n is set when the book holds positions of n tokens.
     std::uint64_t levels() const { return levels_; }
@@ -71,14 +74,24 @@ class Book {
   private:
     struct Level {
         std::size_t begin = 0, count = 0;
-        int shift = 64;                         // a key's bucket: (key * kMix) >> shift
-        std::vector<std::uint32_t> directory{}; // the first entry of each bucket, then count
+        int shift = 64; // a key's bucket: (key * kMix) >> shift
+    };
+    // The first entry of each bucket of a level, then its count: built at the level's first
+    // lookup, so that a program answers its first position without reading the whole book.
+    struct Directories {
+        std::mutex building;
+        std::array<std::atomic<const std::uint32_t*>, kCells + 1> ready{};
+        std::array<std::vector<std::uint32_t>, kCells + 1> of{};
     };
 
     Book() = default;
     std::uint64_t entry(std::size_t i) const;
-    std::optional<int> findIn(const Level& level, std::uint64_t key) const;
+    std::optional<int> findIn(int tokens, std::uint64_t key) const;
+    const std::uint32_t* directory(int tokens) const;
     static std::optional<Book> decode(Book b, std::size_t size, std::string* error, bool checkEntries);
+    const char* readLevels(std::size_t size);
+    const char* checkLevel(int tokens) const;
+    const char* checkConsistency(int tokens) const;
     const unsigned char* base() const {
         return owned_.empty() ? external_ : reinterpret_cast<const unsigned char*>(owned_.data());
     }
@@ -92,6 +105,7 @@ class Book {
     int maxMoves_ = -1;
     std::size_t size_ = 0;
     std::string path_;
+    std::unique_ptr<Directories> directories_ = std::make_unique<Directories>();
 };
 
 } // namespace aligno::solver

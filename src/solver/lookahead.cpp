@@ -1,5 +1,7 @@
 #include "solver/lookahead.h"
 
+#include "solver/move_order.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +15,6 @@ constexpr int kH1 = kHeight + 1;
 constexpr Bits kBottom = 0x0040810204081ULL;
 constexpr Bits kBoard = kBottom * ((Bits{1} << kHeight) - 1);
 constexpr Bits kEvenRows = kBottom * 0x15; // rows 0, 2, 4 from the bottom
-constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
 
 constexpr Bits cell(int col, int row) {
     return Bits{1} << (col * kH1 + row);
@@ -83,25 +84,15 @@ class Search {
         if (p.nbMoves() >= kCells - 2) return 0;
         if (depth == 0) return evaluate(p);
 
-        std::array<int, kWidth> cols{};
-        std::array<int, kWidth> rank{};
-        int count = 0;
+        MoveOrder order;
         for (int c : kColumnOrder) {
             const Bits move = next & Position::columnMask(c);
-            if (!move) continue;
-            const int r = p.threatsAfter(move);
-            int j = count++;
-            for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
-                rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
-                cols[static_cast<std::size_t>(j)] = cols[static_cast<std::size_t>(j - 1)];
-            }
-            rank[static_cast<std::size_t>(j)] = r;
-            cols[static_cast<std::size_t>(j)] = c;
+            if (move) order.add(c, p.threatsAfter(move));
         }
         int best = -2 * kSeenWin;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < order.size(); ++i) {
             Position q = p;
-            q.playBits(next & Position::columnMask(cols[static_cast<std::size_t>(i)]));
+            q.playBits(next & Position::columnMask(order[i]));
             const int s = -negamax(q, depth - 1, -beta, -alpha, ply + 1);
             if (s > best) {
                 best = s;

@@ -9,6 +9,8 @@ namespace aligno::solver {
 
 inline constexpr int kWidth = 7, kHeight = 6;
 inline constexpr int kCells = kWidth * kHeight;
+// No column: a best move not known, or not found yet.
+inline constexpr int kNoMove = kWidth;
 
 // A board of 7 columns of 6 rows as two bitboards. Bit 7 * col + row is the cell of column col
 // (0 on the left), row row (0 at the bottom); the seventh bit of each column stays empty so that
@@ -68,6 +70,11 @@ class Position {
     bool opponentHoldsByClaimEven() const {
         constexpr Bits oddRows = kBottom * 0x15, evenRows = kBottom * 0x2A; // rows 1, 3, 5 and 2, 4, 6
         return (possible() & evenRows) == 0 && !hasFour(current_ | (oddRows & ~mask_));
+    }
+    // The same, and the opponent makes four with the empty cells of rows 2, 4 and 6: it wins.
+    bool opponentWinsByClaimEven() const {
+        constexpr Bits evenRows = kBottom * 0x2A;
+        return hasFour((current_ ^ mask_) | (evenRows & ~mask_));
     }
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }

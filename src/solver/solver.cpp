@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "solver/book.h"
+#include "solver/move_order.h"
 
 namespace aligno::solver {
 
@@ -28,12 +31,14 @@ constexpr int kEtcUntil = 22;
 constexpr int kLocalFrom = 28;
 // Below this many tokens, a thread leaves for last a move that another thread is searching.
 constexpr int kDeferUntil = 20;
+// From this many tokens on, a move is checked for leaving the opponent no four to make.
+constexpr int kNoFourFrom = 30;
+// From this many tokens on, the root's null windows halve the range of scores left.
+constexpr int kHalveFrom = 29;
 // The helpers join a search once it has explored this many positions: waking them costs more
 // than a small search.
 constexpr std::uint64_t kParallelAfter = 8192;
 
-// Centre columns first: they take part in the most fours.
-constexpr std::array<int, kWidth> kColumnOrder{3, 2, 4, 1, 5, 0, 6};
 constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
     std::array<Position::Bits, kWidth> m{};
     for (int c = 0; c < kWidth; ++c)
@@ -44,13 +49,23 @@ Position::Bits column(int c) {
     return kColumnMasks[static_cast<std::size_t>(c)];
 }
 
+constexpr Position::Bits kFull = 0x0040810204081ULL * 0x3F;     // every cell of the board
+constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A; // rows 2, 4 and 6 from the bottom
+
 using Bound = TranspositionTable::Bound;
 using Entry = TranspositionTable::Entry;
 
 // One per thread, direct-mapped: nothing else reads it, so it needs no atomics.
 class LocalTable {
   public:
-    LocalTable() : slots_(new std::uint64_t[kSize]()) {}
+    // calloc maps a table this large afresh, already zero: a helper that never searches deep costs
+    // no page. The caller's thread's own is touched at once, so that its first search does not wait
+    // for the pages.
+    explicit LocalTable(bool touch)
+        : slots_(static_cast<std::uint64_t*>(std::calloc(kSize, sizeof(std::uint64_t)))) {
+        if (!slots_) throw std::bad_alloc();
+        if (touch) clear();
+    }
 
     Entry get(std::uint64_t key) const {
         const std::uint64_t w = slots_[index(key)];
@@ -69,7 +84,10 @@ class LocalTable {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
     }
 
-    std::unique_ptr<std::uint64_t[]> slots_;
+    struct Free {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint64_t[], Free> slots_;
 };
 
 // What the threads of one solver share while they search.
@@ -119,6 +137,7 @@ class Search {
     }
 
     void poll() {
+        table_.noteWork(1024);
         if (stop_.stop_requested() || shared_.settled.load(std::memory_order_relaxed) >= generation)
             throw Stopped{};
         if (nodes >= shareAfter) {
@@ -147,8 +166,8 @@ class Search {
             if (alpha >= beta) return beta;
         }
 
-        if (beta > 0 && p.opponentHoldsByClaimEven()) {
-            beta = 0;
+        if (beta > -1 && p.opponentHoldsByClaimEven()) {
+            beta = std::min(beta, p.opponentWinsByClaimEven() ? -1 : 0);
             if (alpha >= beta) return beta;
         }
 
@@ -174,7 +193,7 @@ class Search {
         bool flipped = false;
         const std::uint64_t key = canonical(p, &flipped);
         const bool local = n >= kLocalFrom;
-        int hint = 7;
+        int hint = kNoMove;
         const Entry e = local ? local_.get(key) : table_.get(key);
         if (e.bound != TranspositionTable::none) {
             if (e.bound == TranspositionTable::exact) return e.score;
@@ -186,17 +205,17 @@ class Search {
                 beta = e.score;
                 if (alpha >= beta) return beta;
             }
-            if (e.move != 7) hint = flipped ? kWidth - 1 - e.move : e.move;
+            if (e.move != kNoMove) hint = flipped ? kWidth - 1 - e.move : e.move;
         }
 
         // Fail-soft: a node that fails low stores the best value it saw, a tighter bound than
         // alpha, which spares work in the next null-window search.
         const int alpha0 = alpha;
-        int best = -kCells, bestCol = 7;
+        int best = -kCells, bestCol = kNoMove;
         Position::Bits rest = next;
         // Deep down, the table's best move is tried before the others are even ranked: it is
         // usually enough.
-        if (hint != 7 && n >= kEtcUntil && (next & column(hint))) {
+        if (hint != kNoMove && n >= kEtcUntil && (next & column(hint))) {
             const Position::Bits move = next & column(hint);
             Position q = p;
             q.playBits(move);
@@ -211,8 +230,6 @@ class Search {
         }
 
         // Moves sorted by the threats they create; the table's best move goes first.
-        std::array<int, kWidth> cols{};
-        std::array<int, kWidth> rank{};
         // The threats each move leaves are also what the child needs first.
         std::array<Position::Bits, kWidth> left{};
         std::array<Position::Bits, kWidth + 1> moves{};
@@ -226,22 +243,39 @@ class Search {
         }
         std::array<Position::Bits, kWidth + 1> threatCells;
         p.threatsCells(moves.data(), moveCount, threatCells.data());
-        int count = 0;
+        MoveOrder order;
         for (int k = 0; k < moveCount; ++k) {
             const int c = moveCols[static_cast<std::size_t>(k)];
-            const Position::Bits move = moves[static_cast<std::size_t>(k)];
             const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
-            left[static_cast<std::size_t>(c)] = cells & ~move;
-            const int r = c == hint ? 1000 : Position::popcount(cells);
-            int j = count++;
-            for (; j > 0 && rank[static_cast<std::size_t>(j - 1)] < r; --j) {
-                rank[static_cast<std::size_t>(j)] = rank[static_cast<std::size_t>(j - 1)];
-                cols[static_cast<std::size_t>(j)] = cols[static_cast<std::size_t>(j - 1)];
-            }
-            rank[static_cast<std::size_t>(j)] = r;
-            cols[static_cast<std::size_t>(j)] = c;
+            left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
+            order.add(c, c == hint ? 1000 : Position::popcount(cells));
         }
+        std::array<int, kWidth> cols = order.columns();
+        const int count = order.size();
 
+        // A move that leaves every column even, the opponent held by claim-even, holds at least the
+        // draw, and wins when the cells that claim-even gives the mover make four; only the column
+        // holding an odd count can do it, and only when it is the only one.
+        if (beta <= 1) {
+            const Position::Bits oddTops = p.possible() & kEvenRows;
+            if (oddTops && !(oddTops & (oddTops - 1)) && (next & oddTops)) {
+                Position q = p;
+                q.playBits(oddTops);
+                if (q.opponentHoldsByClaimEven()) {
+                    const int held = q.opponentWinsByClaimEven() ? 1 : 0;
+                    if (held >= beta) return held;
+                }
+            }
+        }
+        // A move after which the opponent can no longer win holds at least the draw. Early on,
+        // every move leaves it fours to make.
+        if (beta <= 0 && n >= kNoFourFrom) {
+            const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
+            for (int i = 0; i < count; ++i) {
+                const Position::Bits move = next & column(cols[static_cast<std::size_t>(i)]);
+                if (!Position::hasFour(opp | (empty & ~move))) return 0;
+            }
+        }
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         // Deeper, the subtrees are too small to repay the reads.
@@ -324,7 +358,11 @@ class Search {
 // The helpers wait for a root window, search it beside the caller's thread and stop as soon as
 // any thread has settled it; the first result found is the window's.
 struct Solver::Pool {
-    explicit Pool(int count) : threads(count), locals(static_cast<std::size_t>(count)) {}
+    explicit Pool(int count) : threads(count) {
+        locals.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            locals.emplace_back(i == 0);
+    }
     ~Pool() {
         {
             std::lock_guard lock(m);
@@ -487,13 +525,17 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     int max = (kCells + 1 - p.nbMoves()) / 2;
     try {
         // Null-window tests narrow [min, max]; probing near 0 and halfway to a win first settles
-        // the common small scores with cheap searches.
+        // the common small scores with cheap searches. Near the end the trees are small and the
+        // scores spread: plain halving does better there.
+        const bool halve = p.nbMoves() >= kHalveFrom;
         while (min < max) {
             window = min + (max - min) / 2;
-            if (window <= 0 && min / 2 < window)
-                window = min / 2;
-            else if (window >= 0 && max / 2 > window)
-                window = max / 2;
+            if (!halve) {
+                if (window <= 0 && min / 2 < window)
+                    window = min / 2;
+                else if (window >= 0 && max / 2 > window)
+                    window = max / 2;
+            }
             main.generation = ++pool.generations;
             if (main.parallel) pool.offer(*table_, b, p, window, main.generation, stop);
             int r;

@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "solver/position.h"
+
 namespace aligno::solver {
 
 // Bounds on exact scores, shared by every search thread of one solver (the deepest positions go to
-// each thread's own small table instead). An entry is one 64-bit word holding the whole key, so a
-// torn read cannot pair one position's key with another's value:
-//   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (7: none),
+// each thread's own small table instead). Only its first page is touched at construction, and the
+// part in use doubles each time the searches have explored as many positions as it has buckets:
+// a small search never waits for the kernel to find and clear pages it hardly needs (2 MiB each,
+// far longer when memory must be compacted for them), and a large one pays for its pages in
+// proportion to its work. Entries stored before the part in use grows are lost, never misread. An entry is
+// one 64-bit word holding the whole key, so a torn read cannot pair one position's key with another's value:
+//   bits 15..63 key, 11..14 work (log2 of the positions searched), 8..10 best column (kNoMove: none),
 //   6..7 bound, 0..5 score + 32.
 class TranspositionTable {
   public:
@@ -18,7 +24,7 @@ class TranspositionTable {
     struct Entry {
         int score = 0;
         Bound bound = none;
-        int move = 7;
+        int move = kNoMove;
     };
 
     // Throws std::bad_alloc when the memory cannot be reserved.
@@ -28,12 +34,26 @@ class TranspositionTable {
     TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     Entry get(std::uint64_t key) const {
-        const std::size_t b = bucket(key);
-        for (std::size_t i = 0; i < 2; ++i) {
-            const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
-            if ((w >> 15) == key && (w & 0xC0) != 0) return unpack(w);
+        const Entry e = probe(bucket(key), key);
+        if (e.bound != none || previous_.load(std::memory_order_relaxed) == 0) [[likely]]
+            return e;
+        return getFromBefore(key);
+    }
+
+    // The searches tell the table of the positions they explored, a batch at a time.
+    void noteWork(std::uint64_t positions) {
+        std::size_t in = inUse_.load(std::memory_order_relaxed);
+        if (in == buckets_ && previous_.load(std::memory_order_relaxed) == 0) return;
+        const std::uint64_t w = work_.fetch_add(positions, std::memory_order_relaxed) + positions;
+        if (in < buckets_ && w >= in) {
+            if (inUse_.compare_exchange_strong(in, std::min(buckets_, 2 * in), std::memory_order_relaxed)) {
+                previous_.store(in, std::memory_order_relaxed);
+                grownAt_.store(w, std::memory_order_relaxed);
+            }
+        } else if (in == buckets_ && w >= grownAt_.load(std::memory_order_relaxed) + 2 * buckets_) {
+            // By now the searches have stored again what they still need.
+            previous_.store(0, std::memory_order_relaxed);
         }
-        return {};
     }
 
     void prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + 2 * bucket(key)); }
@@ -52,7 +72,7 @@ class TranspositionTable {
             slot(2 * b + 1).store(word, std::memory_order_relaxed);
     }
 
-    // Only while no search uses the table.
+    // Only while no search uses the table; the whole table is in use afterwards.
     void clear();
 
     static std::uint64_t pack(std::uint64_t key, int score, Bound bound, int move, int work) {
@@ -66,10 +86,22 @@ class TranspositionTable {
     }
 
   private:
+    // Where the entry was stored before the part in use last grew.
+    Entry getFromBefore(std::uint64_t key) const;
+    Entry probe(std::size_t b, std::uint64_t key) const {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::uint64_t w = slot(2 * b + i).load(std::memory_order_relaxed);
+            if ((w >> 15) == key && (w & 0xC0) != 0) return unpack(w);
+        }
+        return {};
+    }
     std::size_t bucket(std::uint64_t key) const {
+        return bucket(key, inUse_.load(std::memory_order_relaxed));
+    }
+    static std::size_t bucket(std::uint64_t key, std::size_t buckets) {
         __extension__ using u128 = unsigned __int128;
         const std::uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>((static_cast<u128>(h) * buckets_) >> 64);
+        return static_cast<std::size_t>((static_cast<u128>(h) * buckets) >> 64);
     }
 
     std::atomic_ref<std::uint64_t> slot(std::size_t i) const {
@@ -77,6 +109,12 @@ class TranspositionTable {
     }
 
     std::size_t buckets_;
+    // The buckets in use, from the first; those in use before it last grew (0: none to look at);
+    // the positions explored since the table was made, and when it last grew.
+    std::atomic<std::size_t> inUse_{0};
+    std::atomic<std::size_t> previous_{0};
+    std::atomic<std::uint64_t> work_{0};
+    std::atomic<std::uint64_t> grownAt_{0};
     void* mapped_ = nullptr;
     std::size_t mappedBytes_ = 0;
     std::uint64_t* slots_ = nullptr;

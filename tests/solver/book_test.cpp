@@ -92,9 +92,13 @@ TEST(Book, SavedEntriesAreFoundForAPositionAndItsMirrorAtTheirTokenCountOnly) {
     EXPECT_EQ(Book::fromKey(at("11223").key())->key(), at("11223").key());
 }
 
-// Enough entries that every bucket of the lookup is used: each is found with its score, and the
-// positions left out are not.
-TEST(Book, EveryEntryOfALargeLevelIsFoundAndNoOther) {
+// Every position of 6 tokens worth an entry, every third one left out (in `absent`), with scores
+// that vary: enough entries that every bucket of the lookup is used.
+struct LargeLevel {
+    std::vector<std::uint64_t> words;
+    std::vector<Position> absent;
+};
+LargeLevel largeLevel() {
     std::vector<Position> level{Position{}};
     for (int n = 0; n < 6; ++n) {
         std::unordered_set<std::uint64_t> seen;
@@ -108,25 +112,46 @@ TEST(Book, EveryEntryOfALargeLevelIsFoundAndNoOther) {
             }
         level = std::move(next);
     }
-    std::vector<std::uint64_t> words;
-    std::vector<Position> absent;
+    LargeLevel l;
     for (const Position& p : level) {
         if (p.canWinNext() || p.nonLosingMoves() == 0) continue;
-        if (words.size() % 3 == 0 && absent.size() < words.size() / 2)
-            absent.push_back(p);
+        if (l.words.size() % 3 == 0 && l.absent.size() < l.words.size() / 2)
+            l.absent.push_back(p);
         else
-            words.push_back(Book::word(p, static_cast<int>(words.size() % 7) - 3));
+            l.words.push_back(Book::word(p, static_cast<int>(l.words.size() % 7) - 3));
     }
-    ASSERT_GT(words.size(), 4000u);
-    const auto book = Book::fromBytes(Book::encode(words), "large");
+    return l;
+}
+
+// The wrong scores and the absent positions found, over the whole level.
+std::size_t misreadings(const Book& book, const LargeLevel& l) {
+    std::size_t wrong = 0;
+    for (std::uint64_t w : l.words)
+        wrong += book.find(*Book::fromKey(w >> 6)) != scoreOf(w);
+    for (const Position& p : l.absent)
+        wrong += book.find(p).has_value();
+    return wrong;
+}
+
+TEST(Book, EveryEntryOfALargeLevelIsFoundAndNoOther) {
+    const LargeLevel l = largeLevel();
+    ASSERT_GT(l.words.size(), 4000u);
+    const auto book = Book::fromBytes(Book::encode(l.words), "large");
     ASSERT_TRUE(book);
-    std::size_t wrong = 0, extra = 0;
-    for (std::uint64_t w : words)
-        wrong += book->find(*Book::fromKey(w >> 6)) != scoreOf(w);
-    for (const Position& p : absent)
-        extra += book->find(p).has_value();
-    EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(extra, 0u);
+    EXPECT_EQ(misreadings(*book, l), 0u);
+}
+
+// A level's lookup is prepared at its first lookup: threads that all start looking at once, as
+// the search threads do, all read it whole.
+TEST(Book, ThreadsLookingUpAFreshLevelAtOnceAllFindItsEntries) {
+    const LargeLevel l = largeLevel();
+    const auto book = Book::fromBytes(Book::encode(l.words), "large");
+    ASSERT_TRUE(book);
+    std::vector<std::future<std::size_t>> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.push_back(std::async(std::launch::async, [&] { return misreadings(*book, l); }));
+    for (auto& t : threads)
+        EXPECT_EQ(t.get(), 0u);
 }
 
 // A damaged or foreign file is refused whole, never half-read.

@@ -284,6 +284,29 @@ TEST(Table, LargeTableCostsNoMemoryBeforeItIsUsed) {
     EXPECT_EQ(solver.solve(pos("2416615552")).score, 4);
 }
 
+// The part of the table in use grows with the searches' work: what was stored before it grew is
+// still found, and what is stored after it too.
+TEST(Table, EntriesStoredBeforeThePartInUseGrowsAreStillFound) {
+    TranspositionTable table(64);
+    std::vector<std::uint64_t> keys;
+    for (const char* moves : {"4453", "2416615552", "274552224131661", "1", "7777"})
+        keys.push_back(pos(moves).key());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        table.put(keys[i], static_cast<int>(i) - 2, TranspositionTable::lower, static_cast<int>(i), 1000);
+    table.noteWork(std::uint64_t{1} << 20); // more positions than the first part has buckets
+    const std::uint64_t later = pos("3333").key();
+    table.put(later, 7, TranspositionTable::exact, 3, 1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TranspositionTable::Entry e = table.get(keys[i]);
+        EXPECT_EQ(e.bound, TranspositionTable::lower) << i;
+        EXPECT_EQ(e.score, static_cast<int>(i) - 2) << i;
+        EXPECT_EQ(e.move, static_cast<int>(i)) << i;
+    }
+    EXPECT_EQ(table.get(later).score, 7);
+    EXPECT_EQ(table.get(later).bound, TranspositionTable::exact);
+    EXPECT_EQ(table.get(pos("12").key()).bound, TranspositionTable::none);
+}
+
 TEST(Table, TableBeyondTheAddressSpaceThrowsBadAlloc) {
     EXPECT_THROW(Solver(std::size_t{1} << 27, false), std::bad_alloc); // 128 TiB
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Where the tool reads from and writes to.
 enum class In { bytes, folder, closed };
-enum class Out { file, full, closed, firstLineThenClosed };
+enum class Out { file, full, closed, firstLineThenClosed, firstLineThenClosedPipeIgnored };
 
 struct Invocation {
     std::vector<std::string> args;
@@ -72,15 +72,19 @@ ToolRun run(const Invocation& c) {
         cmd += " >&-";
         break;
     case Out::firstLineThenClosed:
-        // With SIGPIPE ignored, the tool learns of the closed pipe from its next write only.
-        cmd = "trap '' PIPE; { " + cmd + "; echo $? >" + quoted(status) + "; } | head -n 1 >" + quoted(out);
+    case Out::firstLineThenClosedPipeIgnored:
+        // The reader leaves after one line; the tool's next write meets the closed pipe, with
+        // SIGPIPE as the tool inherits it (by default it kills a program that does not ignore it).
+        cmd = std::string(c.to == Out::firstLineThenClosedPipeIgnored ? "trap '' PIPE; " : "") + "{ " + cmd +
+              "; echo $? >" + quoted(status) + "; } | head -n 1 >" + quoted(out);
         break;
     }
     cmd = "unset ALIGNO_LIVRE; " + c.limits + cmd;
     ToolRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    if (c.to == Out::firstLineThenClosed) r.status = std::atoi(slurp(status).c_str());
+    if (c.to == Out::firstLineThenClosed || c.to == Out::firstLineThenClosedPipeIgnored)
+        r.status = std::atoi(slurp(status).c_str());
     r.out = slurp(out);
     r.err = slurp(err);
     std::filesystem::remove_all(dir);
@@ -263,6 +267,14 @@ TEST(Solveur, StopsAtTheFirstInputOrOutputError) {
          lost,
          In::bytes,
          Out::firstLineThenClosed},
+        {{"--threads", "1"},
+         many + "x\n",
+         kDeep + " -1\n",
+         3,
+         "aligno-solveur : écriture impossible sur la sortie standard (le lecteur a fermé le tube)\n",
+         lost,
+         In::bytes,
+         Out::firstLineThenClosedPipeIgnored},
         {{},
          "",
          "",
