@@ -1,5 +1,6 @@
 #include "window/board_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,6 +11,7 @@ BoardView::BoardView(const Grille& grille, Pictures& pictures, QWidget* parent)
     colWidths_.fill(DefaultColWidth);
     rowHeights_.fill(DefaultRowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     connect(&pictures_, &Pictures::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -52,6 +54,20 @@ void BoardView::paintEvent(QPaintEvent* event) {
             const QRect rect = cellRect(c, r);
             if (!rect.isEmpty() && event->rect().intersects(rect)) grilleDrawCell(painter, c, r, rect);
         }
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(qFloor(event->position().x()));
+    event->accept();
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event) {
+    click_.press(event);
+}
+
+// A click is a press and a release of the left button over the board, as on the token.
+void BoardView::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto x = click_.release(this, event)) emit clicked(*x);
 }
 
 void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect) {

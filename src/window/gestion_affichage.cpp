@@ -34,8 +34,8 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
 
 const QString texteStatut =
     QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
-// Shorter, to leave room for the analysis key, which is said only to those who may want it.
-const QString texteStatutAnalyse = QStringLiteral("Pointez la grille, cliquez sur le jeton · A : analyse");
+// Shorter, to leave room for the analysis key, which is said only to those who may want it, and the help.
+const QString texteStatutAnalyse = QStringLiteral("Cliquez dans une colonne · A : analyse · F1 : aide");
 
 void afficher(const Game& game, const Controls& ui) {
     ui.imverte->setVisible(game.offered(Colour::green));

@@ -113,7 +113,10 @@ void Tpal::buildLayout() {
 
     grilleVue = new BoardView(game_.grille, pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
-    grilleVue->setEnabled(false);
+    // The pointer over the board moves the token as over the panel, and a click in a column drops there.
+    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(x); });
+    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(x); });
 
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
         auto* b = new QPushButton(caption, client);
@@ -560,6 +563,13 @@ void Tpal::PaneljetonMouseMove(int X) {
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
     game_.jouer(pointedColumn());
+}
+
+// A click in a column, beside the token: the token goes over that column and is clicked, when one
+// is offered (not on the computer's or the partner's turn, nor during a fall).
+void Tpal::cliquerColonne(int X) {
+    PaneljetonMouseMove(X);
+    if (game_.offered(Colour::green) || game_.offered(Colour::red)) ImrougeClick();
 }
 
 } // namespace aligno

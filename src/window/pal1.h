@@ -57,6 +57,8 @@ class Tpal : public QMainWindow, private Controls {
     void btncoupprecClick(Tag tag);
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
+    // A click on the board or the panel at X, in the panel's coordinates.
+    void cliquerColonne(int X);
 
     // The session ends (a signal, the display gone, the session manager): the leave of an
     // accepted close with no question asked and no box shown, then the window closes.

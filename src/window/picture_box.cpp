@@ -19,16 +19,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
-    event->accept();
+    click_.press(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) emit clicked();
+    if (click_.release(this, event)) emit clicked();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

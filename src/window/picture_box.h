@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "window/click.h"
 #include "window/pictures.h"
 
 namespace aligno {
@@ -25,7 +26,7 @@ class PictureBox : public QWidget {
   private:
     Pictures& pictures_;
     Picture picture_;
-    bool pressed_ = false;
+    Click click_;
 };
 
 } // namespace aligno

@@ -116,8 +116,21 @@ void Window::clickMenu(QAction* item) {
     item->trigger();
 }
 
+int Window::columnWidth() const {
+    return ui.grilleVue->cellRect(2, 1).x() - ui.grilleVue->cellRect(1, 1).x();
+}
+
 void Window::pointAt(int column) {
-    QTest::mouseMove(ui.Paneljeton, QPoint((column - 1) * BoardView::DefaultColWidth + 20, 1));
+    const QRect cell = ui.grilleVue->cellRect(column, 1);
+    QTest::mouseMove(ui.Paneljeton, QPoint(cell.x() + cell.width() / 2, 1));
+    QCoreApplication::processEvents();
+}
+
+void Window::resizeClient(QSize client) {
+    const int menu = ui.MainMenu1->height();
+    pal->resize(client.width(), client.height() + menu);
+    QCoreApplication::processEvents();
+    waitUntil([&] { return pal->size() == QSize(client.width(), client.height() + menu); });
     QCoreApplication::processEvents();
 }
 
@@ -128,11 +141,10 @@ bool Window::offers() const {
 bool Window::dropIn(int column) {
     PictureBox* token = ui.imverte->isVisible() ? ui.imverte : ui.Imrouge;
     if (!token->isVisible()) return false;
-    const int left = (column - 1) * BoardView::DefaultColWidth;
     pointAt(column);
     // On X the pointer's move comes back from the server a moment later.
-    if (!waitUntil([&] { return token->x() == left; })) return false;
-    QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(20, 30));
+    if (!waitUntil([&] { return this->column() == column; })) return false;
+    QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(token->width() / 2, token->height() / 3));
     return true;
 }
 
@@ -157,7 +169,9 @@ std::string Window::board() const {
 }
 
 int Window::column() const {
-    return ui.imverte->x() / BoardView::DefaultColWidth + 1;
+    for (int c = 1; c <= 7; ++c)
+        if (ui.grilleVue->cellRect(c, 1).x() == ui.imverte->x()) return c;
+    return 0;
 }
 
 ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.window, &Tpal::cellChanged) {}

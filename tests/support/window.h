@@ -106,9 +106,15 @@ struct Window {
     bool dropIn(int column);
     bool offers() const;
     void clickPrev();
+    // Resizes the window so that its client area, under the menu bar, is `client`, and lets it lay
+    // itself out.
+    void resizeClient(QSize client);
+    // The width of one column of the board, on screen.
+    int columnWidth() const;
     void clickNext();
     // The board as seven-character rows, top to bottom.
     std::string board() const;
+    // The column (1 to 7) the offered token stands over.
     int column() const;
 };
 

@@ -84,7 +84,8 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(p.scoreR->pos(), QPoint(221, 438));
     EXPECT_EQ(p.btncoupprec->toolTip(), QStringLiteral("Coup précédent"));
     EXPECT_EQ(p.btncoupsuiv->toolTip(), QStringLiteral("Coup suivant"));
-    EXPECT_FALSE(p.grilleVue->isEnabled());
+    // The board takes clicks, never the keyboard's focus.
+    EXPECT_EQ(p.grilleVue->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(p.Label1->font().pixelSize(), 12);
     EXPECT_EQ(p.Paneljeton->font().pixelSize(), 13);
     EXPECT_TRUE(p.Paneljeton->font().bold());
