@@ -55,6 +55,9 @@ struct Controls {
     QAction* menanalyse = nullptr;
     QAction* mencontrastes = nullptr;
     AnalysisView* analyse = nullptr;
+    // The help, last before QUITTER.
+    QMenu* menaide = nullptr;
+    QAction* menaidejeu = nullptr;
 };
 
 // The status bar's text, and the one shown while a computer level or the analysis is on.

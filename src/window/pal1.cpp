@@ -28,6 +28,7 @@
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
+#include "window/help_window.h"
 #include "window/picture_box.h"
 #include "window/token_panel.h"
 
@@ -194,6 +195,12 @@ void Tpal::buildMenu() {
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
     connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
 
+    // A menu of its own, in reach in every phase: OPTIONS is not while a game runs.
+    menaide = new QMenu(tr("AIDE"), this);
+    MainMenu1->addMenu(menaide);
+    menaidejeu = menaide->addAction(tr("Aide"));
+    connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
+
     menbye = MainMenu1->addAction(QStringLiteral("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
 }
@@ -304,6 +311,8 @@ void Tpal::nameControls() {
         {menanalyse, "menanalyse"},
         {mencontrastes, "mencontrastes"},
         {analyse, "analyse"},
+        {menaide, "menaide"},
+        {menaidejeu, "menaidejeu"},
     };
     for (const auto& [control, name] : named)
         control->setObjectName(QString::fromLatin1(name));
@@ -404,49 +413,81 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
 }
 
-// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it;
+// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it, the
+// digits drop in their column; the history, a new game, the help and fullscreen by the usual keys;
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
+    const KeyCommand command = touches_.press(*event);
+    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
+    using W = KeyCommand::What;
+    switch (command.what) {
+    case W::copy:
         copier();
         return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
+    case W::paste:
         coller();
         return;
-    }
-    const bool offert = imverte->isVisible() || Imrouge->isVisible();
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
+    case W::left:
+    case W::right: {
         if (!offert) break;
-        const int vers = std::clamp(pointedColumn() + (event->key() == Qt::Key_Left ? -1 : 1), 1, 7);
+        const int vers = std::clamp(pointedColumn() + (command.what == W::left ? -1 : 1), 1, 7);
         PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
         return;
     }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        // A drop key held down drops one token, not one for each player in turn.
-        if (event->isAutoRepeat()) return;
-        if (!offert) break;
-        game_.jouer(pointedColumn());
+    case W::drop:
+        if (offert) game_.jouer(pointedColumn());
         return;
-    case Qt::Key_A:
+    case W::dropIn:
+        cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
+        return;
+    case W::back:
+        reculer();
+        return;
+    case W::forward:
+        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        return;
+    case W::newGame:
+        // As the menu item: held while a token falls, with its question.
+        if (choosable(mengo)) mengo->trigger();
+        return;
+    case W::help:
+        ouvrirAide();
+        return;
+    case W::fullScreen:
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return;
+    case W::leaveFullScreen:
+        if (!isFullScreen()) break;
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    case W::analysis:
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
         // reach while a game runs.
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        if (event->isAutoRepeat() || !game_.isSingleStation()) break;
+        if (!game_.isSingleStation()) break;
         game_.hold().submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
             retenirReglages();
         });
         return;
-    default:
+    case W::none:
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void Tpal::keyReleaseEvent(QKeyEvent* event) {
+    touches_.release(*event);
+    QMainWindow::keyReleaseEvent(event);
+}
+
+// One step back, as "<"; against the computer, back to the last position where the person is to
+// move, past the computer's answer.
+void Tpal::reculer() {
+    if (!game_.commands().previous) return;
+    btncoupprecClick(Tag::previousMove);
+    while (game_.computerPlaysRed() && game_.state.joueur == Colour::red && game_.commands().previous)
+        btncoupprecClick(Tag::previousMove);
 }
 
 bool Tpal::confirmerAbandon() {
@@ -516,6 +557,13 @@ void Tpal::coller() {
         }
         game_.rejouer(std::get<std::vector<int>>(lue), [this] { return confirmerAbandon(); });
     });
+}
+
+void Tpal::ouvrirAide() {
+    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    aide_->show();
+    aide_->raise();
+    aide_->activateWindow();
 }
 
 void Tpal::menbyeClick() {

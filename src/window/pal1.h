@@ -11,6 +11,7 @@
 #include "network/gestion_rezo.h"
 #include "platform/dialogs.h"
 #include "window/gestion_affichage.h"
+#include "window/key_input.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -26,6 +27,7 @@ namespace aligno {
 
 class AnalysisView;
 class BoardView;
+class HelpWindow;
 class Opponent;
 class TokenPanel;
 class PictureBox;
@@ -80,6 +82,7 @@ class Tpal : public QMainWindow, private Controls {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void buildLayout();
@@ -99,6 +102,9 @@ class Tpal : public QMainWindow, private Controls {
     void copier();
     void coller();
     bool confirmerAbandon();
+    void reculer();
+    // The help, in a window of its own beside the game.
+    void ouvrirAide();
     // The column (1 to 7) under the offered token.
     int pointedColumn() const;
 
@@ -107,6 +113,8 @@ class Tpal : public QMainWindow, private Controls {
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
+    KeyInput touches_;
+    HelpWindow* aide_ = nullptr;
 
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
