@@ -55,6 +55,7 @@ void AnalysisView::setComputing(const std::array<bool, Columns>& open) {
         marks_[c] = open[c] ? kComputing : QString();
     scores_.fill(std::nullopt);
     update();
+    emit marksShown(!empty());
 }
 
 void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scores, int nbMoves) {
@@ -63,13 +64,18 @@ void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scor
     for (std::size_t c = 0; c < Columns; ++c)
         marks_[c] = scores[c] ? markOf(*scores[c], nbMoves) : QString();
     update();
+    emit marksShown(!empty());
 }
 
 void AnalysisView::clear() {
+    // A sentence left on screen would speak of a mark no longer there.
+    if (!tip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tip_) QToolTip::hideText();
+    tip_.clear();
     if (empty()) return;
     marks_.fill(QString());
     scores_.fill(std::nullopt);
     update();
+    emit marksShown(false);
 }
 
 bool AnalysisView::computing() const {
@@ -122,6 +128,7 @@ bool AnalysisView::eventFilter(QObject* watched, QEvent* event) {
         if (!r.contains(at)) continue;
         const QString text = sentence(c);
         if (text.isEmpty()) return false;
+        tip_ = text;
         QToolTip::showText(help->globalPos(), text, parentWidget(), r.toAlignedRect().translated(pos()));
         return true;
     }

@@ -40,6 +40,10 @@ class AnalysisView : public QWidget {
     static QString markOf(int score, int nbMoves);
     static QString sentenceOf(int score, int nbMoves);
 
+  signals:
+    // Marks are shown, or none any more.
+    void marksShown(bool shown);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +52,8 @@ class AnalysisView : public QWidget {
     std::array<QString, Columns> marks_;
     std::array<std::optional<int>, Columns> scores_{};
     int nbMoves_ = 0;
+    // The sentence of the tooltip last shown: taken off with the marks.
+    QString tip_;
 };
 
 } // namespace aligno

@@ -236,6 +236,11 @@ void Tpal::buildOpponentMenu() {
     analyse = new AnalysisView(Paneljeton);
     analyse->raise();
     analyse->show();
+    // The arrow of the token offered ends above the marks.
+    connect(analyse, &AnalysisView::marksShown, this, [this](bool shown) {
+        imverte->setShortArrow(shown);
+        Imrouge->setShortArrow(shown);
+    });
 }
 
 // A command chosen while the window is busy runs once it is free, if its item can still be chosen
