@@ -491,7 +491,7 @@ void Tpal::keyReleaseEvent(QKeyEvent* event) {
 void Tpal::reculer() {
     if (!game_.commands().previous) return;
     btncoupprecClick(Tag::previousMove);
-    while (game_.computerPlaysRed() && game_.state.joueur == Colour::red && game_.commands().previous)
+    while (game_.computerPlaysRed() && game_.state().joueur == Colour::red && game_.commands().previous)
         btncoupprecClick(Tag::previousMove);
 }
 

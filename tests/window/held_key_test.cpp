@@ -90,7 +90,7 @@ TEST_P(HeldKey, AKeyHeldDownOnABusyMachineDropsOneToken) {
     pal.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&pal));
     QTest::keyClick(&pal, Qt::Key_N, Qt::ControlModifier); // COMMENCER
-    ASSERT_EQ(pal.game().state.etat, Phase::inPlay);
+    ASSERT_EQ(pal.game().state().etat, Phase::inPlay);
     SplitRepeats split;
     pal.installEventFilter(&split);
     {
@@ -101,7 +101,7 @@ TEST_P(HeldKey, AKeyHeldDownOnABusyMachineDropsOneToken) {
         QTest::qWait(300);
     }
     QTest::qWait(500);
-    EXPECT_EQ(pal.game().state.poscoup, 1) << "tokens dropped by one press of " << GetParam();
+    EXPECT_EQ(pal.game().state().poscoup, 1) << "tokens dropped by one press of " << GetParam();
     RecordProperty("repeatsAsNewPresses", split.count);
     std::printf("repeats that came as new presses: %d\n", split.count);
 }
