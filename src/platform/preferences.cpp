@@ -15,6 +15,7 @@ const QString clePseudoRouges = QStringLiteral("monoposte/pseudoRouges");
 const QString cleNiveau = QStringLiteral("monoposte/adversaire");
 const QString cleAnalyse = QStringLiteral("options/analyse");
 const QString cleContrastes = QStringLiteral("options/jetonsContrastes");
+const QString cleTaille = QStringLiteral("fenetre/taille");
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -40,6 +41,18 @@ std::optional<bool> boolean(const QSettings& s, const QString& key) {
     return std::nullopt;
 }
 
+// "largeur x hauteur", each from 1 to a size no screen has.
+std::optional<QSize> taille(const QSettings& s) {
+    const auto t = text(s, cleTaille);
+    if (!t) return std::nullopt;
+    const QStringList parts = t->split(u'x');
+    if (parts.size() != 2) return std::nullopt;
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    if (!okW || !okH || w < 1 || h < 1 || w > 30000 || h > 30000) return std::nullopt;
+    return QSize(w, h);
+}
+
 std::optional<int> niveau(const QSettings& s) {
     const auto t = text(s, cleNiveau);
     for (int i = 0; t && i < niveauxPreferences; ++i)
@@ -57,8 +70,8 @@ Preferences loadPreferences(const QString& file) {
     if (file.isEmpty()) return {};
     const QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return {};
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s), boolean(s, cleAnalyse),
-            boolean(s, cleContrastes)};
+    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),
+            boolean(s, cleAnalyse),    boolean(s, cleContrastes),  taille(s)};
 }
 
 void savePreferences(const QString& file, const Preferences& p) {
@@ -78,6 +91,8 @@ void savePreferences(const QString& file, const Preferences& p) {
     };
     putBool(cleAnalyse, p.analyse);
     putBool(cleContrastes, p.jetonsContrastes);
+    if (p.taille && p.taille->isValid())
+        s.setValue(cleTaille, QStringLiteral("%1x%2").arg(p.taille->width()).arg(p.taille->height()));
     s.sync();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -12,6 +13,8 @@ struct Preferences {
     // 0 two players, 1 to 4 the computer's levels from débutant to parfait.
     std::optional<int> niveau;
     std::optional<bool> analyse, jetonsContrastes;
+    // The main window's size, without its frame.
+    std::optional<QSize> taille = std::nullopt;
     bool operator==(const Preferences&) const = default;
 };
 

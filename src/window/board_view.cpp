@@ -25,6 +25,13 @@ void BoardView::setRowHeight(int r, int height) {
     update();
 }
 
+void BoardView::setScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    update();
+}
+
+// At a scale, each edge lies where the laid-out edge does, rounded: the cells stay joined.
 QRect BoardView::cellRect(int c, int r) const {
     int x = 0;
     for (int i = 0; i < c; ++i)
@@ -32,7 +39,8 @@ QRect BoardView::cellRect(int c, int r) const {
     int y = 0;
     for (int j = 0; j < r; ++j)
         y += rowHeights_[static_cast<std::size_t>(j)] + GridLineWidth;
-    return QRect(x, y, colWidth(c), rowHeight(r));
+    const auto at = [&](int v) { return qRound(v * scale_); };
+    return QRect(QPoint(at(x), at(y)), QPoint(at(x + colWidth(c)) - 1, at(y + rowHeight(r)) - 1));
 }
 
 void BoardView::repaintCell(int c, int r) {
@@ -87,9 +95,9 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
         painter.fillRect(rect, Qt::white);
         return;
     }
-    // The picture tiles from the grid's top-left corner, one whole copy per 47-pixel cell.
-    const QPixmap& tile = pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF());
-    painter.drawTiledPixmap(rect, tile, QPoint(rect.x() % DefaultColWidth, rect.y() % DefaultRowHeight));
+    // The picture tiles from the grid's top-left corner, one whole copy per cell.
+    painter.drawPixmap(rect.topLeft(),
+                       pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF(), rect.size()));
     if (lastMove_ == QPoint(ACol, ARow)) drawLastMoveMark(painter, rect);
 }
 
@@ -99,9 +107,9 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
 void BoardView::drawLastMoveMark(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2.5));
+    painter.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2.5 * scale_));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect).center(), 20.75, 20.75);
+    painter.drawEllipse(QRectF(rect).center(), 20.75 * scale_, 20.75 * scale_);
     painter.restore();
 }
 

@@ -27,6 +27,8 @@ class BoardView : public QWidget {
     void setRowHeight(int r, int height);
     int colWidth(int c) const { return colWidths_.at(static_cast<std::size_t>(c)); }
     int rowHeight(int r) const { return rowHeights_.at(static_cast<std::size_t>(r)); }
+    // The window's scale: the laid-out widths and heights times this.
+    void setScale(double scale);
     QRect cellRect(int c, int r) const;
     void repaintCell(int c, int r);
 
@@ -56,6 +58,7 @@ class BoardView : public QWidget {
     // The picture the brush holds: an unknown code paints with the one used last.
     std::optional<Picture> brush_;
     std::optional<QPoint> lastMove_;
+    double scale_ = 1;
     Click click_;
 };
 

@@ -14,11 +14,10 @@ namespace aligno {
 
 namespace {
 
-// A label as wide as its text, at the height the layout gives every label.
+// A label as wide as its text, at the height the layout gives it.
 void setCaption(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
-    label->setFixedHeight(14);
 }
 
 void showPseudo(QLabel* label, const Game& game, Colour c) {

@@ -30,6 +30,7 @@
 #include "window/gestion_affichage.h"
 #include "window/help_window.h"
 #include "window/picture_box.h"
+#include "window/scaled_layout.h"
 #include "window/token_panel.h"
 
 namespace aligno {
@@ -72,6 +73,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
+    mise_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, this, [this](int c, int r, const QString& code) {
         grilleVue->repaintCell(c, r);
@@ -94,44 +96,47 @@ Tpal::~Tpal() = default;
 void Tpal::buildLayout() {
     setWindowTitle(QStringLiteral("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
-    setFont(makeFont(msSansSerif, 11));
-
     auto* client = new QWidget(this);
-    client->setFixedSize(365, 476);
     setCentralWidget(client);
+    mise_ = new ScaledLayout(this, client);
+    mise_->scaleFont(this, makeFont(msSansSerif, 11));
 
-    const auto image = [&](Picture picture, QWidget* parent, int left, int top, int width, int height) {
+    const auto image = [&](Picture picture, QWidget* parent, QRect at) {
         auto* box = new PictureBox(pictures_, picture, parent);
-        box->setGeometry(left, top, width, height);
+        mise_->place(box, at);
+        mise_->onScale([box](double s) { box->setScale(s); });
         box->hide();
         return box;
     };
 
     Paneljeton = new TokenPanel(client);
-    Paneljeton->setGeometry(17, 9, 329, 77);
-    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+    mise_->place(Paneljeton, {17, 9, 329, 77});
+    mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this,
+            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
 
-    Imrouge = image(Picture::Imrouge, Paneljeton, 0, 4, 47, 74);
-    imverte = image(Picture::imverte, Paneljeton, 0, 4, 47, 74);
+    Imrouge = image(Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(Picture::imverte, Paneljeton, {0, 4, 47, 74});
     for (PictureBox* token : {Imrouge, imverte}) {
         token->setCursor(Qt::PointingHandCursor);
         connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
     }
-    imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
-    imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
+    imjetonV = image(Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
 
     grilleVue = new BoardView(game_.grille(), pictures_, client);
-    grilleVue->setGeometry(17, 91, 329, 282);
+    mise_->place(grilleVue, {17, 91, 329, 282});
+    mise_->onScale([this](double s) { grilleVue->setScale(s); });
     // The pointer over the board moves the token as over the panel, and a click in a column drops there.
-    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
-    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(x); });
-    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(x); });
+    connect(grilleVue, &BoardView::pointerMoved, this,
+            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
 
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag tag) {
         auto* b = new QPushButton(caption, client);
-        b->setGeometry(left, 385, 33, 33);
-        b->setFont(makeFont(msSansSerif, 24));
+        mise_->place(b, {left, 385, 33, 33});
+        mise_->scaleFont(b, makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -141,19 +146,16 @@ void Tpal::buildLayout() {
     btncoupprec = button(QStringLiteral("<"), QStringLiteral("Coup précédent"), 273, Tag::previousMove);
     btncoupsuiv = button(QStringLiteral(">"), QStringLiteral("Coup suivant"), 313, Tag::nextMove);
 
-    const auto label = [&](const QString& text, int left, int top) {
+    const auto label = [&](const QString& text, int left, int top, int minimumWidth = 0) {
         auto* l = new QLabel(text, client);
         // A pseudo is shown as typed, never read as markup.
         l->setTextFormat(Qt::PlainText);
-        l->setFont(makeFont(tahoma, 12));
-        l->move(left, top);
-        l->adjustSize();
-        l->setFixedHeight(14);
+        mise_->scaleFont(l, makeFont(tahoma, 12));
+        mise_->placeLabel(l, {left, top}, 14, minimumWidth);
         return l;
     };
-    Label1 = label(QStringLiteral("Jetons      Score"), 151, 397);
-    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
-    iminiat1 = image(Picture::iminiat1, client, 118, 417, 17, 36);
+    Label1 = label(QStringLiteral("Jetons      Score"), 151, 397, 91);
+    iminiat1 = image(Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
     pseudoV = label(QString(), 25, 418);
     pseudoR = label(QString(), 25, 437);
@@ -166,7 +168,7 @@ void Tpal::buildLayout() {
 
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setFixedHeight(19);
+    StatusBar->setFixedHeight(ScaledLayout::statusHeight);
     labelstatut = new QLabel(texteStatut);
     labelstatut->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(labelstatut, 1);
@@ -174,7 +176,6 @@ void Tpal::buildLayout() {
     for (QWidget* w : client->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Tpal::buildMenu() {
@@ -204,8 +205,9 @@ void Tpal::buildMenu() {
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
     connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
 
-    // A menu of its own, in reach in every phase: OPTIONS is not while a game runs.
-    menaide = new QMenu(tr("AIDE"), this);
+    // A menu of its own, in reach in every phase: OPTIONS is not while a game runs. "?", as help
+    // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
+    menaide = new QMenu(tr("?"), this);
     MainMenu1->addMenu(menaide);
     menaidejeu = menaide->addAction(tr("Aide"));
     connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
@@ -243,6 +245,8 @@ void Tpal::buildOpponentMenu() {
     });
 
     analyse = new AnalysisView(Paneljeton);
+    mise_->place(analyse, {0, 0, 329, 77});
+    mise_->onScale([this](double s) { analyse->setScale(s); });
     analyse->raise();
     analyse->show();
     // The arrow of the token offered ends above the marks.
@@ -351,15 +355,32 @@ void Tpal::placeOnScreen() {
         move(laidOut);
         return;
     }
-    layout()->activate();
     // Not shown yet, the window has no frame: room for a window manager's, whose title bars run up
     // to about 40 pixels.
     const QMargins cadre(4, 40, 4, 4);
-    move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
+    // The size it had when it was last closed, or the laid-out one; smaller where the screen's free
+    // area is, down to the smallest scale.
+    const QRect libre = ecran->availableGeometry();
+    const std::optional<QSize> retenue = reglagesLus().taille;
+    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
+    const QSize place = libre.size().shrunkBy(cadre);
+    if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
+        const double echelle = std::max(ScaledLayout::minimumScale, mise_->scaleOf(place));
+        voulue = voulue.boundedTo(mise_->windowSize(echelle)).expandedTo(minimumSize());
+    }
+    resize(voulue);
+    layout()->activate();
+    move(placeInside(libre, size().grownBy(cadre), laidOut));
+}
+
+// Read once: the window's place and the choices of play come from the same reading of the file.
+const Preferences& Tpal::reglagesLus() {
+    if (!reglages_) reglages_ = loadPreferences(options_.reglages);
+    return *reglages_;
 }
 
 void Tpal::reprendreReglages() {
-    const Preferences p = loadPreferences(options_.reglages);
+    const Preferences p = reglagesLus();
     if (p.niveau) game_.choisirAdversaire(static_cast<Choice>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     // The computer's name stays on red while it plays.
@@ -377,8 +398,15 @@ void Tpal::retenirReglages() {
                      game_.analysisShown(), pictures_.contrasted()});
 }
 
+// The window's size, out of fullscreen, for the next run.
+void Tpal::retenirTaille() {
+    Preferences p;
+    p.taille = isFullScreen() || isMaximized() ? normalGeometry().size() : size();
+    savePreferences(options_.reglages, p);
+}
+
 int Tpal::pointedColumn() const {
-    return imverte->x() / BoardView::DefaultColWidth + 1;
+    return mise_->base(imverte).x() / BoardView::DefaultColWidth + 1;
 }
 
 bool Tpal::FormCloseQuery() {
@@ -399,6 +427,7 @@ void Tpal::quitterSession() {
 
 void Tpal::closeEvent(QCloseEvent* event) {
     if (sessionFinie_) {
+        retenirTaille();
         event->accept();
         return;
     }
@@ -411,6 +440,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
     opponent_->cancelMove();
     if (FormCloseQuery()) {
         partner_->stop();
+        retenirTaille();
         event->accept();
     } else {
         event->ignore();
@@ -604,12 +634,13 @@ void Tpal::btncoupprecClick(Tag tag) {
     game_.parcourir(tag == Tag::nextMove);
 }
 
+// X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < Paneljeton->width() - 2) {
+    if (X < mise_->base(Paneljeton).width() - 2) {
         const int L =
             (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-        Imrouge->move(L, Imrouge->y());
-        imverte->move(L, imverte->y());
+        mise_->setBaseLeft(Imrouge, L);
+        mise_->setBaseLeft(imverte, L);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "platform/dialogs.h"
+#include "platform/preferences.h"
 #include "window/gestion_affichage.h"
 #include "window/key_input.h"
 #include "window/pictures.h"
@@ -27,6 +28,7 @@ namespace aligno {
 class AnalysisView;
 class BoardView;
 class HelpWindow;
+class ScaledLayout;
 class Opponent;
 class TokenPanel;
 class PictureBox;
@@ -97,6 +99,8 @@ class Tpal : public QMainWindow, private Controls {
     // The choices of single-station play remembered from the last run, and remembering them.
     void reprendreReglages();
     void retenirReglages();
+    void retenirTaille();
+    const Preferences& reglagesLus();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -113,6 +117,8 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
     KeyInput touches_;
+    ScaledLayout* mise_ = nullptr;
+    std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
 
     bool sessionFinie_ = false;

@@ -80,7 +80,8 @@ Ui::Ui(Tpal& w)
       menanalyse(named<QAction>(w, "menanalyse")), mencontrastes(named<QAction>(w, "mencontrastes")),
       analyse(named<AnalysisView>(w, "analyse")) {}
 
-Window::Window(const WindowOptions& options, QPoint at) : pal(openWindow(options, dialogs)), ui(*pal) {
+Window::Window(const WindowOptions& options, QPoint at)
+    : pal(openWindow(options, dialogs)), ui(*pal), menuHeight(ui.MainMenu1->sizeHint().height()) {
     // The pointer is moved on the screen: the window must be where the moves are aimed.
     pal->move(at);
     pal->show();
@@ -127,11 +128,13 @@ void Window::pointAt(int column) {
     QCoreApplication::processEvents();
 }
 
-void Window::resizeClient(QSize client) {
-    const int menu = ui.MainMenu1->height();
-    pal->resize(client.width(), client.height() + menu);
-    QCoreApplication::processEvents();
-    waitUntil([&] { return pal->size() == QSize(client.width(), client.height() + menu); });
+QSize Window::sizeAt(double scale) const {
+    return {qRound(365 * scale), qRound((476 + 19 + menuHeight) * scale)};
+}
+
+void Window::resizeTo(QSize size) {
+    pal->resize(size);
+    waitUntil([&] { return pal->size() == size; });
     QCoreApplication::processEvents();
 }
 

@@ -97,6 +97,8 @@ struct Window {
     std::unique_ptr<Tpal> pal;
     Ui ui;
     bool exposed = false;
+    // The menu bar's height at the laid-out size.
+    int menuHeight = 0;
 
     // What a person can reach: a shown, enabled item, in the menu bar or in a menu opened through
     // shown, enabled items, all of it under an enabled menu bar.
@@ -107,9 +109,10 @@ struct Window {
     bool dropIn(int column);
     bool offers() const;
     void clickPrev();
-    // Resizes the window so that its client area, under the menu bar, is `client`, and lets it lay
-    // itself out.
-    void resizeClient(QSize client);
+    // The window's size for its laid-out client area times `scale`, as it opens at a scale of 1.
+    QSize sizeAt(double scale) const;
+    // Resizes the window to `size` and lets it lay itself out.
+    void resizeTo(QSize size);
     // The width of one column of the board, on screen.
     int columnWidth() const;
     void clickNext();

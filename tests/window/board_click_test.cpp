@@ -35,10 +35,12 @@ struct Where {
     int row; // 0: on the panel, in its lower half beside the token
 };
 
-class ClickInAColumn : public ::testing::TestWithParam<QSize> {
+// At the laid-out size, twice it, a scale that is no simple fraction of it, and the smallest.
+class ClickInAColumn : public ::testing::TestWithParam<double> {
   protected:
     void SetUp() override {
-        if (GetParam().isValid()) w.resizeClient(GetParam());
+        if (GetParam() != 1) w.resizeTo(w.sizeAt(GetParam()));
+        ASSERT_NEAR(p.grilleVue->width(), 329 * GetParam(), 1);
         w.clickMenu(p.mengo);
     }
     void click(const Where& at) {
@@ -92,7 +94,7 @@ TEST_P(ClickInAColumn, AClickInAFullColumnDropsNothing) {
     EXPECT_TRUE(w.offers());
 }
 
-INSTANTIATE_TEST_SUITE_P(LaidOutSize, ClickInAColumn, ::testing::Values(QSize()));
+INSTANTIATE_TEST_SUITE_P(Scales, ClickInAColumn, ::testing::Values(1.0, 2.0, 1.37, 0.8));
 
 // A click on the computer's turn, before a game, after it: nothing.
 TEST(ClickInAColumnRefused, NothingDropsWhenNoTokenIsOffered) {

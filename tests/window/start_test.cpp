@@ -34,7 +34,7 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     QStringList bar;
     for (QAction* a : p.MainMenu1->actions())
         bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "AIDE", "QUITTER"}));
+    EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "?", "QUITTER"}));
     EXPECT_TRUE(p.menmonoposte->isChecked());
     EXPECT_FALSE(p.menreseau->isChecked());
     EXPECT_TRUE(p.menvertsdab->isChecked());
