@@ -9,11 +9,6 @@ namespace aligno {
 
 namespace {
 
-const QString fourteenBlanks = QStringLiteral("              ");
-// At an earlier position where the computer is to move, which it plays only at the latest one.
-const QString avancezOuReculez = QStringLiteral("Avancez avec > ou reculez avec <");
-const QString avancez = QStringLiteral("Avancez avec >");
-
 QString pseudoLine(const QStringList& liste, qsizetype i) {
     return i < liste.size() ? liste.at(i).left(10) : QString();
 }
@@ -59,8 +54,16 @@ void Game::setPseudoBold(Colour c, bool bold) {
     if (assign(c == Colour::green ? pseudoVBold_ : pseudoRBold_, bold)) touch();
 }
 
-void Game::setCaption(const QString& text) {
-    if (assign(caption_, text)) touch();
+void Game::setCaption(Caption caption) {
+    if (assign(caption_, caption)) touch();
+}
+
+Caption Game::caption() const {
+    const GameState& s = state_;
+    if (!computerPlaysRed() || s.etat != Phase::inPlay || s.joueur != Colour::red) return caption_;
+    // The computer plays only the latest position: at an earlier one, the player is told where to go.
+    if (s.poscoup == nbcoups(s)) return {Caption::Says::patientez};
+    return {s.poscoup > 1 ? Caption::Says::avancezOuReculez : Caption::Says::avancez};
 }
 
 void Game::setMarker(Colour c) {
@@ -287,12 +290,9 @@ void Game::affichercontexte(Phase phase) {
         c.goCommencer = true;
         c.go = true;
         c.options = true;
-        if (state_.joueur == Colour::green) {
-            marker_ = Colour::green;
-            caption_ = fourteenBlanks + pseudoV_ + QStringLiteral("  COMMENCE");
-        } else if (state_.joueur == Colour::red) {
-            marker_ = Colour::red;
-            caption_ = fourteenBlanks + pseudoR_ + QStringLiteral("  COMMENCE");
+        if (state_.joueur == Colour::green || state_.joueur == Colour::red) {
+            marker_ = state_.joueur;
+            caption_ = {Caption::Says::commence, state_.joueur};
         }
         c.previous = false;
         c.next = false;
@@ -302,7 +302,7 @@ void Game::affichercontexte(Phase phase) {
         c.goCommencer = false;
         if (isSingleStation()) {
             c.go = true;
-            caption_.clear();
+            caption_ = {};
         } else {
             c.go = false;
             // A players file changed from outside may hold fewer than two lines: the missing
@@ -336,12 +336,6 @@ void Game::afficherjetons() {
     };
     offreV_ = offert(Colour::green);
     offreR_ = offert(Colour::red) && !computerPlaysRed();
-    const bool ordinateurEnArriere =
-        computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red && !aJour;
-    if (ordinateurEnArriere)
-        caption_ = s.poscoup > 1 ? avancezOuReculez : avancez;
-    else if (caption_ == avancezOuReculez || caption_ == avancez)
-        caption_.clear();
     touch();
     touchPosition();
 }
@@ -355,7 +349,7 @@ void Game::majboutons() {
 
 void Game::majpatientez() {
     const bool attend = state_.joueur != state_.macouleur || (transport_ && transport_->attendFini());
-    setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
+    setCaption({attend ? Caption::Says::patientez : Caption::Says::nothing});
 }
 
 void Game::affichernbjetons() {
@@ -461,7 +455,7 @@ void Game::testfinpartie() {
 void Game::afficherresultat(Outcome code) {
     GameState& s = state_;
     if (code == Outcome::draw) {
-        caption_ = QStringLiteral("EGALITE");
+        caption_ = {Caption::Says::egalite};
     } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
@@ -469,7 +463,7 @@ void Game::afficherresultat(Outcome code) {
                 grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
         const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
-        caption_ = fourteenBlanks + pseudo(gagnant) + QStringLiteral("  GAGNE");
+        caption_ = {Caption::Says::gagne, gagnant};
         marker_ = gagnant;
         if (s.comptescore) ++(gagnant == Colour::green ? scoreV_ : scoreR_);
     }

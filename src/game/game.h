@@ -55,6 +55,24 @@ class Transport {
     virtual QStringList connectes() const = 0;
 };
 
+// What the panel above the board says: the display writes it out, with the pseudo of `who` where
+// the text names a player.
+struct Caption {
+    enum class Says : std::uint8_t {
+        nothing,
+        commence,         // who starts the next game
+        gagne,            // who won
+        egalite,          // a draw
+        patientez,        // the other player, the computer or the partner, is to move
+        attente,          // waiting for a partner
+        avancezOuReculez, // the computer is to move at a later position than the one shown
+        avancez,          // the same, at the first move
+    };
+    Says says = Says::nothing;
+    Colour who = Colour::noColour;
+    bool operator==(const Caption&) const = default;
+};
+
 // Whether a command can be chosen now, and what NOUVELLE PARTIE says.
 struct Commands {
     bool contexte = true;
@@ -99,7 +117,8 @@ class Game : public QObject {
     bool pseudoBold(Colour c) const { return c == Colour::green ? pseudoVBold_ : pseudoRBold_; }
     int score(Colour c) const { return c == Colour::green ? scoreV_ : scoreR_; }
     int nbJetons(Colour c) const { return c == Colour::green ? nbjetonsV_ : nbjetonsR_; }
-    const QString& caption() const { return caption_; }
+    // While the computer is to move, the panel says so; else what the game's routines last set.
+    Caption caption() const;
     // The colour marker beside the panel's caption; noColour for none.
     Colour marker() const { return marker_; }
     // The token of that colour is offered for a drop.
@@ -112,7 +131,7 @@ class Game : public QObject {
 
     void setPseudo(Colour c, const QString& text);
     void setPseudoBold(Colour c, bool bold);
-    void setCaption(const QString& text);
+    void setCaption(Caption caption);
     void setMarker(Colour c);
     void setCommands(const Commands& commands);
     void setMode(Mode m);
@@ -227,7 +246,7 @@ class Game : public QObject {
     bool pseudoVBold_ = false, pseudoRBold_ = false;
     int scoreV_ = 0, scoreR_ = 0;
     int nbjetonsV_ = 21, nbjetonsR_ = 21;
-    QString caption_;
+    Caption caption_;
     Colour marker_ = Colour::noColour;
     bool offreV_ = false, offreR_ = false;
     Commands commands_;

@@ -1,5 +1,6 @@
 #include "network/gestion_rezo.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -16,6 +17,23 @@ namespace aligno {
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Aligno", text);
+}
+
+// Why network play ends here, above the line that says where the player now is.
+QString monoposteActive(const QString& pourquoi) {
+    return pourquoi + crlf + tr("Mode monoposte activé");
+}
+
+QString partieEnCours() {
+    return monoposteActive(tr("Une partie réseau est déjà en cours"));
+}
+
+QString titreConnection() {
+    return tr("Connection");
+}
 
 QStringList toQt(const std::vector<std::string>& lignes) {
     QStringList liste;
@@ -136,14 +154,12 @@ void NetworkPlay::invalidData() {
         ligneInscrite = 0;
         leave(mienne, false);
     }
-    backToSingleStation(QStringLiteral("Les données réseau sont invalides") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
+    backToSingleStation(monoposteActive(QStringLiteral("Les données réseau sont invalides")));
 }
 
 void NetworkPlay::notAnswering() {
     if (ligneInscrite != 0) ligneLaissee_ = ownLine();
-    backToSingleStation(QStringLiteral("Le dossier partagé ne répond pas") + crlf +
-                        QStringLiteral("Mode monoposte activé"));
+    backToSingleStation(monoposteActive(QStringLiteral("Le dossier partagé ne répond pas")));
 }
 
 // The share answers again: the partner, still waiting, learns that this copy has gone.
@@ -232,7 +248,7 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            QStringLiteral("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+        reponse = dialogs_().inputBox(titreConnection(), invite, QString());
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -246,7 +262,7 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
                            QStringLiteral("Vous avez les rouges") + crlf +
                            QStringLiteral("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(QStringLiteral("Connection"), invite, QString());
+        const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
         if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
@@ -259,9 +275,9 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 void NetworkPlay::connecter() {
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
-        backToSingleStation(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
-                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)") +
-                            crlf + QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(
+            monoposteActive(QStringLiteral("Jeu en réseau impossible : le dossier du programme est inconnu") +
+                            crlf + QStringLiteral("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
     QStringList lu;
@@ -269,8 +285,7 @@ void NetworkPlay::connecter() {
     for (;;) {
         const protocol::Arrival arrivee = protocol::onReseau(lu);
         if (arrivee == protocol::Arrival::full) {
-            backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                                QStringLiteral("Mode monoposte activé"));
+            backToSingleStation(partieEnCours());
             return;
         }
         const bool rejoindre = arrivee == protocol::Arrival::join;
@@ -347,7 +362,7 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption(QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+    game_.setCaption({Caption::Says::attente});
 }
 
 void NetworkPlay::TimerRezoTimer() {
@@ -369,7 +384,7 @@ void NetworkPlay::TimerRezoTimer() {
         dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
                                QStringLiteral("Vous pouvez commencer la partie") + crlf +
                                QStringLiteral("Vous avez les verts"));
-        game_.setCaption(QString());
+        game_.setCaption({});
         game_.apparier(Colour::green);
         majtimerjeu();
         return;
@@ -389,8 +404,7 @@ void NetworkPlay::TimerRezoTimer() {
     case protocol::Waiting::full:
         TimerRezo->stop();
         ligneInscrite = 0;
-        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                            QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(partieEnCours());
         return;
     }
 }
@@ -476,8 +490,7 @@ bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
         return enregistrer(cheminConnectes(), attendu_);
     case protocol::Paired::placeTaken:
         ligneInscrite = 0;
-        backToSingleStation(QStringLiteral("Une partie réseau est déjà en cours") + crlf +
-                            QStringLiteral("Mode monoposte activé"));
+        backToSingleStation(partieEnCours());
         return false;
     case protocol::Paired::partnerGone:
         partnerLeft(lignes);
@@ -492,8 +505,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     const QString adversaire = game_.pseudo(other(game_.state().macouleur));
-    const QString message = adversaire.left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
-                            QStringLiteral("Mode monoposte activé");
+    const QString message = monoposteActive(adversaire.left(10) + QStringLiteral(" vient de se déconnecter"));
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
     listeconnectes = lignes;
     if (takeLineOut(listeconnectes, mienne)) save(cheminConnectes(), listeconnectes);

@@ -14,8 +14,6 @@ namespace {
 // A smaller table than the tool's: the window's searches are the book's neighbours.
 constexpr std::size_t kTableMiB = 32;
 
-const QString kPatientez = QStringLiteral("PATIENTEZ...");
-
 } // namespace
 
 Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
@@ -92,10 +90,8 @@ void Opponent::refreshMove() {
         // An earlier position shown, or the person's turn: the search goes on for when its
         // position returns.
         if (moveKey_) cancelMove();
-        if (game_.caption() == kPatientez) game_.setCaption(QString());
         return;
     }
-    game_.setCaption(kPatientez);
     const auto p = solver::positionFromGrille(game_.grille(), Colour::red);
     if (!p) return;
     const Move move{{p->mover(), p->both()}, level()};

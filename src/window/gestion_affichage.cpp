@@ -1,6 +1,7 @@
 #include "window/gestion_affichage.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +30,34 @@ void showPseudo(QLabel* label, const Game& game, Colour c) {
     setCaption(label, game.pseudo(c));
 }
 
+QString tr(const char* text) {
+    return QCoreApplication::translate("Aligno", text);
+}
+
+// The panel's caption written out; a pseudo is set off by fourteen blanks, clear of the marker.
+QString texte(const Caption& caption, const Game& game) {
+    const QString avecPseudo = QString(14, QLatin1Char(' ')) + game.pseudo(caption.who);
+    switch (caption.says) {
+    case Caption::Says::nothing:
+        break;
+    case Caption::Says::commence:
+        return avecPseudo + tr("  COMMENCE");
+    case Caption::Says::gagne:
+        return avecPseudo + tr("  GAGNE");
+    case Caption::Says::egalite:
+        return tr("EGALITE");
+    case Caption::Says::patientez:
+        return tr("PATIENTEZ...");
+    case Caption::Says::attente:
+        return tr("ATTENTE D'UN ADVERSAIRE ");
+    case Caption::Says::avancezOuReculez:
+        return tr("Avancez avec > ou reculez avec <");
+    case Caption::Says::avancez:
+        return tr("Avancez avec >");
+    }
+    return {};
+}
+
 } // namespace
 
 const QString texteStatut =
@@ -41,7 +70,7 @@ void afficher(const Game& game, const Controls& ui) {
     ui.Imrouge->setVisible(game.offered(Colour::red));
     ui.imjetonV->setVisible(game.marker() == Colour::green);
     ui.imjetonR->setVisible(game.marker() == Colour::red);
-    ui.Paneljeton->setCaption(game.caption());
+    ui.Paneljeton->setCaption(texte(game.caption(), game));
     showPseudo(ui.pseudoV, game, Colour::green);
     showPseudo(ui.pseudoR, game, Colour::red);
     setCaption(ui.labelnbjetonsV, QString::number(game.nbJetons(Colour::green)));

@@ -18,46 +18,66 @@ class Game;
 class PictureBox;
 class TokenPanel;
 
+// Every control of the window, once: its type and the name it carries, by which the test kit finds
+// it. ARRAY is a row of N controls named name0, name1...
+#define ALIGNO_CONTROLS(X, ARRAY)                                                                            \
+    X(BoardView, grilleVue)                                                                                  \
+    X(PictureBox, Imrouge)                                                                                   \
+    X(TokenPanel, Paneljeton)                                                                                \
+    X(PictureBox, imverte)                                                                                   \
+    X(QPushButton, btncoupsuiv)                                                                              \
+    X(QPushButton, btncoupprec)                                                                              \
+    X(QMenuBar, MainMenu1)                                                                                   \
+    X(QStatusBar, StatusBar)                                                                                 \
+    X(QLabel, labelstatut) /* the status bar's text */                                                       \
+    X(QAction, menbye)                                                                                       \
+    X(PictureBox, imjetonR)                                                                                  \
+    X(PictureBox, imjetonV)                                                                                  \
+    X(QLabel, labelnbjetonsV)                                                                                \
+    X(QMenu, menoptions)                                                                                     \
+    X(QAction, menvertsdab)                                                                                  \
+    X(QAction, menrougesdab)                                                                                 \
+    X(PictureBox, iminiat1)                                                                                  \
+    X(QLabel, labelnbjetonsR)                                                                                \
+    X(QAction, menmonoposte)                                                                                 \
+    X(QAction, menreseau)                                                                                    \
+    X(QMenu, mencontexte)                                                                                    \
+    X(QAction, mengo)                                                                                        \
+    X(QLabel, Label1)                                                                                        \
+    X(QLabel, pseudoV)                                                                                       \
+    X(QLabel, pseudoR)                                                                                       \
+    X(QLabel, scoreV)                                                                                        \
+    X(QLabel, scoreR)                                                                                        \
+    X(QAction, menpseudos)                                                                                   \
+    /* The opponent and the analysis, in OPTIONS after the pseudos command. */                               \
+    X(QMenu, menadversaire)                                                                                  \
+    X(QAction, mendeuxjoueurs)                                                                               \
+    ARRAY(QAction, menordinateur, 4) /* débutant, moyen, fort, parfait */                                   \
+    X(QAction, menanalyse)                                                                                   \
+    X(QAction, mencontrastes)                                                                                \
+    X(AnalysisView, analyse)                                                                                 \
+    /* The help, last before QUITTER. */                                                                     \
+    X(QMenu, menaide)                                                                                        \
+    X(QAction, menaidejeu)
+
 // The window's controls, which the game is drawn onto.
 struct Controls {
-    BoardView* grilleVue = nullptr;
-    PictureBox* Imrouge = nullptr;
-    TokenPanel* Paneljeton = nullptr;
-    PictureBox* imverte = nullptr;
-    QPushButton* btncoupsuiv = nullptr;
-    QPushButton* btncoupprec = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QLabel* labelstatut = nullptr; // the status bar's text
-    QAction* menbye = nullptr;
-    PictureBox* imjetonR = nullptr;
-    PictureBox* imjetonV = nullptr;
-    QLabel* labelnbjetonsV = nullptr;
-    QMenu* menoptions = nullptr;
-    QAction* menvertsdab = nullptr;
-    QAction* menrougesdab = nullptr;
-    PictureBox* iminiat1 = nullptr;
-    QLabel* labelnbjetonsR = nullptr;
-    QAction* menmonoposte = nullptr;
-    QAction* menreseau = nullptr;
-    QMenu* mencontexte = nullptr;
-    QAction* mengo = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* pseudoV = nullptr;
-    QLabel* pseudoR = nullptr;
-    QLabel* scoreV = nullptr;
-    QLabel* scoreR = nullptr;
-    QAction* menpseudos = nullptr;
-    // The opponent and the analysis, in OPTIONS after the pseudos command.
-    QMenu* menadversaire = nullptr;
-    QAction* mendeuxjoueurs = nullptr;
-    std::array<QAction*, 4> menordinateur{}; // débutant, moyen, fort, parfait
-    QAction* menanalyse = nullptr;
-    QAction* mencontrastes = nullptr;
-    AnalysisView* analyse = nullptr;
-    // The help, last before QUITTER.
-    QMenu* menaide = nullptr;
-    QAction* menaidejeu = nullptr;
+#define ALIGNO_CONTROL(Type, name) Type* name = nullptr;
+#define ALIGNO_CONTROL_ROW(Type, name, n) std::array<Type*, n> name{};
+    ALIGNO_CONTROLS(ALIGNO_CONTROL, ALIGNO_CONTROL_ROW)
+#undef ALIGNO_CONTROL
+#undef ALIGNO_CONTROL_ROW
+
+    // Calls f(control, name) for each control, `control` a reference to its field.
+    template <typename F> void forEachControl(F&& f) {
+#define ALIGNO_CONTROL(Type, name) f(name, QStringLiteral(#name));
+#define ALIGNO_CONTROL_ROW(Type, name, n)                                                                    \
+    for (std::size_t i = 0; i < (n); ++i)                                                                    \
+        f(name[i], QStringLiteral(#name) + QString::number(i));
+        ALIGNO_CONTROLS(ALIGNO_CONTROL, ALIGNO_CONTROL_ROW)
+#undef ALIGNO_CONTROL
+#undef ALIGNO_CONTROL_ROW
+    }
 };
 
 // The status bar's text, and the one shown while a computer level or the analysis is on.

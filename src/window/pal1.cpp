@@ -182,7 +182,8 @@ void Tpal::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
 
-    mengo = MainMenu1->addAction(QStringLiteral("NOUVELLE PARTIE"));
+    // Its text follows the phase, as the display writes it.
+    mengo = MainMenu1->addAction(QString());
     onMenu(mengo, [this] { mengoClick(); });
 
     mencontexte = new QMenu(QStringLiteral("CONTEXTE"), this);
@@ -291,49 +292,7 @@ void Tpal::radioPair(QAction* first, Tag firstTag, QAction* second, Tag secondTa
 }
 
 void Tpal::nameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {grilleVue, "grilleVue"},
-        {Imrouge, "Imrouge"},
-        {Paneljeton, "Paneljeton"},
-        {imverte, "imverte"},
-        {btncoupsuiv, "btncoupsuiv"},
-        {btncoupprec, "btncoupprec"},
-        {MainMenu1, "MainMenu1"},
-        {StatusBar, "StatusBar"},
-        {labelstatut, "labelstatut"},
-        {menbye, "menbye"},
-        {imjetonR, "imjetonR"},
-        {imjetonV, "imjetonV"},
-        {labelnbjetonsV, "labelnbjetonsV"},
-        {menoptions, "menoptions"},
-        {menvertsdab, "menvertsdab"},
-        {menrougesdab, "menrougesdab"},
-        {iminiat1, "iminiat1"},
-        {labelnbjetonsR, "labelnbjetonsR"},
-        {menmonoposte, "menmonoposte"},
-        {menreseau, "menreseau"},
-        {mencontexte, "mencontexte"},
-        {mengo, "mengo"},
-        {Label1, "Label1"},
-        {pseudoV, "pseudoV"},
-        {pseudoR, "pseudoR"},
-        {scoreV, "scoreV"},
-        {scoreR, "scoreR"},
-        {menpseudos, "menpseudos"},
-        {menadversaire, "menadversaire"},
-        {mendeuxjoueurs, "mendeuxjoueurs"},
-        {menordinateur[0], "menordinateur0"},
-        {menordinateur[1], "menordinateur1"},
-        {menordinateur[2], "menordinateur2"},
-        {menordinateur[3], "menordinateur3"},
-        {menanalyse, "menanalyse"},
-        {mencontrastes, "mencontrastes"},
-        {analyse, "analyse"},
-        {menaide, "menaide"},
-        {menaidejeu, "menaidejeu"},
-    };
-    for (const auto& [control, name] : named)
-        control->setObjectName(QString::fromLatin1(name));
+    forEachControl([](QObject* control, const QString& name) { control->setObjectName(name); });
 }
 
 void Tpal::FormCreate() {
@@ -405,10 +364,6 @@ void Tpal::retenirTaille() {
     savePreferences(options_.reglages, p);
 }
 
-int Tpal::pointedColumn() const {
-    return mise_->base(imverte).x() / BoardView::DefaultColWidth + 1;
-}
-
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
     if (game_.state().etat == Phase::inPlay)
@@ -465,12 +420,11 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case W::left:
     case W::right: {
         if (!offert) break;
-        const int vers = std::clamp(pointedColumn() + (command.what == W::left ? -1 : 1), 1, 7);
-        PaneljetonMouseMove((vers - 1) * BoardView::DefaultColWidth);
+        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
         return;
     }
     case W::drop:
-        if (offert) game_.jouer(pointedColumn());
+        if (offert) game_.jouer(colonnePointee_);
         return;
     case W::dropIn:
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
@@ -636,17 +590,19 @@ void Tpal::btncoupprecClick(Tag tag) {
 
 // X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < mise_->base(Paneljeton).width() - 2) {
-        const int L =
-            (X / BoardView::DefaultColWidth) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-        mise_->setBaseLeft(Imrouge, L);
-        mise_->setBaseLeft(imverte, L);
-    }
+    if (X < mise_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+}
+
+void Tpal::pointer(int colonne) {
+    colonnePointee_ = colonne;
+    const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
+    mise_->setBaseLeft(Imrouge, L);
+    mise_->setBaseLeft(imverte, L);
 }
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
-    game_.jouer(pointedColumn());
+    game_.jouer(colonnePointee_);
 }
 
 // A click in a column, beside the token: the token goes over that column and is clicked, when one

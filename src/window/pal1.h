@@ -108,8 +108,8 @@ class Tpal : public QMainWindow, private Controls {
     void reculer();
     // The help, in a window of its own beside the game.
     void ouvrirAide();
-    // The column (1 to 7) under the offered token.
-    int pointedColumn() const;
+    // Puts the offered token over a column (1 to 7).
+    void pointer(int colonne);
 
     Game game_;
 
@@ -121,6 +121,8 @@ class Tpal : public QMainWindow, private Controls {
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
 
+    // The column under the offered token.
+    int colonnePointee_ = 1;
     bool sessionFinie_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 

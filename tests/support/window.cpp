@@ -40,13 +40,6 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
 
 namespace {
 
-// The control of that name, of that type; a missing one fails the test.
-template <typename T> T* named(const Tpal& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "the window has no control named " << name;
-    return found;
-}
-
 std::unique_ptr<Tpal> openWindow(const WindowOptions& options, ScriptedDialogs*& dialogs) {
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
@@ -57,28 +50,13 @@ std::unique_ptr<Tpal> openWindow(const WindowOptions& options, ScriptedDialogs*&
 
 Ui::Ui(Tpal& w)
     : window(w), game(w.game()), state(w.game().state()), grille(w.game().grille()),
-      network(dynamic_cast<NetworkPlay&>(w.partner())), opponent(w.opponent()),
-      grilleVue(named<BoardView>(w, "grilleVue")), Imrouge(named<PictureBox>(w, "Imrouge")),
-      Paneljeton(named<TokenPanel>(w, "Paneljeton")), imverte(named<PictureBox>(w, "imverte")),
-      btncoupsuiv(named<QPushButton>(w, "btncoupsuiv")), btncoupprec(named<QPushButton>(w, "btncoupprec")),
-      MainMenu1(named<QMenuBar>(w, "MainMenu1")), StatusBar(named<QStatusBar>(w, "StatusBar")),
-      labelstatut(named<QLabel>(w, "labelstatut")), menbye(named<QAction>(w, "menbye")),
-      imjetonR(named<PictureBox>(w, "imjetonR")), imjetonV(named<PictureBox>(w, "imjetonV")),
-      labelnbjetonsV(named<QLabel>(w, "labelnbjetonsV")), menoptions(named<QMenu>(w, "menoptions")),
-      menvertsdab(named<QAction>(w, "menvertsdab")), menrougesdab(named<QAction>(w, "menrougesdab")),
-      iminiat1(named<PictureBox>(w, "iminiat1")), labelnbjetonsR(named<QLabel>(w, "labelnbjetonsR")),
-      menmonoposte(named<QAction>(w, "menmonoposte")), menreseau(named<QAction>(w, "menreseau")),
-      mencontexte(named<QMenu>(w, "mencontexte")), mengo(named<QAction>(w, "mengo")),
-      Label1(named<QLabel>(w, "Label1")), pseudoV(named<QLabel>(w, "pseudoV")),
-      pseudoR(named<QLabel>(w, "pseudoR")), scoreV(named<QLabel>(w, "scoreV")),
-      scoreR(named<QLabel>(w, "scoreR")), menpseudos(named<QAction>(w, "menpseudos")),
-      menadversaire(named<QMenu>(w, "menadversaire")),
-      mendeuxjoueurs(named<QAction>(w, "mendeuxjoueurs")), menordinateur{named<QAction>(w, "menordinateur0"),
-                                                                         named<QAction>(w, "menordinateur1"),
-                                                                         named<QAction>(w, "menordinateur2"),
-                                                                         named<QAction>(w, "menordinateur3")},
-      menanalyse(named<QAction>(w, "menanalyse")), mencontrastes(named<QAction>(w, "mencontrastes")),
-      analyse(named<AnalysisView>(w, "analyse")) {}
+      network(dynamic_cast<NetworkPlay&>(w.partner())), opponent(w.opponent()) {
+    forEachControl([&w](auto*& control, const QString& name) {
+        using Control = std::remove_reference_t<decltype(*control)>;
+        control = w.findChild<Control*>(name);
+        if (!control) ADD_FAILURE() << "the window has no control named " << name.toStdString();
+    });
+}
 
 Window::Window(const WindowOptions& options, QPoint at)
     : pal(openWindow(options, dialogs)), ui(*pal), menuHeight(ui.MainMenu1->sizeHint().height()) {

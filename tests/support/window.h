@@ -33,7 +33,7 @@ WindowOptions testOptions(const QString& dossier, int timerMs = 10);
 
 // What a test reaches of one window: its controls, found by the names they carry, the state of
 // play read-only, the network play whose polls a test may run itself, and the computer.
-struct Ui {
+struct Ui : Controls {
     explicit Ui(Tpal& window);
 
     Tpal& window;
@@ -47,41 +47,6 @@ struct Ui {
     bool isNetwork() const { return game.isNetwork(); }
     bool fallInProgress() const { return game.fallInProgress(); }
     bool choosable(const QAction* item) const { return window.choosable(item); }
-
-    BoardView* grilleVue;
-    PictureBox* Imrouge;
-    TokenPanel* Paneljeton;
-    PictureBox* imverte;
-    QPushButton* btncoupsuiv;
-    QPushButton* btncoupprec;
-    QMenuBar* MainMenu1;
-    QStatusBar* StatusBar;
-    QLabel* labelstatut;
-    QAction* menbye;
-    PictureBox* imjetonR;
-    PictureBox* imjetonV;
-    QLabel* labelnbjetonsV;
-    QMenu* menoptions;
-    QAction* menvertsdab;
-    QAction* menrougesdab;
-    PictureBox* iminiat1;
-    QLabel* labelnbjetonsR;
-    QAction* menmonoposte;
-    QAction* menreseau;
-    QMenu* mencontexte;
-    QAction* mengo;
-    QLabel* Label1;
-    QLabel* pseudoV;
-    QLabel* pseudoR;
-    QLabel* scoreV;
-    QLabel* scoreR;
-    QAction* menpseudos;
-    QMenu* menadversaire;
-    QAction* mendeuxjoueurs;
-    std::array<QAction*, 4> menordinateur;
-    QAction* menanalyse;
-    QAction* mencontrastes;
-    AnalysisView* analyse;
 };
 
 // A real main window, shown offscreen (or on the benchmarks' screen), with scripted boxes. When
