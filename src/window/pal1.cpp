@@ -65,8 +65,9 @@ std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> di
 } // namespace
 
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // Close and maximise only: the window scales to any size, and a game is not put away.
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
       partner_(sharedFolder(
           game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {

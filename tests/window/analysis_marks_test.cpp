@@ -18,11 +18,13 @@ using namespace aligno::test;
 
 namespace {
 
-struct Marks : ::testing::Test {
+// At the laid-out size and at a scale that is no simple fraction of it.
+struct Marks : ::testing::TestWithParam<double> {
     QTemporaryDir dir;
     Window w{dir.path()};
     Ui& p = w.ui;
     void SetUp() override {
+        if (GetParam() != 1) w.resizeTo(w.sizeAt(GetParam()));
         w.clickMenu(p.menanalyse);
         w.clickMenu(p.mengo);
         play(w, "4");
@@ -44,17 +46,17 @@ struct Marks : ::testing::Test {
 
 } // namespace
 
-TEST_F(Marks, TheArrowOfTheOfferedTokenEndsAboveTheMarks) {
+TEST_P(Marks, TheArrowOfTheOfferedTokenEndsAboveTheMarks) {
     ASSERT_TRUE(p.Imrouge->isVisible());
     const int top = qFloor(p.analyse->markRect(w.column() - 1).top());
     EXPECT_LT(arrowBottom(), top);
-    EXPECT_GT(arrowBottom(), top - 12) << "the arrow is still there";
+    EXPECT_GT(arrowBottom(), top - 12 * GetParam()) << "the arrow is still there";
     QTest::keyClick(&p.window, Qt::Key_A);
     ASSERT_TRUE(p.analyse->empty());
     EXPECT_GT(arrowBottom(), top) << "without marks, the arrow is whole";
 }
 
-TEST_F(Marks, HidingTheAnalysisTakesTheMarksSentenceOffTheScreen) {
+TEST_P(Marks, HidingTheAnalysisTakesTheMarksSentenceOffTheScreen) {
     const QPoint at = p.analyse->markRect(0).center().toPoint();
     QWidget* under = p.Paneljeton->childAt(at);
     if (!under) under = p.Paneljeton;
@@ -66,3 +68,5 @@ TEST_F(Marks, HidingTheAnalysisTakesTheMarksSentenceOffTheScreen) {
     EXPECT_FALSE(p.game.analysisShown());
     EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Marks, ::testing::Values(1.0, 1.37));
