@@ -135,3 +135,22 @@ TEST(ScaledWindow, TheSizeIsKeptForTheNextRun) {
     EXPECT_EQ(again.pal->size(), chosen);
     EXPECT_NEAR(again.ui.grilleVue->width(), 329 * 1.37, 1);
 }
+
+TEST_P(Scaled, TheLastMoveRingIsCentredOnItsCellAndScaledWithIt) {
+    const double s = GetParam();
+    w.resizeTo(w.sizeAt(s));
+    BoardView& board = *p.grilleVue;
+    const QImage plain = board.grab().toImage();
+    board.setLastMove(QPoint(3, 4));
+    const QImage marked = board.grab().toImage();
+    QRect changed;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    const QRect cell = board.cellRect(3, 4);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(cell.contains(changed));
+    EXPECT_LE(std::abs(changed.center().x() - cell.center().x()), 1);
+    EXPECT_LE(std::abs(changed.center().y() - cell.center().y()), 1);
+    EXPECT_NEAR(changed.width(), 44 * s, 3);
+}
