@@ -26,7 +26,7 @@ namespace {
 bool xdotool(const QStringList& arguments) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(10000)) return false;
+    if (!p.waitForFinished(60000)) return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -93,14 +93,15 @@ TEST_P(HeldKey, AKeyHeldDownOnABusyMachineDropsOneToken) {
     ASSERT_EQ(pal.game().state().etat, Phase::inPlay);
     SplitRepeats split;
     pal.installEventFilter(&split);
+    ASSERT_TRUE(xdotool({"keydown", QString::fromLatin1(GetParam())}));
     {
+        // The repeats come while the machine is busy; the release, once it is not, so that the
+        // X server and xdotool answer in time.
         Load load;
-        ASSERT_TRUE(xdotool({"keydown", QString::fromLatin1(GetParam())}));
         QTest::qWait(2500);
-        ASSERT_TRUE(xdotool({"keyup", QString::fromLatin1(GetParam())}));
-        QTest::qWait(300);
     }
-    QTest::qWait(500);
+    ASSERT_TRUE(xdotool({"keyup", QString::fromLatin1(GetParam())}));
+    QTest::qWait(800);
     EXPECT_EQ(pal.game().state().poscoup, 1) << "tokens dropped by one press of " << GetParam();
     RecordProperty("repeatsAsNewPresses", split.count);
     std::printf("repeats that came as new presses: %d\n", split.count);
