@@ -382,8 +382,8 @@ void Tpal::quitterSession() {
 }
 
 void Tpal::closeEvent(QCloseEvent* event) {
+    // Ended from outside, maybe from the program's exit: nothing is written then.
     if (sessionFinie_) {
-        retenirTaille();
         event->accept();
         return;
     }
