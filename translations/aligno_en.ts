@@ -222,10 +222,6 @@
         <translation>Move the mouse over the grid, then click the token</translation>
     </message>
     <message>
-        <source>Pointez la grille, cliquez sur le jeton · A : analyse</source>
-        <translation>Point at the grid, click the token · A: analysis</translation>
-    </message>
-    <message>
         <source>COMMENCER</source>
         <translation>START</translation>
     </message>
@@ -572,6 +568,210 @@ by red</translation>
     <message>
         <source>Fermer</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Cliquez dans une colonne · A : analyse · F1 : aide</source>
+        <translation>Click a column · A: analysis · F1: help</translation>
+    </message>
+    <message>
+        <source>Aide d&apos;ALIGNO</source>
+        <translation>ALIGNO help</translation>
+    </message>
+    <message>
+        <source>La règle</source>
+        <translation>The rules</translation>
+    </message>
+    <message>
+        <source>Deux joueurs, les verts et les rouges, lâchent tour à tour un jeton dans l&apos;une des sept colonnes.</source>
+        <translation>Two players, green and red, take turns dropping a token into one of the seven columns.</translation>
+    </message>
+    <message>
+        <source>Le jeton tombe au plus bas de sa colonne.</source>
+        <translation>The token falls to the lowest free cell of its column.</translation>
+    </message>
+    <message>
+        <source>Le premier qui aligne quatre jetons de sa couleur gagne : en ligne, en colonne ou en diagonale. Ses quatre jetons sont marqués d&apos;une croix jaune.</source>
+        <translation>The first to line up four tokens of their colour wins: across, down or on a diagonal. The four tokens are marked with a yellow cross.</translation>
+    </message>
+    <message>
+        <source>Une grille pleine sans alignement est une égalité. La partie suivante, l&apos;autre couleur commence.</source>
+        <translation>A full board with no four in a row is a draw. In the next game, the other colour starts.</translation>
+    </message>
+    <message>
+        <source>Jouer un coup</source>
+        <translation>Making a move</translation>
+    </message>
+    <message>
+        <source>Choisissez COMMENCER. Le jeton à jouer suit la souris au-dessus de la grille.</source>
+        <translation>Choose START. The token to play follows the mouse above the board.</translation>
+    </message>
+    <message>
+        <source>Cliquez dans une colonne, sur la grille ou sur le jeton : le jeton y tombe.</source>
+        <translation>Click a column, on the board or on the token: the token drops into it.</translation>
+    </message>
+    <message>
+        <source>Au clavier, les flèches déplacent le jeton, Entrée ou Espace le lâchent, les chiffres 1 à 7 le lâchent dans leur colonne.</source>
+        <translation>With the keyboard, the arrows move the token, Enter or Space drops it, and the digits 1 to 7 drop it into their column.</translation>
+    </message>
+    <message>
+        <source>L&apos;historique</source>
+        <translation>The history</translation>
+    </message>
+    <message>
+        <source>Les boutons « &amp;lt; » et « &amp;gt; » montrent le coup précédent et le suivant.</source>
+        <translation>The “&amp;lt;” and “&amp;gt;” buttons show the previous and the next move.</translation>
+    </message>
+    <message>
+        <source>En monoposte, on peut reprendre la partie d&apos;une position passée : les coups qui la suivaient sont effacés.</source>
+        <translation>In local play you may play on from an earlier position: the moves that followed it are forgotten.</translation>
+    </message>
+    <message>
+        <source>L&apos;ordinateur</source>
+        <translation>The computer</translation>
+    </message>
+    <message>
+        <source>OPTIONS, Adversaire : l&apos;ordinateur joue les rouges, au niveau débutant, moyen, fort ou parfait.</source>
+        <translation>OPTIONS, Opponent: the computer plays red, as a beginner, intermediate, strong or perfect player.</translation>
+    </message>
+    <message>
+        <source>Débutant se trompe souvent. Parfait joue toujours le meilleur coup.</source>
+        <translation>The beginner often slips. The perfect player always plays the best move.</translation>
+    </message>
+    <message>
+        <source>Son dernier coup est entouré d&apos;un anneau jaune, comme celui de l&apos;adversaire en réseau.</source>
+        <translation>Its last move has a yellow ring, as has the opponent&apos;s in network play.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z revient à la dernière position où c&apos;est à vous de jouer.</source>
+        <translation>Ctrl+Z goes back to the last position where it is your move.</translation>
+    </message>
+    <message>
+        <source>L&apos;analyse</source>
+        <translation>The analysis</translation>
+    </message>
+    <message>
+        <source>OPTIONS, Afficher l&apos;analyse, ou la touche A : une marque au-dessus de chaque colonne dit ce que vaut le coup pour celui qui joue, si chacun joue ensuite au mieux.</source>
+        <translation>OPTIONS, Show the analysis, or the A key: a mark above each column says what that move gives the player to move, if both play their best afterwards.</translation>
+    </message>
+    <message>
+        <source>« +3 » : le coup gagne, en 3 coups de celui qui joue.</source>
+        <translation>“+3”: the move wins, within 3 moves of the player to move.</translation>
+    </message>
+    <message>
+        <source>« = » : la partie sera nulle.</source>
+        <translation>“=”: the game will be a draw.</translation>
+    </message>
+    <message>
+        <source>« -5 » : le coup perd, en 5 coups.</source>
+        <translation>“-5”: the move loses, within 5 moves.</translation>
+    </message>
+    <message>
+        <source>Les meilleures colonnes sont entourées. La souris posée sur une marque en donne la phrase.</source>
+        <translation>The best columns are outlined. Rest the mouse on a mark to read it in words.</translation>
+    </message>
+    <message>
+        <source>Le réseau</source>
+        <translation>Network play</translation>
+    </message>
+    <message>
+        <source>CONTEXTE, RESEAU : deux copies du programme, lancées depuis un même dossier partagé, jouent l&apos;une contre l&apos;autre.</source>
+        <translation>MODE, NETWORK: two copies of the program, started from the same shared folder, play against each other.</translation>
+    </message>
+    <message>
+        <source>La première attend. La seconde la rejoint, et la partie commence : les verts attendaient, les rouges ont rejoint.</source>
+        <translation>The first one waits. The second one joins it and the game starts: green waited, red joined.</translation>
+    </message>
+    <message>
+        <source>Les deux copies ne se parlent que par deux fichiers de ce dossier, Alignoconnectes.txt et AlignoJeu.txt.</source>
+        <translation>The two copies talk only through two files in that folder, Alignoconnectes.txt and AlignoJeu.txt.</translation>
+    </message>
+    <message>
+        <source>Les touches</source>
+        <translation>The keys</translation>
+    </message>
+    <message>
+        <source>← →</source>
+        <translation>← →</translation>
+    </message>
+    <message>
+        <source>déplacer le jeton</source>
+        <translation>move the token</translation>
+    </message>
+    <message>
+        <source>Entrée, Espace</source>
+        <translation>Enter, Space</translation>
+    </message>
+    <message>
+        <source>lâcher le jeton</source>
+        <translation>drop the token</translation>
+    </message>
+    <message>
+        <source>1 à 7</source>
+        <translation>1 to 7</translation>
+    </message>
+    <message>
+        <source>jouer dans cette colonne</source>
+        <translation>play in that column</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>coup précédent</source>
+        <translation>previous move</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y, Ctrl+Maj+Z</source>
+        <translation>Ctrl+Y, Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>coup suivant</source>
+        <translation>next move</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>afficher ou cacher l&apos;analyse</source>
+        <translation>show or hide the analysis</translation>
+    </message>
+    <message>
+        <source>Ctrl+C, Ctrl+V</source>
+        <translation>Ctrl+C, Ctrl+V</translation>
+    </message>
+    <message>
+        <source>copier la partie, coller une partie</source>
+        <translation>copy the game, paste a game</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>cette aide</source>
+        <translation>this help</translation>
+    </message>
+    <message>
+        <source>F11</source>
+        <translation>F11</translation>
+    </message>
+    <message>
+        <source>plein écran ; Échap ou F11 pour en sortir</source>
+        <translation>full screen; Escape or F11 to leave it</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
     </message>
 </context>
 </TS>

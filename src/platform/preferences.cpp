@@ -31,6 +31,7 @@ std::array<int*, 4> comptes(Bilan& b) {
 QString cleCompte(std::size_t adversaire, std::size_t compte) {
     return groupeStatistiques + QLatin1Char('/') + nomsAdversaires[adversaire] + nomsComptes[compte];
 }
+const QString cleTaille = QStringLiteral("fenetre/taille");
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -54,6 +55,18 @@ std::optional<bool> boolean(const QSettings& s, const QString& key) {
     if (t == QLatin1String("true")) return true;
     if (t == QLatin1String("false")) return false;
     return std::nullopt;
+}
+
+// "largeur x hauteur", each from 1 to a size no screen has.
+std::optional<QSize> taille(const QSettings& s) {
+    const auto t = text(s, cleTaille);
+    if (!t) return std::nullopt;
+    const QStringList parts = t->split(u'x');
+    if (parts.size() != 2) return std::nullopt;
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    if (!okW || !okH || w < 1 || h < 1 || w > 30000 || h > 30000) return std::nullopt;
+    return QSize(w, h);
 }
 
 std::optional<int> niveau(const QSettings& s) {
@@ -91,8 +104,8 @@ Preferences loadPreferences(const QString& file) {
     if (file.isEmpty()) return {};
     const QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return {};
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),      boolean(s, cleAnalyse),
-            boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s)};
+    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
+            boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
 }
 
 void savePreferences(const QString& file, const Preferences& p) {
@@ -121,6 +134,8 @@ void savePreferences(const QString& file, const Preferences& p) {
                 s.setValue(cleCompte(a, k), QString::number(*c[k]));
         }
     }
+    if (p.taille && p.taille->isValid())
+        s.setValue(cleTaille, QStringLiteral("%1x%2").arg(p.taille->width()).arg(p.taille->height()));
     s.sync();
 }
 

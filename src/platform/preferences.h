@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -26,6 +27,8 @@ struct Preferences {
     std::optional<bool> sons;
     // Always read, a count missing or damaged being 0.
     std::optional<Statistiques> statistiques;
+    // The main window's size, without its frame.
+    std::optional<QSize> taille = std::nullopt;
     bool operator==(const Preferences&) const = default;
 };
 

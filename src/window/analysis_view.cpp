@@ -40,11 +40,16 @@ constexpr double kMarkWidth = 38, kMarkHeight = 18;
 AnalysisView::AnalysisView(QWidget* panel) : QWidget(panel) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(0, 0, panel->width(), panel->height());
     // The panel's caption font, inherited: the marks read as large as the panel's own texts.
     // The pointer never reaches this view; a rest over a mark is asked of the panel, through
     // whatever picture lies over it there.
     panel->installEventFilter(this);
+}
+
+void AnalysisView::setScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    update();
 }
 
 void AnalysisView::setComputing(const std::array<bool, Columns>& open) {
@@ -52,6 +57,7 @@ void AnalysisView::setComputing(const std::array<bool, Columns>& open) {
         marks_[c] = open[c] ? kComputing : QString();
     scores_.fill(std::nullopt);
     update();
+    emit marksShown(!empty());
 }
 
 void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scores, int nbMoves) {
@@ -60,13 +66,18 @@ void AnalysisView::setScores(const std::array<std::optional<int>, Columns>& scor
     for (std::size_t c = 0; c < Columns; ++c)
         marks_[c] = scores[c] ? markOf(*scores[c], nbMoves) : QString();
     update();
+    emit marksShown(!empty());
 }
 
 void AnalysisView::clear() {
+    // A sentence left on screen would speak of a mark no longer there.
+    if (!tip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tip_) QToolTip::hideText();
+    tip_.clear();
     if (empty()) return;
     marks_.fill(QString());
     scores_.fill(std::nullopt);
     update();
+    emit marksShown(false);
 }
 
 bool AnalysisView::computing() const {
@@ -90,7 +101,8 @@ QString AnalysisView::sentence(int col) const {
 
 QRectF AnalysisView::markRect(int col) const {
     constexpr double w = BoardView::DefaultColWidth;
-    return {col * w + (w - kMarkWidth) / 2, StripTop, kMarkWidth, kMarkHeight};
+    return {(col * w + (w - kMarkWidth) / 2) * scale_, StripTop * scale_, kMarkWidth * scale_,
+            kMarkHeight * scale_};
 }
 
 QString AnalysisView::markOf(int score, int nbMoves) {
@@ -119,6 +131,7 @@ bool AnalysisView::eventFilter(QObject* watched, QEvent* event) {
         if (!r.contains(at)) continue;
         const QString text = sentence(c);
         if (text.isEmpty()) return false;
+        tip_ = text;
         QToolTip::showText(help->globalPos(), text, parentWidget(), r.toAlignedRect().translated(pos()));
         return true;
     }
@@ -133,15 +146,17 @@ void AnalysisView::paintEvent(QPaintEvent*) {
         const QString& m = marks_[static_cast<std::size_t>(c)];
         if (m.isEmpty()) continue;
         const QRectF outer = markRect(c);
+        const double s = scale_;
         QPainterPath path;
-        path.addRoundedRect(outer.adjusted(1, 1, -1, -1), 5, 5);
+        path.addRoundedRect(outer.adjusted(s, s, -s, -s), 5 * s, 5 * s);
         painter.fillPath(path, fill(m));
         if (best(c)) {
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(kOutlineOuter, 2));
-            painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 5, 5);
-            painter.setPen(QPen(kOutlineInner, 1.5));
-            painter.drawRoundedRect(outer.adjusted(2.75, 2.75, -2.75, -2.75), 3.5, 3.5);
+            painter.setPen(QPen(kOutlineOuter, 2 * s));
+            painter.drawRoundedRect(outer.adjusted(s, s, -s, -s), 5 * s, 5 * s);
+            painter.setPen(QPen(kOutlineInner, 1.5 * s));
+            const double in = 2.75 * s;
+            painter.drawRoundedRect(outer.adjusted(in, in, -in, -in), 3.5 * s, 3.5 * s);
         }
         painter.setPen(ink(m));
         painter.drawText(outer, Qt::AlignCenter, m);

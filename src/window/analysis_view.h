@@ -19,6 +19,8 @@ class AnalysisView : public QWidget {
     // The strip of the panel the marks take, in the panel's coordinates.
     static constexpr int StripTop = 59;
     explicit AnalysisView(QWidget* panel);
+    // The window's scale: the marks' places and sizes are the laid-out ones times this.
+    void setScale(double scale);
 
     // Marks still being computed over the given columns (0..6), none elsewhere.
     void setComputing(const std::array<bool, Columns>& open);
@@ -40,6 +42,10 @@ class AnalysisView : public QWidget {
     static QString markOf(int score, int nbMoves);
     static QString sentenceOf(int score, int nbMoves);
 
+  signals:
+    // Marks are shown, or none any more.
+    void marksShown(bool shown);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +54,9 @@ class AnalysisView : public QWidget {
     std::array<QString, Columns> marks_;
     std::array<std::optional<int>, Columns> scores_{};
     int nbMoves_ = 0;
+    // The sentence of the tooltip last shown: taken off with the marks.
+    QString tip_;
+    double scale_ = 1;
 };
 
 } // namespace aligno

@@ -1,5 +1,6 @@
 #include "window/board_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +15,7 @@ BoardView::BoardView(const Grille& grille, Pictures& pictures, QWidget* parent)
     colWidths_.fill(DefaultColWidth);
     rowHeights_.fill(DefaultRowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     connect(&pictures_, &Pictures::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -27,6 +29,13 @@ void BoardView::setRowHeight(int r, int height) {
     update();
 }
 
+void BoardView::setScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    update();
+}
+
+// At a scale, each edge lies where the laid-out edge does, rounded: the cells stay joined.
 QRect BoardView::cellRect(int c, int r) const {
     int x = 0;
     for (int i = 0; i < c; ++i)
@@ -34,7 +43,8 @@ QRect BoardView::cellRect(int c, int r) const {
     int y = 0;
     for (int j = 0; j < r; ++j)
         y += rowHeights_[static_cast<std::size_t>(j)] + GridLineWidth;
-    return QRect(x, y, colWidth(c), rowHeight(r));
+    const auto at = [&](int v) { return qRound(v * scale_); };
+    return QRect(QPoint(at(x), at(y)), QPoint(at(x + colWidth(c)) - 1, at(y + rowHeight(r)) - 1));
 }
 
 void BoardView::repaintCell(int c, int r) {
@@ -58,6 +68,20 @@ void BoardView::paintEvent(QPaintEvent* event) {
         }
 }
 
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(qFloor(event->position().x()));
+    event->accept();
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event) {
+    click_.press(event);
+}
+
+// A click is a press and a release of the left button over the board, as on the token.
+void BoardView::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto x = click_.release(this, event)) emit clicked(*x);
+}
+
 void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect) {
     if (ACol == 0 || ACol == Grille::ColCount - 1 || ARow == 0 || ARow == Grille::RowCount - 1) return;
     static constexpr struct {
@@ -75,9 +99,9 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
         painter.fillRect(rect, Qt::white);
         return;
     }
-    // The picture tiles from the grid's top-left corner, one whole copy per 47-pixel cell.
-    const QPixmap& tile = pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF());
-    painter.drawTiledPixmap(rect, tile, QPoint(rect.x() % DefaultColWidth, rect.y() % DefaultRowHeight));
+    // The picture tiles from the grid's top-left corner, one whole copy per cell.
+    painter.drawPixmap(rect.topLeft(),
+                       pictures_.pixmap(*brush_, painter.device()->devicePixelRatioF(), rect.size()));
     if (lastMove_ == QPoint(ACol, ARow)) drawLastMoveMark(painter, rect);
 }
 
@@ -87,9 +111,9 @@ void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRec
 void BoardView::drawLastMoveMark(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2.5));
+    painter.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2.5 * scale_));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect).center(), 20.75, 20.75);
+    painter.drawEllipse(QRectF(rect).center(), 20.75 * scale_, 20.75 * scale_);
     painter.restore();
 }
 

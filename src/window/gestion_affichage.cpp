@@ -15,11 +15,10 @@ namespace aligno {
 
 namespace {
 
-// A label as wide as its text, at the height the layout gives every label.
+// A label as wide as its text, at the height the layout gives it.
 void setCaption(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
-    label->setFixedHeight(14);
 }
 
 void showPseudo(QLabel* label, const Game& game, Colour c) {
@@ -59,9 +58,9 @@ QString texte(const Caption& caption, const Game& game) {
 
 const char* const texteStatut =
     QT_TRANSLATE_NOOP("Aligno", "Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
-// Shorter, to leave room for the analysis key, which is said only to those who may want it.
+// Shorter, to leave room for the analysis key, which is said only to those who may want it, and the help.
 const char* const texteStatutAnalyse =
-    QT_TRANSLATE_NOOP("Aligno", "Pointez la grille, cliquez sur le jeton · A : analyse");
+    QT_TRANSLATE_NOOP("Aligno", "Cliquez dans une colonne · A : analyse · F1 : aide");
 
 void afficher(const Game& game, const Controls& ui) {
     ui.imverte->setVisible(game.offered(Colour::green));

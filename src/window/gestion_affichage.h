@@ -57,7 +57,10 @@ class TokenPanel;
     X(QAction, mencontrastes)                                                                                \
     X(QAction, mensons)                                                                                      \
     X(QAction, menstatistiques)                                                                              \
-    X(AnalysisView, analyse)
+    X(AnalysisView, analyse)                                                                                 \
+    /* The help, last before QUITTER. */                                                                     \
+    X(QMenu, menaide)                                                                                        \
+    X(QAction, menaidejeu)
 
 // The window's controls, which the game is drawn onto.
 struct Controls {

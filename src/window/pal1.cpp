@@ -31,8 +31,10 @@
 #include "window/analysis_view.h"
 #include "window/board_view.h"
 #include "window/gestion_affichage.h"
+#include "window/help_window.h"
 #include "window/keyboard_access.h"
 #include "window/picture_box.h"
+#include "window/scaled_layout.h"
 #include "window/sounds.h"
 #include "window/statistics.h"
 #include "window/statistics_box.h"
@@ -57,22 +59,23 @@ const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft San
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 // A picture of the window, hidden until the game shows it.
-PictureBox* image(Pictures& pictures, Picture picture, QWidget* parent, QRect at) {
+PictureBox* image(Pictures& pictures, ScaledLayout& mise, Picture picture, QWidget* parent, QRect at) {
     auto* box = new PictureBox(pictures, picture, parent);
-    box->setGeometry(at);
+    mise.place(box, at);
+    mise.onScale([box](double s) { box->setScale(s); });
     box->hide();
     return box;
 }
 
-// A label of the player rows: as wide as its text, at the height the layout gives every label.
-QLabel* label(const QString& text, QWidget* parent, int left, int top) {
+// A label of the player rows: as wide as its text (at least `minimumWidth`), at the height the
+// layout gives every label.
+QLabel* label(ScaledLayout& mise, const QString& text, QWidget* parent, int left, int top,
+              int minimumWidth = 0) {
     auto* l = new QLabel(text, parent);
     // A pseudo is shown as typed, never read as markup.
     l->setTextFormat(Qt::PlainText);
-    l->setFont(makeFont(tahoma, 12));
-    l->move(left, top);
-    l->adjustSize();
-    l->setFixedHeight(14);
+    mise.scaleFont(l, makeFont(tahoma, 12));
+    mise.placeLabel(l, {left, top}, 14, minimumWidth);
     return l;
 }
 
@@ -90,14 +93,16 @@ std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> di
 } // namespace
 
 Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // Close and maximise only: the window scales to any size, and a game is not put away.
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
       partner_(sharedFolder(
           game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
+    mise_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
     connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
@@ -119,54 +124,64 @@ Tpal::~Tpal() = default;
 void Tpal::buildLayout() {
     setWindowTitle(Texts::tr("ALIGNO Monoposte/Réseau par Quennvar"));
     setWindowIcon(Pictures::applicationIcon());
-    setFont(makeFont(msSansSerif, 11));
-
     auto* client = new QWidget(this);
-    client->setFixedSize(365, 476);
     setCentralWidget(client);
+    mise_ = new ScaledLayout(this, client);
+    mise_->scaleFont(this, makeFont(msSansSerif, 11));
     buildPanel(client);
-    grilleVue = new BoardView(game_.grille(), pictures_, client);
-    grilleVue->setGeometry(17, 91, 329, 282);
-    grilleVue->setEnabled(false);
+    buildBoard(client);
     buildArrows(client);
     buildPlayerRows(client);
 
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setFixedHeight(19);
+    StatusBar->setFixedHeight(ScaledLayout::statusHeight);
     labelstatut = new QLabel(Texts::tr(texteStatut));
     labelstatut->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(labelstatut, 1);
 
+    // The keys go to the window; the board takes the focus back for them (reachByKeyboard).
     for (QWidget* w : client->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // The panel above the board: the droppable tokens that follow the pointer, and the markers.
 void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
-    Paneljeton->setGeometry(17, 9, 329, 77);
-    Paneljeton->setFont(makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) { PaneljetonMouseMove(x); });
+    mise_->place(Paneljeton, {17, 9, 329, 77});
+    mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this,
+            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
 
-    Imrouge = image(pictures_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
-    imverte = image(pictures_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
     for (PictureBox* token : {Imrouge, imverte}) {
         token->setCursor(Qt::PointingHandCursor);
         connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
     }
-    imjetonV = image(pictures_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
-    imjetonR = image(pictures_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+    imjetonV = image(pictures_, *mise_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, *mise_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+}
+
+// The board: the pointer over it moves the token as over the panel, and a click in a column drops
+// there, as a click beside the token in the panel does.
+void Tpal::buildBoard(QWidget* client) {
+    grilleVue = new BoardView(game_.grille(), pictures_, client);
+    mise_->place(grilleVue, {17, 91, 329, 282});
+    mise_->onScale([this](double s) { grilleVue->setScale(s); });
+    connect(grilleVue, &BoardView::pointerMoved, this,
+            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
 }
 
 // The history buttons, which share a handler.
 void Tpal::buildArrows(QWidget* client) {
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
         auto* b = new QPushButton(caption, client);
-        b->setGeometry(left, 385, 33, 33);
-        b->setFont(makeFont(msSansSerif, 24));
+        mise_->place(b, {left, 385, 33, 33});
+        mise_->scaleFont(b, makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -179,16 +194,15 @@ void Tpal::buildArrows(QWidget* client) {
 
 // The two rows of player information: pseudo, tokens on the board, score.
 void Tpal::buildPlayerRows(QWidget* client) {
-    Label1 = label(Texts::tr("Jetons      Score"), client, 151, 397);
-    Label1->setFixedWidth(std::max(91, Label1->sizeHint().width()));
-    iminiat1 = image(pictures_, Picture::iminiat1, client, {118, 417, 17, 36});
+    Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
+    iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
-    pseudoV = label(QString(), client, 25, 418);
-    pseudoR = label(QString(), client, 25, 437);
-    labelnbjetonsV = label(QStringLiteral("21"), client, 162, 418);
-    labelnbjetonsR = label(QStringLiteral("21"), client, 162, 438);
-    scoreV = label(QStringLiteral("0"), client, 221, 418);
-    scoreR = label(QStringLiteral("0"), client, 221, 438);
+    pseudoV = label(*mise_, QString(), client, 25, 418);
+    pseudoR = label(*mise_, QString(), client, 25, 437);
+    labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
+    scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
+    scoreR = label(*mise_, QStringLiteral("0"), client, 221, 438);
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 }
@@ -232,6 +246,13 @@ void Tpal::buildMenu() {
     menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
     onMenu(menstatistiques, [this] { menstatistiquesClick(); });
 
+    // A menu of its own, in reach in every phase: OPTIONS is not while a game runs. "?", as help
+    // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
+    menaide = new QMenu(Texts::tr("?"), this);
+    MainMenu1->addMenu(menaide);
+    menaidejeu = menaide->addAction(Texts::tr("Aide"));
+    connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
+
     menbye = MainMenu1->addAction(Texts::tr("QUITTER"));
     onMenu(menbye, [this] { menbyeClick(); });
 }
@@ -266,8 +287,15 @@ void Tpal::buildOpponentMenu() {
     });
 
     analyse = new AnalysisView(Paneljeton);
+    mise_->place(analyse, {0, 0, 329, 77});
+    mise_->onScale([this](double s) { analyse->setScale(s); });
     analyse->raise();
     analyse->show();
+    // The arrow of the token offered ends above the marks.
+    connect(analyse, &AnalysisView::marksShown, this, [this](bool shown) {
+        imverte->setShortArrow(shown);
+        Imrouge->setShortArrow(shown);
+    });
 }
 
 // A command chosen while the window is busy runs once it is free, if its item can still be chosen
@@ -326,15 +354,32 @@ void Tpal::placeOnScreen() {
         move(laidOut);
         return;
     }
-    layout()->activate();
     // Not shown yet, the window has no frame: room for a window manager's, whose title bars run up
     // to about 40 pixels.
     const QMargins cadre(4, 40, 4, 4);
-    move(placeInside(ecran->availableGeometry(), size().grownBy(cadre), laidOut));
+    // The size it had when it was last closed, or the laid-out one; smaller where the screen's free
+    // area is, down to the smallest scale.
+    const QRect libre = ecran->availableGeometry();
+    const std::optional<QSize> retenue = reglagesLus().taille;
+    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
+    const QSize place = libre.size().shrunkBy(cadre);
+    if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
+        const double echelle = std::max(ScaledLayout::minimumScale, mise_->scaleOf(place));
+        voulue = voulue.boundedTo(mise_->windowSize(echelle)).expandedTo(minimumSize());
+    }
+    resize(voulue);
+    layout()->activate();
+    move(placeInside(libre, size().grownBy(cadre), laidOut));
+}
+
+// Read once: the window's place and the choices of play come from the same reading of the file.
+const Preferences& Tpal::reglagesLus() {
+    if (!reglages_) reglages_ = loadPreferences(options_.reglages);
+    return *reglages_;
 }
 
 void Tpal::reprendreReglages() {
-    const Preferences p = loadPreferences(options_.reglages);
+    const Preferences p = reglagesLus();
     if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
@@ -351,6 +396,13 @@ void Tpal::retenirReglages() {
     savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
                                         static_cast<int>(game_.adversaire()), game_.analysisShown(),
                                         pictures_.contrasted(), sons_->enabled(), std::nullopt});
+}
+
+// The window's size, out of fullscreen, for the next run.
+void Tpal::retenirTaille() {
+    Preferences p;
+    p.taille = isFullScreen() || isMaximized() ? normalGeometry().size() : size();
+    savePreferences(options_.reglages, p);
 }
 
 bool Tpal::FormCloseQuery() {
@@ -372,6 +424,7 @@ void Tpal::quitterSession() {
 }
 
 void Tpal::closeEvent(QCloseEvent* event) {
+    // Ended from outside, maybe from the program's exit: nothing is written then.
     if (sessionFinie_) {
         event->accept();
         return;
@@ -388,6 +441,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
+        retenirTaille();
         event->accept();
     } else {
         event->ignore();
@@ -395,49 +449,80 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
 }
 
-// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it;
+// Keyboard play beside the pointer: the arrows move the offered token, Enter or Space drop it, the
+// digits drop in their column; the history, a new game, the help and fullscreen by the usual keys;
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
+    const KeyCommand command = touches_.press(*event);
+    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
+    using W = KeyCommand::What;
+    switch (command.what) {
+    case W::copy:
         copier();
         return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
+    case W::paste:
         coller();
         return;
-    }
-    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
+    case W::left:
+    case W::right: {
         if (!offert) break;
-        pointer(
-            std::clamp(colonnePointee_ + (event->key() == Qt::Key_Left ? -1 : 1), 1, Grille::ColCount - 2));
+        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
         return;
     }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        // A drop key held down drops one token, not one for each player in turn.
-        if (event->isAutoRepeat()) return;
-        if (!offert) break;
-        game_.jouer(colonnePointee_);
+    case W::drop:
+        if (offert) game_.jouer(colonnePointee_);
         return;
-    case Qt::Key_A:
+    case W::dropIn:
+        cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
+        return;
+    case W::back:
+        reculer();
+        return;
+    case W::forward:
+        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        return;
+    case W::newGame:
+        // As the menu item: held while a token falls, with its question.
+        if (choosable(mengo)) mengo->trigger();
+        return;
+    case W::help:
+        ouvrirAide();
+        return;
+    case W::fullScreen:
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return;
+    case W::leaveFullScreen:
+        if (!isFullScreen()) break;
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    case W::analysis:
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
         // reach while a game runs.
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        if (event->isAutoRepeat() || !game_.isSingleStation()) break;
+        if (!game_.isSingleStation()) break;
         game_.hold().submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
             retenirReglages();
         });
         return;
-    default:
+    case W::none:
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void Tpal::keyReleaseEvent(QKeyEvent* event) {
+    touches_.release(*event);
+    QMainWindow::keyReleaseEvent(event);
+}
+
+// One step back, as "<"; against the computer, back to the last position where the person is to
+// move, past the computer's answer.
+void Tpal::reculer() {
+    if (!game_.commands().previous) return;
+    btncoupprecClick(Tag::previousMove);
+    while (game_.computerPlaysRed() && game_.state().joueur == Colour::red && game_.commands().previous)
+        btncoupprecClick(Tag::previousMove);
 }
 
 bool Tpal::confirmerAbandon() {
@@ -523,6 +608,13 @@ void Tpal::menstatistiquesClick() {
     statistiquesBox_->raise();
 }
 
+void Tpal::ouvrirAide() {
+    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    aide_->show();
+    aide_->raise();
+    aide_->activateWindow();
+}
+
 void Tpal::menbyeClick() {
     close();
 }
@@ -556,20 +648,28 @@ void Tpal::btncoupprecClick(Tag::Arrow tag) {
     game_.parcourir(tag == Tag::nextMove);
 }
 
+// X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < Paneljeton->width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+    if (X < mise_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
 }
 
 void Tpal::pointer(int colonne) {
     colonnePointee_ = colonne;
     const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-    Imrouge->move(L, Imrouge->y());
-    imverte->move(L, imverte->y());
+    mise_->setBaseLeft(Imrouge, L);
+    mise_->setBaseLeft(imverte, L);
 }
 
 // Drops either colour's token: the column is the one under it.
 void Tpal::ImrougeClick() {
     game_.jouer(colonnePointee_);
+}
+
+// A click in a column, beside the token: the token goes over that column and is clicked, when one
+// is offered (not on the computer's or the partner's turn, nor during a fall).
+void Tpal::cliquerColonne(int X) {
+    PaneljetonMouseMove(X);
+    if (game_.offered(Colour::green) || game_.offered(Colour::red)) ImrougeClick();
 }
 
 } // namespace aligno

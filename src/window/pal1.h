@@ -9,7 +9,9 @@
 
 #include "game/game.h"
 #include "platform/dialogs.h"
+#include "platform/preferences.h"
 #include "window/gestion_affichage.h"
+#include "window/key_input.h"
 #include "window/pictures.h"
 #include "window/window_options.h"
 
@@ -25,6 +27,8 @@ namespace aligno {
 
 class AnalysisView;
 class BoardView;
+class HelpWindow;
+class ScaledLayout;
 class Opponent;
 class TokenPanel;
 class PictureBox;
@@ -56,6 +60,8 @@ class Tpal : public QMainWindow, private Controls {
     void btncoupprecClick(Tag::Arrow tag);
     void PaneljetonMouseMove(int X);
     void ImrougeClick();
+    // A click on the board or the panel at X, in the panel's coordinates.
+    void cliquerColonne(int X);
 
     // The session ends (a signal, the display gone, the session manager): the leave of an
     // accepted close with no question asked and no box shown, then the window closes.
@@ -73,10 +79,12 @@ class Tpal : public QMainWindow, private Controls {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void buildLayout();
     void buildPanel(QWidget* client);
+    void buildBoard(QWidget* client);
     void buildArrows(QWidget* client);
     void buildPlayerRows(QWidget* client);
     void buildMenu();
@@ -90,10 +98,15 @@ class Tpal : public QMainWindow, private Controls {
     // The choices of single-station play remembered from the last run, and remembering them.
     void reprendreReglages();
     void retenirReglages();
+    void retenirTaille();
+    const Preferences& reglagesLus();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
     bool confirmerAbandon();
+    void reculer();
+    // The help, in a window of its own beside the game.
+    void ouvrirAide();
     // Puts the offered token over a column (1 to 7).
     void pointer(int colonne);
 
@@ -102,6 +115,10 @@ class Tpal : public QMainWindow, private Controls {
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
+    KeyInput touches_;
+    ScaledLayout* mise_ = nullptr;
+    std::optional<Preferences> reglages_;
+    HelpWindow* aide_ = nullptr;
 
     // The column under the offered token.
     int colonnePointee_ = 1;

@@ -45,8 +45,8 @@ void ensureResources() {
     (void)done;
 }
 
-QPixmap render(const Description& d, bool contrasted, qreal ratio) {
-    const QSize pixels(qRound(d.size.width() * ratio), qRound(d.size.height() * ratio));
+QPixmap render(const Description& d, bool contrasted, qreal ratio, QSize size) {
+    const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
     QImage image(pixels, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
@@ -69,13 +69,26 @@ QPixmap render(const Description& d, bool contrasted, qreal ratio) {
 
 } // namespace
 
-const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio) {
+const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio, qreal scale) {
+    const QSize own = size(picture);
+    return pixmap(picture, devicePixelRatio,
+                  QSize(qRound(own.width() * scale), qRound(own.height() * scale)));
+}
+
+const QPixmap& Pictures::pixmap(Picture picture, qreal devicePixelRatio, QSize size) {
     ensureResources();
-    const auto key = std::make_tuple(picture, contrasted_, devicePixelRatio);
+    const auto key = std::make_tuple(picture, contrasted_, devicePixelRatio, size.width(), size.height());
     auto found = cache_.find(key);
-    if (found == cache_.end())
-        found = cache_.emplace(key, render(describe(picture), contrasted_, devicePixelRatio)).first;
+    if (found == cache_.end()) {
+        // A window resized by hand asks for many sizes in turn: only the recent ones are worth keeping.
+        if (cache_.size() > 64) cache_.clear();
+        found = cache_.emplace(key, render(describe(picture), contrasted_, devicePixelRatio, size)).first;
+    }
     return found->second;
+}
+
+QSize Pictures::size(Picture picture) {
+    return describe(picture).size;
 }
 
 void Pictures::setContrasted(bool on) {

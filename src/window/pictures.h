@@ -17,7 +17,12 @@ enum class Picture { imvide, imjetonV, imjetonR, ImVertGagn, ImRougeGagn, imvert
 class Pictures : public QObject {
     Q_OBJECT
   public:
-    const QPixmap& pixmap(Picture picture, qreal devicePixelRatio);
+    // The picture at `scale` times its own size, for a screen of that pixel ratio.
+    const QPixmap& pixmap(Picture picture, qreal devicePixelRatio, qreal scale = 1);
+    // The picture filling `size` (in the screen's logical pixels).
+    const QPixmap& pixmap(Picture picture, qreal devicePixelRatio, QSize size);
+    // The picture's own size, at a scale of 1.
+    static QSize size(Picture picture);
     static QIcon applicationIcon();
 
     bool contrasted() const { return contrasted_; }
@@ -29,7 +34,7 @@ class Pictures : public QObject {
 
   private:
     bool contrasted_ = false;
-    std::map<std::tuple<Picture, bool, qreal>, QPixmap> cache_;
+    std::map<std::tuple<Picture, bool, qreal, int, int>, QPixmap> cache_;
 };
 
 } // namespace aligno

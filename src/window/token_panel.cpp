@@ -28,4 +28,12 @@ void TokenPanel::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void TokenPanel::mousePressEvent(QMouseEvent* event) {
+    click_.press(event);
+}
+
+void TokenPanel::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto x = click_.release(this, event)) emit clicked(*x);
+}
+
 } // namespace aligno

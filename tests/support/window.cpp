@@ -58,7 +58,8 @@ Ui::Ui(Tpal& w)
     });
 }
 
-Window::Window(const WindowOptions& options, QPoint at) : pal(openWindow(options, dialogs)), ui(*pal) {
+Window::Window(const WindowOptions& options, QPoint at)
+    : pal(openWindow(options, dialogs)), ui(*pal), menuHeight(ui.MainMenu1->sizeHint().height()) {
     // The pointer is moved on the screen: the window must be where the moves are aimed.
     pal->move(at);
     pal->show();
@@ -95,8 +96,23 @@ void Window::clickMenu(QAction* item) {
     item->trigger();
 }
 
+int Window::columnWidth() const {
+    return ui.grilleVue->cellRect(2, 1).x() - ui.grilleVue->cellRect(1, 1).x();
+}
+
 void Window::pointAt(int column) {
-    QTest::mouseMove(ui.Paneljeton, QPoint((column - 1) * BoardView::DefaultColWidth + 20, 1));
+    const QRect cell = ui.grilleVue->cellRect(column, 1);
+    QTest::mouseMove(ui.Paneljeton, QPoint(cell.x() + cell.width() / 2, 1));
+    QCoreApplication::processEvents();
+}
+
+QSize Window::sizeAt(double scale) const {
+    return {qRound(365 * scale), qRound((476 + 19 + menuHeight) * scale)};
+}
+
+void Window::resizeTo(QSize size) {
+    pal->resize(size);
+    waitUntil([&] { return pal->size() == size; });
     QCoreApplication::processEvents();
 }
 
@@ -107,11 +123,10 @@ bool Window::offers() const {
 bool Window::dropIn(int column) {
     PictureBox* token = ui.imverte->isVisible() ? ui.imverte : ui.Imrouge;
     if (!token->isVisible()) return false;
-    const int left = (column - 1) * BoardView::DefaultColWidth;
     pointAt(column);
     // On X the pointer's move comes back from the server a moment later.
-    if (!waitUntil([&] { return token->x() == left; })) return false;
-    QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(20, 30));
+    if (!waitUntil([&] { return this->column() == column; })) return false;
+    QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(token->width() / 2, token->height() / 3));
     return true;
 }
 
@@ -136,7 +151,9 @@ std::string Window::board() const {
 }
 
 int Window::column() const {
-    return ui.imverte->x() / BoardView::DefaultColWidth + 1;
+    for (int c = 1; c <= 7; ++c)
+        if (ui.grilleVue->cellRect(c, 1).x() == ui.imverte->x()) return c;
+    return 0;
 }
 
 ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.game, &Game::cellChanged) {}

@@ -62,6 +62,8 @@ struct Window {
     std::unique_ptr<Tpal> pal;
     Ui ui;
     bool exposed = false;
+    // The menu bar's height at the laid-out size.
+    int menuHeight = 0;
 
     // What a person can reach: a shown, enabled item, in the menu bar or in a menu opened through
     // shown, enabled items, all of it under an enabled menu bar.
@@ -72,9 +74,16 @@ struct Window {
     bool dropIn(int column);
     bool offers() const;
     void clickPrev();
+    // The window's size for its laid-out client area times `scale`, as it opens at a scale of 1.
+    QSize sizeAt(double scale) const;
+    // Resizes the window to `size` and lets it lay itself out.
+    void resizeTo(QSize size);
+    // The width of one column of the board, on screen.
+    int columnWidth() const;
     void clickNext();
     // The board as seven-character rows, top to bottom.
     std::string board() const;
+    // The column (1 to 7) the offered token stands over.
     int column() const;
 };
 

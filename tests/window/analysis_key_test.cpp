@@ -17,7 +17,7 @@ using namespace aligno::test;
 namespace {
 
 const QString statut = QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
-const QString statutAnalyse = QStringLiteral("Pointez la grille, cliquez sur le jeton · A : analyse");
+const QString statutAnalyse = QStringLiteral("Cliquez dans une colonne · A : analyse · F1 : aide");
 
 struct AnalysisKey : ::testing::Test {
     QTemporaryDir dir;

@@ -34,6 +34,9 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
     QTemporaryDir dir;
     Window w(dir.path());
     ASSERT_TRUE(scaled);
+    // The offscreen screen, 800 x 600 at 200 %, holds the window only at a smaller scale: the
+    // laid-out size is asked for.
+    w.resizeTo(w.sizeAt(1));
     ASSERT_DOUBLE_EQ(w.pal->devicePixelRatioF(), 2.0);
     EXPECT_EQ(w.ui.grilleVue->geometry(), QRect(17, 91, 329, 282));
     const QImage image = w.ui.grilleVue->grab().toImage();
@@ -52,6 +55,7 @@ TEST(HiDpi, BoardIsDrawnWithDevicePixelsAndKeepsItsLogicalLayout) {
 TEST(HiDpi, LastMoveRingIsCentredOnItsCellInDevicePixels) {
     QTemporaryDir dir;
     Window w(dir.path());
+    w.resizeTo(w.sizeAt(1));
     BoardView& board = *w.ui.grilleVue;
     const QImage plain = board.grab().toImage();
     board.setLastMove(QPoint(3, 4));

@@ -34,7 +34,7 @@ TEST(Start, WindowOpensInPhaseZeroWithGreenAsStarter) {
     QStringList bar;
     for (QAction* a : p.MainMenu1->actions())
         bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "QUITTER"}));
+    EXPECT_EQ(bar, (QStringList{"COMMENCER", "CONTEXTE", "OPTIONS", "?", "QUITTER"}));
     EXPECT_TRUE(p.menmonoposte->isChecked());
     EXPECT_FALSE(p.menreseau->isChecked());
     EXPECT_TRUE(p.menvertsdab->isChecked());
@@ -84,7 +84,7 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(p.scoreR->pos(), QPoint(221, 438));
     EXPECT_EQ(p.btncoupprec->toolTip(), QStringLiteral("Coup précédent"));
     EXPECT_EQ(p.btncoupsuiv->toolTip(), QStringLiteral("Coup suivant"));
-    // The board holds the focus, for the keys and for a screen reader; it still takes no click.
+    // The board holds the focus, for the keys and for a screen reader, and takes clicks.
     EXPECT_EQ(p.grilleVue->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(p.Label1->font().pixelSize(), 12);
     EXPECT_EQ(p.Paneljeton->font().pixelSize(), 13);
