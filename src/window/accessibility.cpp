@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <utility>
 
 #include "game/game.h"
 #include "opponent/opponent.h"
@@ -255,7 +256,8 @@ QString Accessibility::cellName(const Grille& grille, int c, int r) {
 
 QString Accessibility::panelSentence(int column) const {
     for (Colour c : {Colour::green, Colour::red})
-        if (game_.offered(c)) return Texts::tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
+        if (game_.offered(c))
+            return Texts::tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
     // The computer's search shows the waiting caption until it plays.
     if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::patientez)
         return Texts::tr("L'ordinateur réfléchit");
@@ -265,8 +267,9 @@ QString Accessibility::panelSentence(int column) const {
 }
 
 Accessibility::Accessibility(const Game& game, const Controls& controls, const Opponent& opponent,
-                             QObject* parent)
-    : QObject(parent), game_(game), ui_(controls), opponent_(opponent) {
+                             std::function<int()> pointedColumn, QObject* parent)
+    : QObject(parent), game_(game), ui_(controls), opponent_(opponent),
+      pointedColumn_(std::move(pointedColumn)) {
     ui_.grilleVue->setAccessibleName(Texts::tr("Grille"));
     ui_.btncoupprec->setAccessibleName(Texts::tr("Coup précédent"));
     ui_.btncoupsuiv->setAccessibleName(Texts::tr("Coup suivant"));
@@ -280,7 +283,10 @@ Accessibility::Accessibility(const Game& game, const Controls& controls, const O
 
 void Accessibility::follow() {
     connect(&game_, &Game::tokenLanded, this, [this](int column, int row, Colour colour, PlayedBy) {
-        say(Texts::tr("%1 joue colonne %2, ligne %3").arg(capitalised(colourName(colour))).arg(column).arg(row));
+        say(Texts::tr("%1 joue colonne %2, ligne %3")
+                .arg(capitalised(colourName(colour)))
+                .arg(column)
+                .arg(row));
         landed_ = true;
     });
     // Said after the move or the step that shows it, which are told after the check.
@@ -288,8 +294,8 @@ void Accessibility::follow() {
         if (outcome == Outcome::draw)
             pendingOutcome_ = Texts::tr("Égalité");
         else
-            pendingOutcome_ =
-                outcome == Outcome::greenWon ? Texts::tr("Les verts gagnent") : Texts::tr("Les rouges gagnent");
+            pendingOutcome_ = outcome == Outcome::greenWon ? Texts::tr("Les verts gagnent")
+                                                           : Texts::tr("Les rouges gagnent");
         queueFlush();
     });
     connect(&game_, &Game::positionShown, this, [this] {
@@ -329,10 +335,11 @@ void Accessibility::sayStep() {
         newToken(s.poscoup >= 2 ? s.listejeu[s.poscoup - 2u] : emptySnapshot(), s.listejeu[s.poscoup - 1u]);
     QString text = Texts::tr("Coup %1 sur %2").arg(s.poscoup).arg(nbcoups(s));
     if (t)
-        text += Texts::tr(" : ") + Texts::tr("%1 joue colonne %2, ligne %3")
-                                .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
-                                .arg(t->column)
-                                .arg(t->row);
+        text +=
+            Texts::tr(" : ") + Texts::tr("%1 joue colonne %2, ligne %3")
+                                   .arg(capitalised(colourName(t->code == 'V' ? Colour::green : Colour::red)))
+                                   .arg(t->column)
+                                   .arg(t->row);
     say(text);
 }
 
@@ -363,8 +370,7 @@ void Accessibility::nameControls() {
 }
 
 int Accessibility::pointedColumn() const {
-    // The shown token first: the two move one after the other.
-    return (ui_.Imrouge->isVisible() ? ui_.Imrouge : ui_.imverte)->x() / BoardView::DefaultColWidth + 1;
+    return pointedColumn_();
 }
 
 QString Accessibility::panelWithAnalysis() const {

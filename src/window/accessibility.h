@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "rules/game_state.h"
 #include "rules/grille.h"
@@ -29,7 +30,9 @@ struct Controls;
 class Accessibility : public QObject {
     Q_OBJECT
   public:
-    Accessibility(const Game& game, const Controls& controls, const Opponent& opponent, QObject* parent);
+    // `pointedColumn` is the column (1 to 7) the offered token stands over.
+    Accessibility(const Game& game, const Controls& controls, const Opponent& opponent,
+                  std::function<int()> pointedColumn, QObject* parent);
 
     // The latest announcement.
     QString announcement() const { return said_; }
@@ -62,6 +65,7 @@ class Accessibility : public QObject {
     const Game& game_;
     const Controls& ui_;
     const Opponent& opponent_;
+    std::function<int()> pointedColumn_;
 
     // What was last seen of the game, to tell what changed.
     std::uint8_t poscoup_ = 0;

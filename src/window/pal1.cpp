@@ -113,7 +113,8 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    new Accessibility(game_, *this, *opponent_, this);
+    new Accessibility(
+        game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
