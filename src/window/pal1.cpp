@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -354,9 +355,13 @@ void Tpal::reprendreReglages() {
 // Only what a person chose for single-station play: nothing of network play, never the scores.
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
-    savePreferences(options_.reglages,
-                    {game_.pseudo(Colour::green), game_.pseudo(Colour::red), static_cast<int>(game_.choice()),
-                     game_.analysisShown(), pictures_.contrasted()});
+    const PreferencesSaved saved = savePreferences(
+        options_.reglages, {game_.pseudo(Colour::green), game_.pseudo(Colour::red),
+                            static_cast<int>(game_.choice()), game_.analysisShown(), pictures_.contrasted()});
+    if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
+        dialogs_->showMessage(tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
+                                 "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
+                                  .arg(QDir::toNativeSeparators(options_.reglages), saved.raison));
 }
 
 int Tpal::pointedColumn() const {
