@@ -59,10 +59,10 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
-      partnerWatch(pollTimer(parent, options.timerIntervalMs)), lifeTimer(pollTimer(parent, options.timerIntervalMs)),
-      game_(game), dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
-      leaveCheckMs_(options.leaveCheckMs), vie_(protocol::syncRootMarks()), watch_(options.livenessMs),
-      writeMs_(options.signOfLifeWriteMs) {
+      partnerWatch(pollTimer(parent, options.timerIntervalMs)),
+      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
+      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
+      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
     horloge_.start();
     game_.setPartner(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
@@ -485,7 +485,7 @@ void NetworkPlay::deconnecter() {
     }
     QStringList lignes = r.lines;
     if (takeLineOut(lignes, mienne) && !saveLeave(lignes, true)) {
-        ligneARetirer_ = mienne;
+        lignesARetirer_ = QStringList{mienne};
         lifeTimer->start();
         return;
     }
@@ -713,6 +713,7 @@ void NetworkPlay::endLife() {
 
 void NetworkPlay::paired() {
     silenceDemande_ = false;
+    prochaineQuestion_ = 0;
     watch_.follow(partnerLine());
 }
 
@@ -729,7 +730,7 @@ LifeFiles::Job NetworkPlay::lifeJob() {
 
 void NetworkPlay::lifeTick() {
     if (repertoire.isEmpty() || vie_.busy()) return;
-    if (!moi_ && aRetirer_.isEmpty() && ligneARetirer_.isEmpty() && !game_.isNetwork()) {
+    if (!moi_ && aRetirer_.isEmpty() && lignesARetirer_.isEmpty() && !game_.isNetwork()) {
         lifeTimer->stop();
         return;
     }
@@ -779,8 +780,11 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
         watch_.setLiveness(std::max(watch_.liveness(), protocol::synchronisedLivenessMs));
         if (!seul_ && game_.isNetwork())
             dialogs_().showMessage(
-                QCoreApplication::translate("NetworkPlay", "Ce dossier est synchronisé entre plusieurs machines :") +
-                crlf + QCoreApplication::translate("NetworkPlay", "les coups mettront quelques secondes à arriver."));
+                QCoreApplication::translate("NetworkPlay",
+                                            "Ce dossier est synchronisé entre plusieurs machines :") +
+                crlf +
+                QCoreApplication::translate("NetworkPlay",
+                                            "les coups mettront quelques secondes à arriver."));
     }
     if (seul_ || game_.busy()) return;
     retryLeave();
@@ -803,6 +807,7 @@ void NetworkPlay::judgePartner() {
         return;
     case protocol::Life::silent:
     case protocol::Life::gone: {
+        if (now() < prochaineQuestion_) return;
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
         if (!readOrLeave(cheminConnectes(), lignes) || !partnerStillThere(lignes)) return;
@@ -831,6 +836,7 @@ void NetworkPlay::partnerSilent() {
     }
     if (attendre) {
         watch_.waitOn(adversaire, now());
+        prochaineQuestion_ = now() + watch_.liveness();
         silenceDemande_ = false;
         return;
     }
@@ -843,7 +849,9 @@ void NetworkPlay::partnerSilent() {
         QStringList lignes = r.lines;
         lignes.removeAll(adversaire);
         lignes.removeAll(mienne);
-        if (lignes != r.lines && !saveLeave(lignes, false)) ligneARetirer_ = mienne;
+        if (lignes != r.lines && !saveLeave(lignes, false)) lignesARetirer_ = QStringList{adversaire, mienne};
+    } else {
+        lignesARetirer_ = QStringList{adversaire, mienne};
     }
     endLife();
     backToSingleStation(QString());
@@ -866,19 +874,21 @@ void NetworkPlay::partnerReturned() {
 // A leave that could not write: the line goes as soon as the folder lets it, unless this copy has
 // registered again meanwhile.
 void NetworkPlay::retryLeave() {
-    if (ligneARetirer_.isEmpty() || files_.busy()) return;
-    if (ligneInscrite != 0 && ownLine() == ligneARetirer_) {
-        ligneARetirer_.clear();
+    if (lignesARetirer_.isEmpty() || files_.busy()) return;
+    if (ligneInscrite != 0 && lignesARetirer_.contains(ownLine())) {
+        lignesARetirer_.clear();
         return;
     }
     const SharedFiles::Result r = load(cheminConnectes());
     if (r.outcome == SharedFiles::Outcome::openError) {
-        ligneARetirer_.clear();
+        lignesARetirer_.clear();
         return;
     }
     if (!r.ok()) return;
     QStringList lignes = r.lines;
-    if (!takeLineOut(lignes, ligneARetirer_) || saveLeave(lignes, false)) ligneARetirer_.clear();
+    for (const QString& l : lignesARetirer_)
+        lignes.removeAll(l);
+    if (lignes == r.lines || saveLeave(lignes, false)) lignesARetirer_.clear();
 }
 
 } // namespace aligno

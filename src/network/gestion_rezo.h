@@ -163,12 +163,13 @@ class NetworkPlay final : public Partner {
     std::optional<protocol::SignOfLife> moi_;
     std::int64_t ecritA_ = 0;
     QStringList aRetirer_; // this copy's old signs of life and the conflict copies, to remove
-    // This copy's line, left in the players file by a leave that could not write: taken out at a
-    // later tick while the window is open.
-    QString ligneARetirer_;
+    // Lines left in the players file by a leave that could not write (this copy's, a silent
+    // partner's): taken out at a later tick while the window is open.
+    QStringList lignesARetirer_;
     bool synchroDite_ = false;
-    bool silenceDemande_ = false; // a box about the partner's silence is open or answered
-    bool seul_ = false;           // answers are only recorded: no box now
+    bool silenceDemande_ = false;        // a box about the partner's silence is open
+    std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
+    bool seul_ = false;                  // answers are only recorded: no box now
 };
 
 } // namespace aligno

@@ -52,7 +52,7 @@ const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 NetworkPlay::Options networkOptions(const WindowOptions& options) {
     return {options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
-            options.fileOperations,    options.livenessMs,         options.signOfLifeWriteMs};
+            options.fileOperations,  options.livenessMs,         options.signOfLifeWriteMs};
 }
 
 } // namespace
