@@ -27,81 +27,125 @@ template <typename T> bool assign(T& field, const T& value) {
 } // namespace
 
 Game::Game(std::function<void()> pauseStep) : pauseStep_(std::move(pauseStep)) {
-    grille.onCellChanged = [this](int c, int r) {
-        emit cellChanged(c, r, QString::fromStdString(grille.cell(c, r)));
+    grille_.onCellChanged = [this](int c, int r) {
+        emit cellChanged(c, r, QString::fromStdString(grille_.cell(c, r)));
     };
 }
 
 Game::~Game() {
-    grille.onCellChanged = nullptr;
+    grille_.onCellChanged = nullptr;
+}
+
+void Game::touch() {
+    controlsDirty_ = true;
+    if (batches_ == 0) flush();
+}
+
+void Game::touchPosition() {
+    positionDirty_ = true;
+    if (batches_ == 0) flush();
+}
+
+void Game::flush() {
+    if (std::exchange(controlsDirty_, false)) emit controlsChanged();
+    if (std::exchange(positionDirty_, false)) emit positionShown();
 }
 
 void Game::setPseudo(Colour c, const QString& text) {
-    if (assign(c == Colour::green ? pseudoV_ : pseudoR_, text)) emit changed();
+    if (assign(c == Colour::green ? pseudoV_ : pseudoR_, text)) touch();
 }
 
 void Game::setPseudoBold(Colour c, bool bold) {
-    if (assign(c == Colour::green ? pseudoVBold_ : pseudoRBold_, bold)) emit changed();
+    if (assign(c == Colour::green ? pseudoVBold_ : pseudoRBold_, bold)) touch();
 }
 
 void Game::setCaption(const QString& text) {
-    if (assign(caption_, text)) emit changed();
+    if (assign(caption_, text)) touch();
 }
 
 void Game::setMarker(Colour c) {
-    if (assign(marker_, c)) emit changed();
+    if (assign(marker_, c)) touch();
 }
 
 void Game::setCommands(const Commands& commands) {
-    if (assign(commands_, commands)) emit changed();
+    if (assign(commands_, commands)) touch();
 }
 
 void Game::setMode(Mode m) {
-    if (assign(mode_, m)) emit changed();
+    if (assign(mode_, m)) touch();
 }
 
 void Game::pauseStep() {
-    if (pauseStep_ && !sansPause_) pauseStep_();
+    if (!pauseStep_ || sansPause_) return;
+    flush();
+    pauseStep_();
 }
 
 void Game::initgrille() {
-    newBoard(grille);
+    newBoard(grille_);
     affichernbjetons();
 }
 
+void Game::demarrer() {
+    const Batch batch(*this);
+    state_.listejeu.clear();
+    setMode(Mode::singleStation);
+    state_.etat = Phase::noGame;
+    state_.joueur = Colour::green;
+    affichercontexte(Phase::noGame);
+    initgrille();
+}
+
+void Game::apparier(Colour macouleur) {
+    state_.macouleur = macouleur;
+    mengo();
+}
+
+void Game::viderListejeu() {
+    state_.listejeu.clear();
+}
+
+void Game::ajouterFini() {
+    state_.listejeu.push_back("fini");
+}
+
 void Game::mengo(const std::function<bool()>& abandonner) {
-    state.gagnant = LineString::none;
-    switch (state.etat) {
+    const Batch batch(*this);
+    state_.gagnant = LineString::none;
+    switch (state_.etat) {
     case Phase::noGame:
-        state.etat = Phase::inPlay;
-        initchaines(state, isSingleStation());
+        state_.etat = Phase::inPlay;
+        initchaines(state_, isSingleStation());
         initgrille();
         affichercontexte(Phase::inPlay);
-        state.comptescore = true;
+        state_.comptescore = true;
         break;
     case Phase::inPlay:
         if (abandonner && !abandonner()) return;
-        state.etat = Phase::noGame;
+        state_.etat = Phase::noGame;
         initgrille();
         affichercontexte(Phase::noGame);
         break;
     case Phase::gameOver:
         starter_ = other(starter_);
-        emit changed();
-        state.joueur = starter_;
+        touch();
+        state_.joueur = starter_;
         if (isNetwork()) {
             affichercontexte(Phase::noGame);
-            state.etat = Phase::inPlay;
-            initchaines(state, isSingleStation());
-            if (partner_ && state.macouleur == state.joueur) partner_->debutPartieSuivante();
-            if (partner_) partner_->majtimerjeu();
-            state.comptescore = true;
-            if (partner_) partner_->majpatientez();
+            state_.etat = Phase::inPlay;
+            initchaines(state_, isSingleStation());
+            if (transport_ && state_.macouleur == state_.joueur) {
+                flush();
+                transport_->debutPartieSuivante();
+            }
+            if (transport_) transport_->majtimerjeu();
+            state_.comptescore = true;
+            if (transport_) majpatientez();
         } else {
-            state.etat = Phase::noGame;
+            state_.etat = Phase::noGame;
         }
         initgrille();
-        affichercontexte(state.etat);
+        affichercontexte(state_.etat);
         break;
     default:
         break;
@@ -109,34 +153,37 @@ void Game::mengo(const std::function<bool()>& abandonner) {
 }
 
 void Game::choisirPremier(Colour starter) {
-    if (assign(starter_, starter)) emit changed();
-    state.joueur = starter;
+    const Batch batch(*this);
+    if (assign(starter_, starter)) touch();
+    state_.joueur = starter;
     affichercontexte(Phase::noGame);
 }
 
 void Game::resetChoice() {
     choice_ = Choice::deuxJoueurs;
-    emit changed();
+    touch();
     setAnalysisShown(false);
     emit opponentReset();
 }
 
 void Game::choisirContexte(Mode m) {
+    const Batch batch(*this);
     // The item a person chose is checked at once, as a radio item checks itself.
     setMode(m);
     resetChoice();
-    if (partner_) partner_->quitter();
+    flush();
+    if (transport_) transport_->quitter();
     setPseudo(Colour::green, QString());
     setPseudo(Colour::red, QString());
     scoreV_ = 0;
     scoreR_ = 0;
     if (m == Mode::network) starter_ = Colour::green;
-    emit changed();
-    state.joueur = starter_;
-    state.etat = Phase::noGame;
+    touch();
+    state_.joueur = starter_;
+    state_.etat = Phase::noGame;
     affichercontexte(Phase::noGame);
-    initchaines(state, isSingleStation());
-    state.listejeu.clear();
+    initchaines(state_, isSingleStation());
+    state_.listejeu.clear();
     initgrille();
     Commands c = commands_;
     if (m == Mode::singleStation) {
@@ -145,69 +192,69 @@ void Game::choisirContexte(Mode m) {
     } else {
         c.options = false;
         setCommands(c);
-        if (partner_) partner_->connecter();
+        flush();
+        if (transport_) transport_->connecter();
     }
 }
 
 void Game::choisirAdversaire(Choice c) {
-    if (assign(choice_, c)) emit changed();
+    const Batch batch(*this);
+    if (assign(choice_, c)) touch();
     setPseudo(Colour::red, c == Choice::deuxJoueurs ? QString() : QStringLiteral("Ordinateur"));
-    affichercontexte(state.etat);
+    affichercontexte(state_.etat);
 }
 
 void Game::setAnalysisShown(bool shown) {
     if (!assign(analysisShown_, shown)) return;
-    emit changed();
-    emit this->shown();
+    touch();
+    touchPosition();
 }
 
 void Game::parcourir(bool suivant) {
     if (busy()) return;
+    const Batch batch(*this);
     if (!suivant) {
-        if (state.poscoup > 0) --state.poscoup;
+        if (state_.poscoup > 0) --state_.poscoup;
     } else {
-        if (state.poscoup < nbcoups(state)) ++state.poscoup;
+        if (state_.poscoup < nbcoups(state_)) ++state_.poscoup;
     }
-    affichercoup(static_cast<std::uint8_t>(state.poscoup - 1));
+    affichercoup(static_cast<std::uint8_t>(state_.poscoup - 1));
     // The counts are those of the board shown, not of the latest drop.
     affichernbjetons();
-    if (isSingleStation()) changerjoueur(state);
-    majchaines(state, grille);
+    if (isSingleStation()) changerjoueur(state_);
+    majchaines(state_, grille_);
     testfinpartie();
     afficherjetons();
     majboutons();
 }
 
-void Game::jouer(int colonne) {
-    if (busy()) return;
+void Game::jouer(int colonne, PlayedBy by) {
+    // The partner's move comes under the hold of the poll that read and checked it.
+    if (by != PlayedBy::partner && busy()) return;
+    const Batch batch(*this);
     Commands c = commands_;
     c.previous = false;
     c.next = false;
     setCommands(c);
-    state.colonnejouee = static_cast<std::uint8_t>(colonne);
-    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille.cell(colonne, 1) == " ") {
+    if (by != PlayedBy::partner) state_.colonnejouee = static_cast<std::uint8_t>(colonne);
+    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille_.cell(colonne, 1) == " ") {
         const Hold::Scope fall(hold_, Hold::Wait::fall);
-        grille.setCell(colonne, 1, std::string(1, tokenCode(state.joueur)));
+        grille_.setCell(colonne, 1, std::string(1, tokenCode(state_.joueur)));
         offreV_ = false;
         offreR_ = false;
-        emit changed();
+        touch();
         pauseStep();
-        const bool enregistre = chutejeton(state.colonnejouee);
-        if (enregistre && isSingleStation()) {
-            dropFollowingEntries(state.listejeu, state.poscoup);
-            // The entry of the position shown is now the new move's.
-            emit changed();
-        }
+        chutejeton(static_cast<std::uint8_t>(colonne), by);
     }
     majboutons();
 }
 
 bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner) {
     if (busy() || !isSingleStation()) return false;
-    if (state.etat == Phase::inPlay) {
+    if (state_.etat == Phase::inPlay) {
         mengo(abandonner);
-        if (state.etat != Phase::noGame) return false;
-    } else if (state.etat == Phase::gameOver) {
+        if (state_.etat != Phase::noGame) return false;
+    } else if (state_.etat == Phase::gameOver) {
         mengo();
     }
     mengo();
@@ -219,7 +266,7 @@ bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>
 }
 
 std::optional<QPoint> Game::lastMove() const {
-    const GameState& s = state;
+    const GameState& s = state_;
     const std::size_t p = s.poscoup;
     if (s.etat == Phase::noGame || p == 0 || p > s.listejeu.size()) return std::nullopt;
     const std::optional<NewToken> t =
@@ -240,10 +287,10 @@ void Game::affichercontexte(Phase phase) {
         c.goCommencer = true;
         c.go = true;
         c.options = true;
-        if (state.joueur == Colour::green) {
+        if (state_.joueur == Colour::green) {
             marker_ = Colour::green;
             caption_ = fourteenBlanks + pseudoV_ + QStringLiteral("  COMMENCE");
-        } else if (state.joueur == Colour::red) {
+        } else if (state_.joueur == Colour::red) {
             marker_ = Colour::red;
             caption_ = fourteenBlanks + pseudoR_ + QStringLiteral("  COMMENCE");
         }
@@ -260,7 +307,7 @@ void Game::affichercontexte(Phase phase) {
             c.go = false;
             // A players file changed from outside may hold fewer than two lines: the missing
             // pseudo is shown empty.
-            const QStringList connectes = partner_ ? partner_->connectes() : QStringList();
+            const QStringList connectes = transport_ ? transport_->connectes() : QStringList();
             pseudoV_ = pseudoLine(connectes, 0);
             pseudoR_ = pseudoLine(connectes, 1);
         }
@@ -275,14 +322,14 @@ void Game::affichercontexte(Phase phase) {
         break;
     }
     commands_ = c;
-    emit changed();
+    touch();
     afficherjetons();
 }
 
 void Game::afficherjetons() {
-    const GameState& s = state;
+    const GameState& s = state_;
     const bool aJour = nbcoups(s) == s.poscoup;
-    const bool attendFini = partner_ && partner_->attendFini();
+    const bool attendFini = transport_ && transport_->attendFini();
     const auto offert = [&](Colour couleur) {
         return s.etat == Phase::inPlay && s.joueur == couleur &&
                (isSingleStation() || (isNetwork() && s.macouleur == couleur && aJour && !attendFini));
@@ -295,55 +342,71 @@ void Game::afficherjetons() {
         caption_ = s.poscoup > 1 ? avancezOuReculez : avancez;
     else if (caption_ == avancezOuReculez || caption_ == avancez)
         caption_.clear();
-    emit changed();
-    emit shown();
+    touch();
+    touchPosition();
 }
 
 void Game::majboutons() {
     Commands c = commands_;
-    c.previous = state.poscoup > 1;
-    c.next = state.poscoup < nbcoups(state);
+    c.previous = state_.poscoup > 1;
+    c.next = state_.poscoup < nbcoups(state_);
     setCommands(c);
 }
 
-void Game::affichernbjetons() {
-    nbjetonsV_ = compterjetons(grille, Colour::green);
-    nbjetonsR_ = compterjetons(grille, Colour::red);
-    emit changed();
+void Game::majpatientez() {
+    const bool attend = state_.joueur != state_.macouleur || (transport_ && transport_->attendFini());
+    setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
 }
 
-void Game::fallDown(int column) {
+void Game::affichernbjetons() {
+    nbjetonsV_ = compterjetons(grille_, Colour::green);
+    nbjetonsR_ = compterjetons(grille_, Colour::red);
+    touch();
+}
+
+int Game::fallDown(int column) {
     const auto bas = static_cast<std::uint8_t>(Grille::RowCount - 2);
+    int ligne = 1;
     for (int row = 2; row <= bas; ++row) {
-        if (grille.cell(column, row) == " ") {
-            grille.setCell(column, row, grille.cell(column, row - 1));
-            grille.setCell(column, row - 1, " ");
+        if (grille_.cell(column, row) == " ") {
+            grille_.setCell(column, row, grille_.cell(column, row - 1));
+            grille_.setCell(column, row - 1, " ");
+            ligne = row;
             pauseStep();
         }
     }
+    return ligne;
 }
 
-bool Game::chutejeton(std::uint8_t column) {
-    GameState& s = state;
+bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
+    GameState& s = state_;
+    const bool distant = by == PlayedBy::partner;
     offreV_ = false;
     offreR_ = false;
-    emit changed();
-    fallDown(column);
-    majchaines(s, grille);
+    touch();
+    const int ligne = fallDown(column);
+    majchaines(s, grille_);
+    // The move is played from the position shown, the partner's from the latest one: the entries
+    // that followed that position, of a game left or a game over, leave the history.
+    const std::uint8_t depuis = distant ? nbcoups(s) : s.poscoup;
+    if (s.listejeu.size() > depuis) s.listejeu.resize(depuis);
     s.listejeu.push_back(s.lignes);
     // A move that cannot reach the other copy is taken back, and the same player may drop again.
     const auto undo = [&] {
-        takeBackMove(s.listejeu, grille, column);
-        majchaines(s, grille);
+        takeBackMove(s.listejeu, grille_, column);
+        majchaines(s, grille_);
     };
-    if (isNetwork() && partner_ &&
-        !partner_->transmettre(undo, QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
+    if (!distant && isNetwork() && transport_) {
+        flush();
+        if (!transport_->transmettre(s.listejeu, undo,
+                                     QStringLiteral("Le coup n'a pas pu être transmis : il est annulé, "
                                                     "vous pouvez le jouer de nouveau."))) {
-        majboutons();
-        afficherjetons();
-        return false;
+            majboutons();
+            afficherjetons();
+            return false;
+        }
     }
-    ++s.poscoup;
+    s.poscoup = static_cast<std::uint8_t>(depuis + 1);
     const std::uint8_t P = s.poscoup;
     // The mover made move P: the colour that made the first move has one more when P is odd.
     const Colour premier = moverOf(P, s.joueur);
@@ -354,45 +417,56 @@ bool Game::chutejeton(std::uint8_t column) {
     s.nbcoupsR = coups(Colour::red);
     affichernbjetons();
     majboutons();
-    changerjoueur(s);
-    if (partner_) {
-        if (isNetwork()) partner_->majpatientez();
-        partner_->majtimerjeu();
+    emit tokenLanded(column, ligne, s.joueur, by);
+    // The partner's move is seen to end the game before the turn passes: after its final move the
+    // partner stays the colour to move.
+    if (distant) {
+        afficherjetons();
+        testfinpartie();
     }
-    testfinpartie();
+    if (!distant || s.etat != Phase::gameOver) passerLaMain();
+    if (!distant) testfinpartie();
     afficherjetons();
     return true;
 }
 
+void Game::passerLaMain() {
+    changerjoueur(state_);
+    if (!transport_) return;
+    if (isNetwork()) majpatientez();
+    transport_->majtimerjeu();
+}
+
 void Game::affichercoup(std::uint8_t n) {
-    if (n >= state.listejeu.size()) return;
-    const std::string entree = state.listejeu[n];
+    if (n >= state_.listejeu.size()) return;
+    const std::string entree = state_.listejeu[n];
     for (int c = 0; c < Grille::ColCount; ++c)
         for (int r = 0; r < Grille::RowCount; ++r) {
             const std::size_t i = cellIndex(c, r);
-            grille.setCell(c, r, i < entree.size() ? entree.substr(i, 1) : std::string());
+            grille_.setCell(c, r, i < entree.size() ? entree.substr(i, 1) : std::string());
         }
 }
 
 void Game::testfinpartie() {
-    const Outcome outcome = testgagnant(state);
+    const Outcome outcome = testgagnant(state_);
     if (outcome == Outcome::noOutcome) return;
-    state.etat = Phase::gameOver;
+    state_.etat = Phase::gameOver;
     affichercontexte(Phase::gameOver);
-    if (partner_) partner_->majtimerjeu();
+    if (transport_) transport_->majtimerjeu();
     afficherresultat(outcome);
-    state.comptescore = false;
+    state_.comptescore = false;
+    emit gameEnded(outcome);
 }
 
 void Game::afficherresultat(Outcome code) {
-    GameState& s = state;
+    GameState& s = state_;
     if (code == Outcome::draw) {
         caption_ = QStringLiteral("EGALITE");
     } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
                 const auto p = static_cast<std::size_t>(positionIn(s.gagnant, c, r));
-                grille.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
+                grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
         const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
         caption_ = fourteenBlanks + pseudo(gagnant) + QStringLiteral("  GAGNE");
@@ -401,7 +475,7 @@ void Game::afficherresultat(Outcome code) {
     }
     offreV_ = false;
     offreR_ = false;
-    emit changed();
+    touch();
 }
 
 } // namespace aligno

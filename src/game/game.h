@@ -21,19 +21,37 @@ enum class Mode : std::uint8_t { singleStation, network };
 // Who plays red in single-station play: a second person or the computer at one of four levels.
 enum class Choice : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfait };
 
-// What network play does for the game, at the moments the game's routines call for it.
-class Partner {
+// Who made a move: the person at this window (a click, a key), the computer, or the partner at
+// the other end of network play.
+enum class PlayedBy : std::uint8_t { person, computer, partner };
+
+// What the game needs from the other end of network play, however it is reached. The transport
+// tells the game of a pairing (apparier), a move (jouer, played by the partner), a departure or a
+// fault (choisirContexte back to single-station play) through the game's own operations.
+class Transport {
   public:
-    virtual ~Partner() = default;
-    // Saves the history as the game file; on failure runs `undo`, tells why and returns false.
-    virtual bool transmettre(const std::function<void()>& undo, const QString& intro) = 0;
-    virtual void majtimerjeu() = 0;
-    virtual void majpatientez() = 0;
-    virtual void debutPartieSuivante() = 0;
+    virtual ~Transport() = default;
+    // Network play was chosen: looks for a partner.
     virtual void connecter() = 0;
-    // Leaving network play through the menu: this copy's line leaves the players file.
+    // Network play is left through the menu: the partner is told that this copy has gone.
     virtual void quitter() = 0;
+    // The window closes: the partner is told that this copy has gone.
+    virtual void deconnecter() = 0;
+    // Nothing more is awaited from the partner; with `sessionEnds`, what is still sent goes
+    // without letting events run.
+    virtual void stop(bool sessionEnds = false) = 0;
+    // Sends the game so far. On failure runs `undo`, shows `intro` (what it means for the player)
+    // with the reason, and returns false.
+    virtual bool transmettre(const std::vector<std::string>& listejeu, const std::function<void()>& undo,
+                             const QString& intro) = 0;
+    // The phase or the colour to move has changed: the partner's moves are awaited while it is to
+    // move, its departure watched otherwise.
+    virtual void majtimerjeu() = 0;
+    // The next game starts with this copy to move first.
+    virtual void debutPartieSuivante() = 0;
+    // This copy's first move of a game waits until the partner has seen the end of the last one.
     virtual bool attendFini() const = 0;
+    // The two players' pseudos as the pairing knows them, green first; fewer when it knows fewer.
     virtual QStringList connectes() const = 0;
 };
 
@@ -51,9 +69,9 @@ struct Commands {
 
 // The state of play: the game state record, the cell table, and what the window shows of them
 // (the mode, the starter, the opponent, the pseudos, the scores, the counts, the panel's caption,
-// the tokens offered, the commands that can be chosen). Every player acts through its operations:
-// a click, a key, the computer, the network partner. The window draws it; nothing reads a control
-// back to learn the game's state.
+// the tokens offered, the commands that can be chosen). It is their only writer: every player
+// acts through its operations, a click, a key, the computer, the network partner. The window draws
+// it; nothing reads a control back to learn the game's state.
 class Game : public QObject {
     Q_OBJECT
   public:
@@ -63,10 +81,10 @@ class Game : public QObject {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    GameState state;
-    Grille grille;
+    const GameState& state() const { return state_; }
+    const Grille& grille() const { return grille_; }
 
-    void setPartner(Partner* partner) { partner_ = partner; }
+    void setTransport(Transport* transport) { transport_ = transport; }
 
     // What the controls show.
     Mode mode() const { return mode_; }
@@ -99,6 +117,8 @@ class Game : public QObject {
     void setCommands(const Commands& commands);
     void setMode(Mode m);
 
+    // The window opens: single-station play, no game, green to move, an empty board.
+    void demarrer();
     // The operations a person's commands start.
     // NOUVELLE PARTIE; `abandonner` asks whether the game in play is given up.
     void mengo(const std::function<bool()>& abandonner = {});
@@ -108,27 +128,33 @@ class Game : public QObject {
     void setAnalysisShown(bool shown);
     // One step back or forward in the history.
     void parcourir(bool suivant);
-    // Drops the token to move in `colonne` (1 to 7): a click, a key, the computer.
-    void jouer(int colonne);
+    // The one entry of every move: drops the token to move in `colonne` (1 to 7), lets it fall,
+    // records and counts the move, passes the turn and checks for the end of the game. A move of
+    // this copy is sent to the partner in network play; the partner's own is not sent back.
+    void jouer(int colonne, PlayedBy by = PlayedBy::person);
     // Sets up the game of these columns, legal ones, as if a new game were started now and they
     // were played, without the falls; `abandonner` asks whether a game in play is given up. False
     // when nothing was set up.
     bool rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner = {});
 
+    // What network play tells the game.
+    // Paired with a partner, playing `macouleur`: the first game starts.
+    void apparier(Colour macouleur);
+    // The game file was emptied for the next game: so is the history.
+    void viderListejeu();
+    // The partner's final move was received: the history ends with "fini", as the game file does.
+    void ajouterFini();
+
     // The game's routines.
     void affichercontexte(Phase phase);
     void afficherjetons();
     void majboutons();
+    void majpatientez();
     void affichernbjetons();
     void initgrille();
     void pauseStep();
-    // The fall of a local drop and its recording; false when the move could not be recorded and
-    // was taken back.
-    bool chutejeton(std::uint8_t column);
     // Puts history entry n back onto the cell table.
     void affichercoup(std::uint8_t n);
-    // One step of a fall down `column`, from row 2 to the bottom row, pausing after each step.
-    void fallDown(int column);
     void testfinpartie();
     void afficherresultat(Outcome code);
 
@@ -139,23 +165,60 @@ class Game : public QObject {
     bool busy() const { return hold_.busy(); }
 
   signals:
-    // Something the controls show has changed.
-    void changed();
+    // Something the controls show has changed: the tokens offered, the marker, the captions, the
+    // pseudos, the counts, the scores, the commands. Once for an operation, and before each wait
+    // inside one.
+    void controlsChanged();
     // A cell of the table took a new code.
     void cellChanged(int c, int r, const QString& code);
-    // The state is on screen: the computer and the analysis catch up with the position shown.
-    void shown();
+    // A token came to rest in (column, row) and its move is recorded and counted; the turn has not
+    // passed yet.
+    void tokenLanded(int column, int row, aligno::Colour colour, aligno::PlayedBy by);
+    // The position shown has been checked and ended the game.
+    void gameEnded(aligno::Outcome outcome);
+    // The position shown, or who is to move in it, has changed and is on screen: the computer, the
+    // analysis and the last move's mark catch up with it.
+    void positionShown();
     // A change of mode: the computer's search and the analysis stop.
     void opponentReset();
 
   private:
+    // The changes of the controls made while it lives are told once, when the outermost ends.
+    class Batch {
+      public:
+        explicit Batch(Game& game) : game_(game) { ++game_.batches_; }
+        ~Batch() {
+            if (--game_.batches_ == 0) game_.flush();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        Game& game_;
+    };
+    void touch();
+    void touchPosition();
+    // Tells now what has changed, before a wait lets events run.
+    void flush();
     void resetChoice();
+    // The fall of a drop from the top row; false when the move could not be recorded and was taken
+    // back.
+    bool chutejeton(std::uint8_t column, PlayedBy by);
+    // One step of a fall down `column`, from row 2 to the bottom row, pausing after each step; the
+    // row the token comes to rest in.
+    int fallDown(int column);
+    void passerLaMain();
 
     std::function<void()> pauseStep_;
-    Partner* partner_ = nullptr;
+    Transport* transport_ = nullptr;
     bool sansPause_ = false;
     Hold hold_{this};
+    int batches_ = 0;
+    bool controlsDirty_ = false;
+    bool positionDirty_ = false;
 
+    GameState state_;
+    Grille grille_;
     Mode mode_ = Mode::singleStation;
     Colour starter_ = Colour::green;
     Choice choice_ = Choice::deuxJoueurs;

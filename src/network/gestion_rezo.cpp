@@ -59,12 +59,12 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
-      partnerWatch(pollTimer(parent, options.timerIntervalMs)),
+      partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
       lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
       files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
       vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
     horloge_.start();
-    game_.setPartner(this);
+    game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
     game_.hold().setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
@@ -75,7 +75,7 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
 }
 
 NetworkPlay::~NetworkPlay() {
-    game_.setPartner(nullptr);
+    game_.setTransport(nullptr);
     game_.hold().setLingering({});
 }
 
@@ -125,7 +125,7 @@ bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
 }
 
 bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QString& intro) {
-    return enregistrer(cheminJeu(), toQt(game_.state.listejeu), undo, intro);
+    return enregistrer(cheminJeu(), toQt(game_.state().listejeu), undo, intro);
 }
 
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
@@ -207,7 +207,7 @@ bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
 }
 
 void NetworkPlay::majtimerjeu() {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     const bool actif =
         game_.isNetwork() && s.etat == Phase::inPlay && (s.joueur != s.macouleur || attenteFini_);
     if (actif && !Timerjeurezo->isActive())
@@ -219,11 +219,6 @@ void NetworkPlay::majtimerjeu() {
         partnerWatch->start();
     else if (!veille)
         partnerWatch->stop();
-}
-
-void NetworkPlay::majpatientez() {
-    const bool attend = game_.state.joueur != game_.state.macouleur || attenteFini_;
-    game_.setCaption(attend ? QStringLiteral("PATIENTEZ...") : QString());
 }
 
 QString NetworkPlay::ownLine() const {
@@ -298,10 +293,7 @@ void NetworkPlay::connecter() {
         const std::optional<QString> pseudo = rejoindre ? askJoiningPseudo(lu.at(0)) : askWaitingPseudo();
         if (!pseudo) {
             game_.choisirContexte(Mode::singleStation);
-            if (!rejoindre) {
-                game_.state.etat = Phase::noGame;
-                TimerRezo->stop();
-            }
+            if (!rejoindre) TimerRezo->stop();
             return;
         }
         QStringList maintenant;
@@ -346,12 +338,11 @@ void NetworkPlay::join(const QString& premiere, const QString& monpseudo) {
         if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
         return;
     }
-    game_.state.macouleur = Colour::red;
     game_.setPseudoBold(Colour::red, true);
     game_.setPseudo(Colour::red, monpseudo);
-    game_.mengo();
+    game_.apparier(Colour::red);
     majtimerjeu();
-    majpatientez();
+    game_.majpatientez();
 }
 
 void NetworkPlay::attenteadversaire(const QString& pseudo) {
@@ -399,9 +390,8 @@ void NetworkPlay::TimerRezoTimer() {
         dialogs_().showMessage(lignes.at(1).left(10) + QStringLiteral(" vient de se connecter") + crlf +
                                QStringLiteral("Vous pouvez commencer la partie") + crlf +
                                QStringLiteral("Vous avez les verts"));
-        game_.state.macouleur = Colour::green;
         game_.setCaption(QString());
-        game_.mengo();
+        game_.apparier(Colour::green);
         majtimerjeu();
         return;
     case protocol::Waiting::unchanged:
@@ -528,7 +518,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     ligneInscrite = 0;
     attenteFini_ = false;
     endLife();
-    const QString adversaire = game_.pseudo(other(game_.state.macouleur));
+    const QString adversaire = game_.pseudo(other(game_.state().macouleur));
     const QString message = adversaire.left(10) + QStringLiteral(" vient de se déconnecter") + crlf +
                             QStringLiteral("Mode monoposte activé");
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
@@ -561,7 +551,7 @@ void NetworkPlay::refused(const QStringList& jeu) {
 
 // The starter of the next game, before it empties the game file.
 void NetworkPlay::gameFileForFini(const QStringList& jeu) {
-    const protocol::Fini decision = protocol::whileAwaitingFini(fromQt(jeu), game_.state.listejeu);
+    const protocol::Fini decision = protocol::whileAwaitingFini(fromQt(jeu), game_.state().listejeu);
     switch (decision) {
     case protocol::Fini::waiting:
         jeuRefuse_.reset();
@@ -579,11 +569,11 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
     jeuRefuse_.reset();
     attenteFini_ = false;
     if (decision == protocol::Fini::emptied)
-        game_.state.listejeu.clear();
+        game_.viderListejeu();
     else
         effacerjeu();
     if (!game_.isNetwork()) return;
-    majpatientez();
+    game_.majpatientez();
     game_.afficherjetons();
     majtimerjeu();
 }
@@ -591,7 +581,7 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
     if (game_.busy()) return;
-    GameState& s = game_.state;
+    const GameState& s = game_.state();
     QStringList jeu;
     QStringList lignes;
     if (!readOrLeave(cheminJeu(), jeu) || !readOrLeave(cheminConnectes(), lignes)) return;
@@ -607,14 +597,10 @@ void NetworkPlay::TimerjeurezoTimer() {
         break;
     case protocol::GameFile::remoteMove:
         jeuRefuse_.reset();
-        s.listejeu = fichier;
-        coupadverse();
+        // The move is played through the game's own move entry, which then passes the turn to
+        // this copy unless the move ended the game.
+        coupadverse(fichier);
         if (!game_.isNetwork()) return;
-        if (s.etat != Phase::gameOver) {
-            changerjoueur(s);
-            majpatientez();
-            game_.afficherjetons();
-        }
         break;
     case protocol::GameFile::refused:
         refused(jeu);
@@ -624,35 +610,23 @@ void NetworkPlay::TimerjeurezoTimer() {
     majtimerjeu();
 }
 
-void NetworkPlay::coupadverse() {
-    GameState& s = game_.state;
+void NetworkPlay::coupadverse(const std::vector<std::string>& jeu) {
+    // Held to the end, "fini" and its error box included: a command chosen meanwhile waits.
     const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
     Commands commandes = game_.commands();
     commandes.previous = false;
     commandes.next = false;
     game_.setCommands(commandes);
-    const std::size_t N = s.listejeu.size();
+    const std::size_t N = jeu.size();
     if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
-    const std::optional<NewToken> jeton =
-        newToken(N >= 2 ? s.listejeu[N - 2] : emptySnapshot(), s.listejeu.back());
+    const std::optional<NewToken> jeton = newToken(N >= 2 ? jeu[N - 2] : emptySnapshot(), jeu.back());
     if (!jeton) return;
-    const int c = jeton->column;
-    game_.grille.setCell(c, 1, std::string(1, jeton->code));
-    game_.pauseStep();
-    game_.fallDown(c);
-    if (s.joueur == Colour::green && s.macouleur == Colour::red) ++s.nbcoupsV;
-    if (s.joueur == Colour::red && s.macouleur == Colour::green) ++s.nbcoupsR;
-    majchaines(s, game_.grille);
-    game_.affichernbjetons();
-    s.poscoup = nbcoups(s);
-    game_.majboutons();
-    game_.afficherjetons();
-    game_.testfinpartie();
-    if (s.etat == Phase::gameOver) {
+    game_.jouer(jeton->column, PlayedBy::partner);
+    if (game_.state().etat == Phase::gameOver) {
         // Only over the final move as read: a copy that already began the next game keeps it.
-        const std::vector<std::string> partie = s.listejeu;
-        s.listejeu.push_back("fini");
+        const std::vector<std::string> partie = game_.state().listejeu;
+        game_.ajouterFini();
         finiEcrit_ = false;
         const SharedFiles::Result r = load(cheminJeu());
         if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
@@ -660,7 +634,7 @@ void NetworkPlay::coupadverse() {
 }
 
 void NetworkPlay::effacerjeu() {
-    game_.state.listejeu.clear();
+    game_.viderListejeu();
     finiEcrit_ = false;
     enregistrerJeu();
 }
@@ -671,8 +645,14 @@ void NetworkPlay::quitter() {
     deconnecter();
 }
 
-bool NetworkPlay::transmettre(const std::function<void()>& undo, const QString& intro) {
-    return enregistrerJeu(undo, intro);
+bool NetworkPlay::transmettre(const std::vector<std::string>& listejeu, const std::function<void()>& undo,
+                              const QString& intro) {
+    return enregistrer(cheminJeu(), toQt(listejeu), undo, intro);
+}
+
+void NetworkPlay::stop(bool sessionEnds) {
+    stopPolls();
+    if (sessionEnds) waitWithoutEvents();
 }
 
 void NetworkPlay::debutPartieSuivante() {
@@ -811,6 +791,8 @@ void NetworkPlay::judgePartner() {
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
         if (!readOrLeave(cheminConnectes(), lignes) || !partnerStillThere(lignes)) return;
+        // A players file read once as unexpected is looked at again first.
+        if (connectesInattendus_) return;
         partnerSilent();
         return;
     }

@@ -19,14 +19,16 @@ class QTimer;
 namespace aligno {
 
 // Network play through the two shared files: the handshake, the polls of the opponent's moves,
-// and leaving. It acts on the game through its operations.
-class NetworkPlay final : public Partner {
+// and leaving. One transport of the game, on which it acts only through the game's operations.
+class NetworkPlay final : public Transport {
   public:
     struct Options {
         int timerIntervalMs = 1000; // both polls
         int sharedFilesLimitMs = SharedFiles::defaultLimitMs;
         int leaveCheckMs = 300;
         SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
+        // The folder of the two shared files, ending with '/'; empty when it cannot be known.
+        QString repertoire;
         // A partner whose sign of life has not changed for this long is silent.
         std::int64_t livenessMs = protocol::livenessMs;
         int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
@@ -56,7 +58,6 @@ class NetworkPlay final : public Partner {
 
     // Turn gating.
     void majtimerjeu() override;
-    void majpatientez() override;
 
     // Handshake.
     void connecter() override;
@@ -64,12 +65,12 @@ class NetworkPlay final : public Partner {
     void attenteadversaire(const QString& pseudo);
     void modeattente();
     void TimerRezoTimer();
-    void deconnecter();
     void donneesintrouvables();
 
     // Remote moves.
     void TimerjeurezoTimer();
-    void coupadverse();
+    // Shows the move that the game file `jeu`, read by the poll, adds to the game.
+    void coupadverse(const std::vector<std::string>& jeu);
     void effacerjeu();
     // A network game that follows a finished one starts on the copy whose colour starts it: the
     // game file is emptied at once when this copy wrote "fini", else once the file ends with it.
@@ -77,7 +78,10 @@ class NetworkPlay final : public Partner {
     // The starter of the next game waits for the other copy to have seen the end of the last one.
     bool attendFini() const override { return attenteFini_; }
     void quitter() override;
-    bool transmettre(const std::function<void()>& undo, const QString& intro) override;
+    void deconnecter() override;
+    void stop(bool sessionEnds) override;
+    bool transmettre(const std::vector<std::string>& listejeu, const std::function<void()>& undo,
+                     const QString& intro) override;
     QStringList connectes() const override { return listeconnectes; }
     void partnerTick();
 

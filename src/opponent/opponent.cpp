@@ -21,7 +21,7 @@ const QString kPatientez = QStringLiteral("PATIENTEZ...");
 Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
     : game_(game), delayMs_(delayMs), seeds_(seed ? seed : std::random_device{}()),
       worker_(kTableMiB, workerThreads(availableCores())) {
-    connect(&game_, &Game::shown, this, [this] { refresh(); });
+    connect(&game_, &Game::positionShown, this, [this] { refresh(); });
     connect(&game_, &Game::opponentReset, this, [this] { reset(); });
     // A token being dropped or a position being put back: the marks shown are no longer those of
     // the board.
@@ -35,7 +35,7 @@ Opponent::Opponent(Game& game, int delayMs, std::uint64_t seed)
 Opponent::~Opponent() = default;
 
 bool Opponent::computerToMove() const {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     return game_.computerPlaysRed() && s.etat == Phase::inPlay && s.joueur == Colour::red &&
            s.poscoup == nbcoups(s);
 }
@@ -47,7 +47,7 @@ void Opponent::reset() {
 }
 
 std::optional<Opponent::Key> Opponent::shownKey(std::uint8_t joueur) const {
-    const auto p = solver::positionFromGrille(game_.grille, joueur);
+    const auto p = solver::positionFromGrille(game_.grille(), joueur);
     if (!p) return std::nullopt;
     return Key{p->mover(), p->both()};
 }
@@ -82,7 +82,7 @@ void Opponent::forgetMoves() {
 }
 
 void Opponent::refreshMove() {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     const bool running = s.etat == Phase::inPlay && game_.isSingleStation();
     if (!running) {
         if (searching_ || !found_.empty() || moveKey_) forgetMoves();
@@ -96,7 +96,7 @@ void Opponent::refreshMove() {
         return;
     }
     game_.setCaption(kPatientez);
-    const auto p = solver::positionFromGrille(game_.grille, Colour::red);
+    const auto p = solver::positionFromGrille(game_.grille(), Colour::red);
     if (!p) return;
     const Move move{{p->mover(), p->both()}, level()};
     if (moveKey_ == move) return;
@@ -150,14 +150,14 @@ void Opponent::playMove(std::uint64_t turn, int column) {
         return;
     }
     cancelMove();
-    game_.jouer(column + 1);
+    game_.jouer(column + 1, PlayedBy::computer);
 }
 
 void Opponent::refreshAnalysis() {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     const bool shown = game_.analysisShown() && game_.isSingleStation() &&
                        (s.etat == Phase::inPlay || (s.etat == Phase::gameOver && s.poscoup < nbcoups(s)));
-    const auto p = shown ? solver::positionFromGrille(game_.grille, s.joueur) : std::nullopt;
+    const auto p = shown ? solver::positionFromGrille(game_.grille(), s.joueur) : std::nullopt;
     if (!p || p->isFull() || p->isWon()) {
         if (analysisKey_) cancelAnalysis();
         emit analysisCleared();

@@ -49,7 +49,6 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.labelnbjetonsR, QString::number(game.nbJetons(Colour::red)));
     setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
-    ui.grilleVue->setLastMove(game.lastMove());
     const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
     ui.labelstatut->setText(toucheAnalyse ? texteStatutAnalyse : texteStatut);
 

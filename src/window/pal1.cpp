@@ -50,9 +50,16 @@ QFont makeFont(const QStringList& families, int pixels, bool bold = false) {
 const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
-NetworkPlay::Options networkOptions(const WindowOptions& options) {
-    return {options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
-            options.fileOperations,  options.livenessMs,         options.signOfLifeWriteMs};
+// Network play through the shared folder, whose polls are parented to `window`.
+std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> dialogs, QObject* window,
+                                        const WindowOptions& options) {
+    // Empty when the folder cannot be known: network play is then refused.
+    const QString repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options.dossier)));
+    return std::make_unique<NetworkPlay>(
+        game, std::move(dialogs), window,
+        NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
+                             options.fileOperations, repertoire, options.livenessMs,
+                             options.signOfLifeWriteMs});
 }
 
 } // namespace
@@ -61,8 +68,8 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      network_(
-          game_, [this]() -> Dialogs& { return *dialogs_; }, this, networkOptions(options_)) {
+      partner_(sharedFolder(
+          game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     buildLayout();
     buildMenu();
@@ -71,7 +78,10 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
         grilleVue->repaintCell(c, r);
         emit cellChanged(c, r, code);
     });
-    connect(&game_, &Game::changed, this, [this] { afficher(game_, *this); });
+    connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
+    const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
+    connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
+    connect(&game_, &Game::positionShown, this, marquerDernierCoup);
     opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
@@ -112,7 +122,7 @@ void Tpal::buildLayout() {
     imjetonV = image(Picture::imjetonV, Paneljeton, 0, 15, 47, 47);
     imjetonR = image(Picture::imjetonR, Paneljeton, 0, 15, 47, 47);
 
-    grilleVue = new BoardView(game_.grille, pictures_, client);
+    grilleVue = new BoardView(game_.grille(), pictures_, client);
     grilleVue->setGeometry(17, 91, 329, 282);
     grilleVue->setEnabled(false);
 
@@ -308,19 +318,11 @@ void Tpal::nameControls() {
 }
 
 void Tpal::FormCreate() {
-    // Empty when the folder cannot be known: network play is then refused.
-    network_.repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options_.dossier)));
     grilleVue->setColWidth(0, 0);
     grilleVue->setColWidth(Grille::ColCount - 1, 0);
     grilleVue->setRowHeight(0, 0);
     grilleVue->setRowHeight(Grille::RowCount - 1, 0);
-    network_.listeconnectes.clear();
-    game_.state.listejeu.clear();
-    game_.setMode(Mode::singleStation);
-    game_.state.etat = Phase::noGame;
-    game_.state.joueur = Colour::green;
-    game_.affichercontexte(Phase::noGame);
-    game_.initgrille();
+    game_.demarrer();
     grilleVue->update();
     placeOnScreen();
 }
@@ -349,7 +351,7 @@ void Tpal::reprendreReglages() {
     if (p.pseudoRouges && !game_.computerPlaysRed()) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
-    game_.affichercontexte(game_.state.etat);
+    game_.affichercontexte(game_.state().etat);
 }
 
 // Only what a person chose for single-station play: nothing of network play, never the scores.
@@ -370,18 +372,17 @@ int Tpal::pointedColumn() const {
 
 bool Tpal::FormCloseQuery() {
     bool CanClose = true;
-    if (game_.state.etat == Phase::inPlay)
+    if (game_.state().etat == Phase::inPlay)
         CanClose = dialogs_->confirmation(QStringLiteral("Abandonner la partie en cours ?"));
-    if (CanClose && game_.isNetwork()) network_.deconnecter();
+    if (CanClose && game_.isNetwork()) partner_->deconnecter();
     return CanClose;
 }
 
 void Tpal::quitterSession() {
     if (std::exchange(sessionFinie_, true)) return;
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
-    network_.stopPolls();
-    network_.waitWithoutEvents();
-    if (game_.isNetwork()) network_.deconnecter();
+    partner_->stop(true);
+    if (game_.isNetwork()) partner_->deconnecter();
     close();
 }
 
@@ -398,7 +399,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
-        network_.stopPolls();
+        partner_->stop();
         event->accept();
     } else {
         event->ignore();
@@ -493,7 +494,7 @@ const char collage = 0;
 } // namespace
 
 void Tpal::copier() {
-    const GameState& s = game_.state;
+    const GameState& s = game_.state();
     if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
     QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
 }
@@ -544,7 +545,7 @@ void Tpal::menpseudosClick() {
         dialogs_->inputBox(QStringLiteral("Choix des pseudos"),
                            QStringLiteral("Pseudo joueur rouges (10 car. maxi)"), game_.pseudo(Colour::red));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
-    game_.affichercontexte(game_.state.etat);
+    game_.affichercontexte(game_.state().etat);
     retenirReglages();
 }
 

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "game/game.h"
-#include "network/gestion_rezo.h"
 #include "platform/dialogs.h"
 #include "window/gestion_affichage.h"
 #include "window/pictures.h"
@@ -64,8 +63,8 @@ class Tpal : public QMainWindow, private Controls {
 
     // The state of play, read-only.
     const Game& game() const { return game_; }
-    // Network play and its polls.
-    NetworkPlay& network() { return network_; }
+    // The other end of network play.
+    Transport& partner() { return *partner_; }
     // The computer opponent and the analysis.
     const Opponent& opponent() const { return *opponent_; }
     // An item a person can choose now: enabled, in an enabled menu.
@@ -112,7 +111,7 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.
-    NetworkPlay network_;
+    std::unique_ptr<Transport> partner_;
     // Built once the window's display follows the game.
     std::unique_ptr<Opponent> opponent_;
 };

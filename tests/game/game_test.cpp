@@ -14,11 +14,7 @@ namespace {
 struct GameTest : ::testing::Test {
     Game game{{}};
 
-    GameTest() {
-        game.state.joueur = Colour::green;
-        game.affichercontexte(Phase::noGame);
-        game.initgrille();
-    }
+    GameTest() { game.demarrer(); }
     void play(const std::string& columns) {
         for (char c : columns)
             game.jouer(c - '0');
@@ -35,8 +31,8 @@ TEST_F(GameTest, TheMoveCountersFollowWhoeverStarted) {
             play(std::string(1, static_cast<char>('0' + move)));
             const int byStarter = (move + 1) / 2;
             const int byOther = move / 2;
-            EXPECT_EQ(game.state.nbcoupsV, starter == Colour::green ? byStarter : byOther) << move;
-            EXPECT_EQ(game.state.nbcoupsR, starter == Colour::red ? byStarter : byOther) << move;
+            EXPECT_EQ(game.state().nbcoupsV, starter == Colour::green ? byStarter : byOther) << move;
+            EXPECT_EQ(game.state().nbcoupsR, starter == Colour::red ? byStarter : byOther) << move;
             EXPECT_EQ(game.nbJetons(starter), byStarter) << move;
         }
         game.mengo([] { return true; });
@@ -48,24 +44,24 @@ TEST_F(GameTest, ADropWaitsForNoHoldAndIsRefusedDuringOne) {
     {
         const Hold::Scope share(game.hold(), Hold::Wait::share);
         game.jouer(4);
-        EXPECT_EQ(game.grille.cell(4, 6), " ");
-        EXPECT_TRUE(game.state.listejeu.empty());
+        EXPECT_EQ(game.grille().cell(4, 6), " ");
+        EXPECT_TRUE(game.state().listejeu.empty());
     }
     game.jouer(4);
-    EXPECT_EQ(game.grille.cell(4, 6), "V");
-    EXPECT_EQ(game.state.joueur, Colour::red);
+    EXPECT_EQ(game.grille().cell(4, 6), "V");
+    EXPECT_EQ(game.state().joueur, Colour::red);
 }
 
 TEST_F(GameTest, AWinIsScoredOnceHoweverOftenTheHistoryReachesItAgain) {
     game.mengo();
     play("1212121");
-    ASSERT_EQ(game.state.etat, Phase::gameOver);
+    ASSERT_EQ(game.state().etat, Phase::gameOver);
     EXPECT_EQ(game.score(Colour::green), 1);
     EXPECT_EQ(game.caption(), QStringLiteral("                GAGNE"));
     EXPECT_EQ(game.marker(), Colour::green);
     game.parcourir(false);
     game.parcourir(true);
-    EXPECT_EQ(game.state.etat, Phase::gameOver);
+    EXPECT_EQ(game.state().etat, Phase::gameOver);
     EXPECT_EQ(game.score(Colour::green), 1);
     EXPECT_EQ(game.score(Colour::red), 0);
 }
@@ -75,8 +71,8 @@ TEST_F(GameTest, NouvellePartieAfterAFinishedGameHandsTheFirstMoveToTheOtherColo
     play("1212121");
     game.mengo();
     EXPECT_EQ(game.starter(), Colour::red);
-    EXPECT_EQ(game.state.joueur, Colour::red);
-    EXPECT_EQ(game.state.etat, Phase::noGame);
+    EXPECT_EQ(game.state().joueur, Colour::red);
+    EXPECT_EQ(game.state().etat, Phase::noGame);
     EXPECT_EQ(game.marker(), Colour::red);
 }
 
@@ -86,7 +82,7 @@ TEST_F(GameTest, TheComputerNamesRedAndRedsTokenIsNeverOffered) {
     game.mengo();
     EXPECT_TRUE(game.offered(Colour::green));
     play("4");
-    EXPECT_EQ(game.state.joueur, Colour::red);
+    EXPECT_EQ(game.state().joueur, Colour::red);
     EXPECT_FALSE(game.offered(Colour::red));
     // A change of mode brings back two players.
     game.mengo([] { return true; });
@@ -99,10 +95,10 @@ TEST_F(GameTest, GivingUpTheGameInPlayIsAskedAndCanBeRefused) {
     game.mengo();
     play("44");
     game.mengo([] { return false; });
-    EXPECT_EQ(game.state.etat, Phase::inPlay);
-    EXPECT_EQ(game.grille.cell(4, 5), "R");
+    EXPECT_EQ(game.state().etat, Phase::inPlay);
+    EXPECT_EQ(game.grille().cell(4, 5), "R");
     game.mengo([] { return true; });
-    EXPECT_EQ(game.state.etat, Phase::noGame);
-    EXPECT_EQ(game.grille.cell(4, 6), " ");
+    EXPECT_EQ(game.state().etat, Phase::noGame);
+    EXPECT_EQ(game.grille().cell(4, 6), " ");
     EXPECT_TRUE(game.commands().goCommencer);
 }

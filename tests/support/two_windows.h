@@ -25,6 +25,15 @@ struct TwoWindows : ::testing::Test, SharedFolder {
         w.dialogs->typeText(pseudo);
         w.clickMenu(w.ui.menreseau);
     }
+
+    // Green waits as `vert`, red joins as `rouge`, and both copies are in the first game, green to
+    // move.
+    void pair(const QString& vert = QStringLiteral("Alice"), const QString& rouge = QStringLiteral("Bob")) {
+        reseau(green, vert);
+        green.dialogs->acknowledge();
+        reseau(red, rouge);
+        ASSERT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay && green.offers(); }));
+    }
 };
 
 } // namespace aligno::test

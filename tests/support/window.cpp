@@ -56,22 +56,23 @@ std::unique_ptr<Tpal> openWindow(const WindowOptions& options, ScriptedDialogs*&
 } // namespace
 
 Ui::Ui(Tpal& w)
-    : window(w), game(w.game()), state(w.game().state), grille(w.game().grille), network(w.network()),
-      opponent(w.opponent()), grilleVue(named<BoardView>(w, "grilleVue")),
-      Imrouge(named<PictureBox>(w, "Imrouge")), Paneljeton(named<TokenPanel>(w, "Paneljeton")),
-      imverte(named<PictureBox>(w, "imverte")), btncoupsuiv(named<QPushButton>(w, "btncoupsuiv")),
-      btncoupprec(named<QPushButton>(w, "btncoupprec")), MainMenu1(named<QMenuBar>(w, "MainMenu1")),
-      StatusBar(named<QStatusBar>(w, "StatusBar")), labelstatut(named<QLabel>(w, "labelstatut")),
-      menbye(named<QAction>(w, "menbye")), imjetonR(named<PictureBox>(w, "imjetonR")),
-      imjetonV(named<PictureBox>(w, "imjetonV")), labelnbjetonsV(named<QLabel>(w, "labelnbjetonsV")),
-      menoptions(named<QMenu>(w, "menoptions")), menvertsdab(named<QAction>(w, "menvertsdab")),
-      menrougesdab(named<QAction>(w, "menrougesdab")), iminiat1(named<PictureBox>(w, "iminiat1")),
-      labelnbjetonsR(named<QLabel>(w, "labelnbjetonsR")), menmonoposte(named<QAction>(w, "menmonoposte")),
-      menreseau(named<QAction>(w, "menreseau")), mencontexte(named<QMenu>(w, "mencontexte")),
-      mengo(named<QAction>(w, "mengo")), Label1(named<QLabel>(w, "Label1")),
-      pseudoV(named<QLabel>(w, "pseudoV")), pseudoR(named<QLabel>(w, "pseudoR")),
-      scoreV(named<QLabel>(w, "scoreV")), scoreR(named<QLabel>(w, "scoreR")),
-      menpseudos(named<QAction>(w, "menpseudos")), menadversaire(named<QMenu>(w, "menadversaire")),
+    : window(w), game(w.game()), state(w.game().state()), grille(w.game().grille()),
+      network(dynamic_cast<NetworkPlay&>(w.partner())), opponent(w.opponent()),
+      grilleVue(named<BoardView>(w, "grilleVue")), Imrouge(named<PictureBox>(w, "Imrouge")),
+      Paneljeton(named<TokenPanel>(w, "Paneljeton")), imverte(named<PictureBox>(w, "imverte")),
+      btncoupsuiv(named<QPushButton>(w, "btncoupsuiv")), btncoupprec(named<QPushButton>(w, "btncoupprec")),
+      MainMenu1(named<QMenuBar>(w, "MainMenu1")), StatusBar(named<QStatusBar>(w, "StatusBar")),
+      labelstatut(named<QLabel>(w, "labelstatut")), menbye(named<QAction>(w, "menbye")),
+      imjetonR(named<PictureBox>(w, "imjetonR")), imjetonV(named<PictureBox>(w, "imjetonV")),
+      labelnbjetonsV(named<QLabel>(w, "labelnbjetonsV")), menoptions(named<QMenu>(w, "menoptions")),
+      menvertsdab(named<QAction>(w, "menvertsdab")), menrougesdab(named<QAction>(w, "menrougesdab")),
+      iminiat1(named<PictureBox>(w, "iminiat1")), labelnbjetonsR(named<QLabel>(w, "labelnbjetonsR")),
+      menmonoposte(named<QAction>(w, "menmonoposte")), menreseau(named<QAction>(w, "menreseau")),
+      mencontexte(named<QMenu>(w, "mencontexte")), mengo(named<QAction>(w, "mengo")),
+      Label1(named<QLabel>(w, "Label1")), pseudoV(named<QLabel>(w, "pseudoV")),
+      pseudoR(named<QLabel>(w, "pseudoR")), scoreV(named<QLabel>(w, "scoreV")),
+      scoreR(named<QLabel>(w, "scoreR")), menpseudos(named<QAction>(w, "menpseudos")),
+      menadversaire(named<QMenu>(w, "menadversaire")),
       mendeuxjoueurs(named<QAction>(w, "mendeuxjoueurs")), menordinateur{named<QAction>(w, "menordinateur0"),
                                                                          named<QAction>(w, "menordinateur1"),
                                                                          named<QAction>(w, "menordinateur2"),
@@ -88,7 +89,7 @@ Window::Window(const WindowOptions& options, QPoint at) : pal(openWindow(options
 }
 
 Window::~Window() {
-    pal->network().stopPolls();
+    pal->partner().stop();
     pal->hide();
     // The pointer outlives the window: left over its panel, a window opened later at the same place
     // would receive no move when the test points there again.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "network/gestion_rezo.h"
 #include "support/scripted_dialogs.h"
 #include "support/wait.h"
 #include "window/pal1.h"

@@ -79,8 +79,9 @@ struct Vanishing {
 };
 
 struct VanishedPartner : ::testing::TestWithParam<Vanishing>, SharedFolder {
-    Window green{shortLife(dir.path())};
+    // Ended after the window: a partner killed at the end of the test is no news to it.
     Child bob;
+    Window green{shortLife(dir.path())};
 
     // Alice waits, Bob joins from another process; Alice opens and Bob is to move.
     void pairAndOpen() {
@@ -154,7 +155,8 @@ TEST_P(VanishedPartner, OnItsOwnTurnIsSaidWithinTheLivenessTimeAndTheFolderIsFre
             const QByteArray players = bytes("Alignoconnectes.txt");
             bob.output += bob.process.readAllStandardOutput();
             return players == "Bob\r\n" ||
-                   (players == "" && bob.output.contains("Alice vient de se déconnecter"));
+                   (players == "" && (bob.output.contains("Alice vient de se déconnecter") ||
+                                      bob.output.contains("Alice ne répond plus")));
         },
         10000))
         << bob.output.toStdString() << bytes("Alignoconnectes.txt").toStdString() << said.toStdString();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "network/gestion_rezo.h"
 #include "support/printing_dialogs.h"
 #include "window/application.h"
 #include "window/pal1.h"
@@ -20,8 +21,10 @@ int main(int argc, char** argv) {
     options.reglages.clear();
     aligno::Tpal pal(options,
                      std::make_unique<aligno::test::PrintingDialogs>(QString::fromLocal8Bit(argv[1])));
-    std::printf("repertoire [%s]\n", QFile::encodeName(pal.network().repertoire).toHex().constData());
+    std::printf(
+        "repertoire [%s]\n",
+        QFile::encodeName(dynamic_cast<aligno::NetworkPlay&>(pal.partner()).repertoire).toHex().constData());
     pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
-    std::printf("inscrit %d\n", pal.network().ligneInscrite);
+    std::printf("inscrit %d\n", dynamic_cast<aligno::NetworkPlay&>(pal.partner()).ligneInscrite);
     return 0;
 }

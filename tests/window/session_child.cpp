@@ -9,6 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "network/gestion_rezo.h"
 #include "platform/session_end.h"
 #include "support/printing_dialogs.h"
 #include "window/application.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     aligno::followSessionEnd(fin, pal);
     pal.show();
     pal.findChild<QAction*>(QStringLiteral("menreseau"))->trigger();
-    if (pal.network().ligneInscrite == 0) return 3;
-    std::printf("prêt %d\n", pal.game().state.etat);
+    if (dynamic_cast<aligno::NetworkPlay&>(pal.partner()).ligneInscrite == 0) return 3;
+    std::printf("prêt %d\n", pal.game().state().etat);
     std::fflush(stdout);
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
