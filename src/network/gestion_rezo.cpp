@@ -757,7 +757,7 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
         if (protocol::isConflictCopy(nom) && !aRetirer_.contains(nom)) aRetirer_.append(nom);
     if (!synchroDite_ && protocol::syncService(look.names) != protocol::SyncService::none) {
         synchroDite_ = true;
-        watch_.setLiveness(std::max(watch_.liveness(), protocol::synchronisedLivenessMs));
+        watch_.setLiveness(protocol::synchronisedLiveness(watch_.liveness()));
         if (!seul_ && game_.isNetwork())
             dialogs_().showMessage(
                 QCoreApplication::translate("NetworkPlay",

@@ -111,9 +111,11 @@ bool writesFini(bool read, const std::vector<std::string>& file, const std::vect
 // the slowest carriage seen, and still short enough for a person to wait it out.
 inline constexpr std::int64_t livenessMs = 60000;
 inline constexpr int signOfLifeWriteMs = 3000;
-// On a synchronised folder every wait is longer: its service batches changes, and an outage of its
-// link of a few tens of seconds must not end a game.
-inline constexpr std::int64_t synchronisedLivenessMs = 90000;
+// On a synchronised folder every wait is half as long again (90 s): its service batches changes,
+// and an outage of its link of a few tens of seconds must not end a game.
+inline constexpr std::int64_t synchronisedLiveness(std::int64_t liveness) {
+    return liveness * 3 / 2;
+}
 
 struct SignOfLife {
     QString id;
