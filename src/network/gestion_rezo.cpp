@@ -539,8 +539,11 @@ void NetworkPlay::partnerTick() {
 void NetworkPlay::refused(const QStringList& jeu) {
     if (protocol::readTwice(jeu, jeuRefuse_)) {
         jeuRefuse_.reset();
-        if (watch_.of(partnerLine(), now()) == protocol::Life::idChanged) {
-            partnerReturned();
+        // A partner that left (and may be back under a new id) explains a game file it emptied.
+        const protocol::Life vie = watch_.of(partnerLine(), now());
+        if (vie == protocol::Life::idChanged || vie == protocol::Life::gone ||
+            watch_.anotherAlive(partnerLine(), now())) {
+            partnerReturned(vie == protocol::Life::gone);
             return;
         }
         invalidData();
@@ -839,8 +842,9 @@ void NetworkPlay::partnerSilent() {
     backToSingleStation(QString());
 }
 
-// The partner's copy ended and a new one took its place: the game cannot go on.
-void NetworkPlay::partnerReturned() {
+// The partner's copy ended and a new one took its place (or is about to, `gone`): the game cannot
+// go on.
+void NetworkPlay::partnerReturned(bool gone) {
     silenceDemande_ = true;
     const QString adversaire = partnerLine();
     stopPolls();
@@ -848,9 +852,11 @@ void NetworkPlay::partnerReturned() {
     ligneInscrite = 0;
     leave(mienne, false);
     endLife();
-    backToSingleStation(QCoreApplication::translate("NetworkPlay", "%1 a quitté la partie puis est revenu")
-                            .arg(adversaire.left(10)) +
-                        crlf + QStringLiteral("Mode monoposte activé"));
+    backToSingleStation(
+        (gone ? adversaire.left(10) + QStringLiteral(" vient de se déconnecter")
+              : QCoreApplication::translate("NetworkPlay", "%1 a quitté la partie puis est revenu")
+                    .arg(adversaire.left(10))) +
+        crlf + QStringLiteral("Mode monoposte activé"));
 }
 
 // A leave that could not write: the line goes as soon as the folder lets it, unless this copy has

@@ -139,7 +139,7 @@ class NetworkPlay final : public Transport {
     QStringList presentLines(const QStringList& lu);
     void judgePartner();
     void partnerSilent();
-    void partnerReturned();
+    void partnerReturned(bool gone = false);
     void retryLeave();
     std::int64_t now() const { return horloge_.elapsed(); }
 

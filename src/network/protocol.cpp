@@ -173,6 +173,16 @@ void LifeWatch::waitOn(const QString& pseudo, std::int64_t now) {
         if (seen.life.pseudo == pseudo) seen.changedAt = now;
 }
 
+bool LifeWatch::anotherAlive(const QString& pseudo, std::int64_t now) const {
+    const QString id = followedId(pseudo);
+    if (id.isEmpty()) return false;
+    return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+        const Seen& seen = entry.second;
+        return seen.life.pseudo == pseudo && seen.life.id != id && seen.present() &&
+               now - seen.changedAt <= liveness_;
+    });
+}
+
 QString LifeWatch::followedId(const QString& pseudo) const {
     const auto f = followed_.find(pseudo);
     return f == followed_.end() ? QString() : f->second;

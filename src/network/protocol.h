@@ -169,6 +169,9 @@ class LifeWatch {
     // The one followed is seen as if its last change came now: a person chose to wait on.
     void waitOn(const QString& pseudo, std::int64_t now);
     Life of(const QString& pseudo, std::int64_t now) const;
+    // A sign of life of `pseudo` alive under another id than the one followed: a second copy under
+    // that pseudo, which may be the partner started again.
+    bool anotherAlive(const QString& pseudo, std::int64_t now) const;
     // The id followed for `pseudo`, or empty.
     QString followedId(const QString& pseudo) const;
 

@@ -374,6 +374,10 @@ TEST(Liveness, OwnSignOfLifeIsNeverJudgedAndWaitingOnStartsTheTimeAgain) {
     watch.follow(QStringLiteral("Bob"));
     EXPECT_EQ(watch.followedId(QStringLiteral("Bob")), idB);
     ASSERT_EQ(watch.of(QStringLiteral("Bob"), 1500), Life::silent);
+    EXPECT_FALSE(watch.anotherAlive(QStringLiteral("Bob"), 1500));
+    watch.observe(1500, {reading(idB, "Bob", 1), reading(QStringLiteral("00000000000000b2"), "Bob", 1)}, idA);
+    EXPECT_TRUE(watch.anotherAlive(QStringLiteral("Bob"), 1500));
+    EXPECT_FALSE(watch.anotherAlive(QStringLiteral("Bob"), 2600));
     watch.waitOn(QStringLiteral("Bob"), 1500);
     EXPECT_EQ(watch.of(QStringLiteral("Bob"), 2400), Life::alive);
     EXPECT_EQ(watch.of(QStringLiteral("Bob"), 2600), Life::silent);

@@ -165,3 +165,37 @@ TEST_F(Synced, BothChoosingReseauInTheSameSecondEndSoundly) {
         << bytesOf(pair.folder(0), "Alignoconnectes.txt").toStdString() << " / "
         << bytesOf(pair.folder(1), "Alignoconnectes.txt").toStdString();
 }
+
+TEST_F(Synced, ACopyThatLeavesAndComesBackAtOnceEndsTheOldGameOnBothSides) {
+    open();
+    pairUp();
+    ASSERT_TRUE(waitUntil([&] { return green->offers(); }, 30000));
+    ASSERT_TRUE(green->dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return red->offers(); }, 30000));
+    // Bob quits and starts again at once, before his leave has reached Alice's side.
+    red->dialogs->answerYes();
+    ASSERT_TRUE(red->pal->close());
+    red = std::make_unique<Window>(onSyncedFolder(pair.folder(1)));
+    red->pal->move(420, 0);
+    red->dialogs->acknowledge();
+    red->dialogs->typeText(QStringLiteral("Bob"));
+    red->clickMenu(red->ui.menreseau);
+    for (int i = 0; i < 2; ++i) {
+        green->dialogs->acknowledge();
+        red->dialogs->acknowledge();
+    }
+    // Alice learns that the game she played is over, in words, never as invalid data; the new
+    // Bob is either waiting alone or told in turn.
+    ASSERT_TRUE(waitUntil([&] { return green->ui.isSingleStation(); }, 60000));
+    const QString said = green->dialogs->messages().back();
+    EXPECT_TRUE(said == QStringLiteral("Bob a quitté la partie puis est revenu\r\nMode monoposte activé") ||
+                said == QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"))
+        << said.toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return red->ui.isSingleStation() || (red->ui.isNetwork() && red->ui.state.etat == Phase::noGame);
+        },
+        60000));
+    green->dialogs->clearAnswers();
+    red->dialogs->clearAnswers();
+}
