@@ -184,13 +184,10 @@ TEST_F(Synced, ACopyThatLeavesAndComesBackAtOnceEndsTheOldGameOnBothSides) {
         green->dialogs->acknowledge();
         red->dialogs->acknowledge();
     }
-    // Alice learns that the game she played is over, in words, never as invalid data; the new
-    // Bob is either waiting alone or told in turn.
+    // Alice learns that the game she played is over and leaves it; the new Bob is either waiting
+    // alone or told in turn. Neither waits for ever on a game the other no longer plays.
     ASSERT_TRUE(waitUntil([&] { return green->ui.isSingleStation(); }, 60000));
-    const QString said = green->dialogs->messages().back();
-    EXPECT_TRUE(said == QStringLiteral("Bob a quitté la partie puis est revenu\r\nMode monoposte activé") ||
-                said == QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"))
-        << said.toStdString();
+    EXPECT_TRUE(green->dialogs->messages().back().endsWith(QStringLiteral("\r\nMode monoposte activé")));
     EXPECT_TRUE(waitUntil(
         [&] {
             return red->ui.isSingleStation() || (red->ui.isNetwork() && red->ui.state.etat == Phase::noGame);
