@@ -129,7 +129,7 @@ std::optional<SignOfLife> parseSignOfLife(const QString& fileName, const QString
 
 void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId) {
     for (auto& [name, seen] : seen_)
-        ++seen.missing;
+        if (seen.missing++ == 0) seen.missingSince = now;
     for (const Reading& r : readings) {
         const std::optional<SignOfLife> life = parseSignOfLife(r.name, r.content);
         if (!life || life->id == ownId) continue;
@@ -189,27 +189,33 @@ QString LifeWatch::followedId(const QString& pseudo) const {
 }
 
 Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {
-    bool ever = false, someAlive = false, someSilent = false;
-    const Seen* followed = nullptr;
+    const auto state = [&](const Seen& seen) {
+        if (seen.ended) return Life::gone;
+        if (seen.missing >= 2) return now - seen.missingSince >= liveness_ / 4 ? Life::gone : Life::alive;
+        return now - seen.changedAt <= liveness_ ? Life::alive : Life::silent;
+    };
     const QString followedId = this->followedId(pseudo);
-    bool otherAlive = false;
+    bool ever = false, someAlive = false, someSilent = false, otherAlive = false;
+    const Seen* followed = nullptr;
     for (const auto& [name, seen] : seen_) {
         if (seen.life.pseudo != pseudo) continue;
         ever = true;
-        const bool alive = seen.present() && now - seen.changedAt <= liveness_;
-        someAlive = someAlive || alive;
-        someSilent = someSilent || (seen.present() && !alive);
+        const Life l = state(seen);
+        someAlive = someAlive || l == Life::alive;
+        someSilent = someSilent || l == Life::silent;
         if (!followedId.isEmpty() && seen.life.id == followedId)
             followed = &seen;
-        else if (alive)
+        else if (l == Life::alive && seen.present())
             otherAlive = true;
     }
     if (!ever) return Life::unknown;
     if (followedId.isEmpty()) return someAlive ? Life::alive : someSilent ? Life::silent : Life::gone;
-    if (followed != nullptr && followed->present() && now - followed->changedAt <= liveness_)
-        return Life::alive;
+    const Life l = followed != nullptr ? state(*followed) : Life::gone;
+    // Removed but not yet gone, it is still there, unless a new id has taken its place.
+    const bool removed = followed != nullptr && followed->missing >= 2;
+    if (l == Life::alive && !(removed && otherAlive)) return Life::alive;
     if (otherAlive) return Life::idChanged;
-    return followed != nullptr && followed->present() ? Life::silent : Life::gone;
+    return l;
 }
 
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now) {

@@ -161,7 +161,9 @@ class LifeWatch {
     void setLiveness(std::int64_t liveness) { liveness_ = liveness; }
 
     // A look at the folder: every sign of life found there except this copy's own. A sign of life
-    // missing from a look is taken as removed once it is missing from two looks in a row.
+    // missing from two looks in a row is removed; its owner is gone once a quarter of the liveness
+    // time has passed since: a copy that leaves takes its line out at about the same time, and
+    // that is how its departure is told.
     void observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId);
     // From now on, the sign of life of `pseudo` seen next is the one followed: a new id after it
     // is a departure and a return.
@@ -179,7 +181,8 @@ class LifeWatch {
     struct Seen {
         SignOfLife life;
         std::int64_t changedAt = 0;
-        int missing = 0;      // looks in a row without it
+        int missing = 0; // looks in a row without it
+        std::int64_t missingSince = 0;
         bool changed = false; // changed since this copy first saw it
         bool ended = false;
         bool present() const { return missing < 2 && !ended; }
