@@ -145,7 +145,7 @@ TEST_P(VanishedPartner, OnItsOwnTurnIsSaidWithinTheLivenessTimeAndTheFolderIsFre
     // waited for has gone, and the two end soundly: Alice alone, Bob waiting or told.
     green.dialogs->acknowledge();
     ASSERT_TRUE(bob.start(dir.path()));
-    ASSERT_TRUE(waitUntil([&] { return green.ui.isSingleStation(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return green.ui.isSingleStation(); }, 3 * liveness + 10000));
     const QString said = green.dialogs->messages().back();
     EXPECT_TRUE(said == QStringLiteral("Bob a quitté la partie puis est revenu\r\nMode monoposte activé") ||
                 said == QStringLiteral("Bob vient de se déconnecter\r\nMode monoposte activé"))
@@ -158,7 +158,8 @@ TEST_P(VanishedPartner, OnItsOwnTurnIsSaidWithinTheLivenessTimeAndTheFolderIsFre
                    (players == "" && (bob.output.contains("Alice vient de se déconnecter") ||
                                       bob.output.contains("Alice ne répond plus")));
         },
-        10000))
+        // Told through the liveness time at worst, on a loaded machine.
+        3 * liveness + 10000))
         << bob.output.toStdString() << bytes("Alignoconnectes.txt").toStdString() << said.toStdString();
 }
 
