@@ -773,5 +773,51 @@ by red</translation>
         <source>Aide</source>
         <translation>Help</translation>
     </message>
+    <message>
+        <source>Ce dossier est synchronisé entre plusieurs machines :</source>
+        <translation>This folder is kept in step between several machines:</translation>
+    </message>
+    <message>
+        <source>les coups mettront quelques secondes à arriver.</source>
+        <translation>moves will take a few seconds to arrive.</translation>
+    </message>
+    <message>
+        <source>%1 ne répond plus</source>
+        <translation>%1 is not answering any more</translation>
+    </message>
+    <message>
+        <source>Voulez-vous l&apos;attendre encore ?</source>
+        <translation>Do you want to wait for them a little longer?</translation>
+    </message>
+    <message>
+        <source>(Non : retour au mode monoposte)</source>
+        <translation>(No: back to local play)</translation>
+    </message>
+    <message>
+        <source>%1 a quitté la partie puis est revenu</source>
+        <translation>%1 left the game and came back</translation>
+    </message>
+    <message>
+        <source>Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.
+Ils resteront ceux d&apos;aujourd&apos;hui jusqu&apos;à la fermeture du programme.</source>
+        <translation>The settings cannot be saved in “%1”: %2.
+They will stay as they are today until the program closes.</translation>
+    </message>
+    <message>
+        <source>Alt+← Alt+→</source>
+        <translation>Alt+← Alt+→</translation>
+    </message>
+    <message>
+        <source>coup précédent, coup suivant</source>
+        <translation>previous move, next move</translation>
+    </message>
+    <message>
+        <source>F10</source>
+        <translation type="unfinished">F10</translation>
+    </message>
+    <message>
+        <source>les menus, puis les flèches, Entrée et Échap</source>
+        <translation>the menus, then the arrows, Enter and Escape</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,13 @@
 #include "network/gestion_rezo.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "network/protocol.h"
@@ -67,15 +73,18 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
-      partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire), game_(game),
-      dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
-      leaveCheckMs_(options.leaveCheckMs) {
+      partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
+      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
+      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
+      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
+    horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
     game_.hold().setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
+    QObject::connect(lifeTimer, &QTimer::timeout, lifeTimer, [this] { lifeTick(); });
     QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
 }
 
@@ -96,6 +105,7 @@ void NetworkPlay::stopPolls() {
     TimerRezo->stop();
     Timerjeurezo->stop();
     partnerWatch->stop();
+    lifeTimer->stop();
 }
 
 void NetworkPlay::showError(const QString& reason, const QString& intro) {
@@ -135,6 +145,7 @@ bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QStrin
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
 void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
+    endLife();
     ligneInscrite = 0;
     attenteFini_ = false;
     if (!message.isEmpty()) dialogs_().showMessage(message);
@@ -275,8 +286,13 @@ void NetworkPlay::connecter() {
                             crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
+    if (moi_) endLife();
+    idVie_ = protocol::signOfLifeId(QRandomGenerator::global()->generate64());
+    lookNow();
+    lifeTimer->start();
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
+    lu = presentLines(lu);
     for (;;) {
         const protocol::Arrival arrivee = protocol::onReseau(lu);
         if (arrivee == protocol::Arrival::full) {
@@ -298,13 +314,16 @@ void NetworkPlay::connecter() {
             maintenant.clear();
             break;
         case Read::done:
+            maintenant = presentLines(maintenant);
             break;
         }
         switch (protocol::afterPrompt(rejoindre, lu, maintenant)) {
         case protocol::AfterPrompt::wait:
+            startLife(*pseudo);
             attenteadversaire(*pseudo);
             return;
         case protocol::AfterPrompt::join:
+            startLife(*pseudo);
             join(lu.at(0), *pseudo);
             return;
         case protocol::AfterPrompt::askAgain:
@@ -323,6 +342,7 @@ void NetworkPlay::join(const QString& premiere, const QString& monpseudo) {
     }
     ligneInscrite = 2;
     attendu_ = listeconnectes;
+    paired();
     newPairing();
     if (!enregistrerJeu()) {
         if (game_.isNetwork()) game_.choisirContexte(Mode::singleStation);
@@ -376,6 +396,7 @@ void NetworkPlay::TimerRezoTimer() {
         TimerRezo->stop();
         listeconnectes = lignes;
         attendu_ = lignes;
+        paired();
         dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
                                Texts::tr("Vous pouvez commencer la partie") + crlf +
                                Texts::tr("Vous avez les verts"));
@@ -446,6 +467,7 @@ void NetworkPlay::deconnecter() {
     ligneInscrite = 0;
     // A poll that ran in the waits below would read this copy's own departure as the partner's.
     stopPolls();
+    endLife();
     const SharedFiles::Result r = load(cheminConnectes());
     switch (r.outcome) {
     case SharedFiles::Outcome::done:
@@ -462,7 +484,11 @@ void NetworkPlay::deconnecter() {
         return;
     }
     QStringList lignes = r.lines;
-    if (takeLineOut(lignes, mienne) && !saveLeave(lignes, true)) return;
+    if (takeLineOut(lignes, mienne) && !saveLeave(lignes, true)) {
+        lignesARetirer_ = QStringList{mienne};
+        lifeTimer->start();
+        return;
+    }
     if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
     pause(leaveCheckMs_);
     leave(mienne, false);
@@ -500,6 +526,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
     const QString mienne = ownLine();
     ligneInscrite = 0;
     attenteFini_ = false;
+    endLife();
     const QString adversaire = game_.pseudo(other(game_.state().macouleur));
     const QString message = monoposteActive(adversaire.left(10) + Texts::tr(" vient de se déconnecter"));
     // This copy's line goes too, so that the next RESEAU on either side finds the file free.
@@ -520,6 +547,13 @@ void NetworkPlay::partnerTick() {
 void NetworkPlay::refused(const QStringList& jeu) {
     if (protocol::readTwice(jeu, jeuRefuse_)) {
         jeuRefuse_.reset();
+        // A partner that left (and may be back under a new id) explains a game file it emptied.
+        const protocol::Life vie = watch_.of(partnerLine(), now());
+        if (vie == protocol::Life::idChanged || vie == protocol::Life::gone ||
+            watch_.anotherAlive(partnerLine(), now())) {
+            partnerReturned(vie == protocol::Life::gone);
+            return;
+        }
         invalidData();
         return;
     }
@@ -639,6 +673,211 @@ void NetworkPlay::debutPartieSuivante() {
         return;
     }
     attenteFini_ = true;
+}
+
+// Signs of life.
+
+QString NetworkPlay::ownSignOfLife() const {
+    return moi_ ? protocol::signOfLifeName(moi_->id) : QString();
+}
+
+// From the registration on, this copy's sign of life is written before anything else, so that the
+// other copy knows it as soon as it reads the players file.
+void NetworkPlay::startLife(const QString& pseudo) {
+    moi_ = protocol::SignOfLife{idVie_, 0, pseudo, bootId(), QCoreApplication::applicationPid()};
+    ecritA_ = -writeMs_;
+    lookNow();
+    lifeTimer->start();
+}
+
+void NetworkPlay::endLife() {
+    silenceDemande_ = false;
+    if (!moi_) return;
+    const QString nom = ownSignOfLife();
+    moi_.reset();
+    seul_ = true;
+    const bool fait = vie_.removeNow(repertoire, {nom}, 1000);
+    seul_ = false;
+    if (!fait && !aRetirer_.contains(nom)) aRetirer_.append(nom);
+    if (!aRetirer_.isEmpty()) lifeTimer->start();
+}
+
+void NetworkPlay::paired() {
+    silenceDemande_ = false;
+    prochaineQuestion_ = 0;
+    watch_.follow(partnerLine());
+}
+
+LifeFiles::Job NetworkPlay::lifeJob() {
+    LifeFiles::Job job{repertoire, std::nullopt, aRetirer_,
+                       [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); }};
+    if (moi_ && now() - ecritA_ >= writeMs_) {
+        ++moi_->compteur;
+        ecritA_ = now();
+        job.write = std::pair{ownSignOfLife(), protocol::signOfLifeLines(*moi_)};
+    }
+    return job;
+}
+
+void NetworkPlay::lifeTick() {
+    if (repertoire.isEmpty() || vie_.busy()) return;
+    if (!moi_ && aRetirer_.isEmpty() && lignesARetirer_.isEmpty() && !game_.isNetwork()) {
+        lifeTimer->stop();
+        return;
+    }
+    vie_.start(lifeJob(), [this](LifeFiles::Look look) { lookedAt(std::move(look)); });
+}
+
+// One look, waited for as a share is: events go on, drops and ticks wait. False when the folder
+// did not answer in time: the signs of life are then taken as unknown.
+bool NetworkPlay::lookNow() {
+    if (repertoire.isEmpty()) return false;
+    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    QElapsedTimer attente;
+    attente.start();
+    // A look already under way ends first.
+    while (vie_.busy() && attente.elapsed() < files_.limitMs())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QEventLoop boucle;
+    const auto fait = std::make_shared<bool>(false);
+    const auto quitter = std::make_shared<QPointer<QEventLoop>>(&boucle);
+    if (!vie_.start(lifeJob(), [this, fait, quitter](LifeFiles::Look look) {
+            *fait = true;
+            if (*quitter) (*quitter)->quit();
+            lookedAt(std::move(look));
+        }))
+        return false;
+    QTimer::singleShot(std::max<qint64>(0, files_.limitMs() - attente.elapsed()), &boucle, &QEventLoop::quit);
+    if (!*fait) boucle.exec();
+    return *fait;
+}
+
+void NetworkPlay::lookedAt(LifeFiles::Look look) {
+    for (const QString& nom : look.removed)
+        aRetirer_.removeAll(nom);
+    if (!look.listed) return;
+    std::vector<protocol::Reading> lectures;
+    for (const LifeFiles::File& f : look.files) {
+        const std::optional<protocol::SignOfLife> vie = protocol::parseSignOfLife(f.name, f.lines);
+        lectures.push_back({f.name, f.lines, vie && processEnded(vie->demarrage, vie->pid)});
+    }
+    watch_.observe(now(), lectures, moi_ ? moi_->id : QString());
+    // Only the copies a sync service made of our own files: everything else in the folder is
+    // somebody else's.
+    for (const QString& nom : look.names)
+        if (protocol::isConflictCopy(nom) && !aRetirer_.contains(nom)) aRetirer_.append(nom);
+    if (!synchroDite_ && protocol::syncService(look.names) != protocol::SyncService::none) {
+        synchroDite_ = true;
+        watch_.setLiveness(protocol::synchronisedLiveness(watch_.liveness()));
+        if (!seul_ && game_.isNetwork())
+            dialogs_().showMessage(Texts::tr("Ce dossier est synchronisé entre plusieurs machines :") + crlf +
+                                   Texts::tr("les coups mettront quelques secondes à arriver."));
+    }
+    if (seul_ || game_.busy()) return;
+    retryLeave();
+    judgePartner();
+}
+
+// At RESEAU: the lines whose owner's sign of life is silent or gone count as absent, and leave the
+// players file.
+QStringList NetworkPlay::presentLines(const QStringList& lu) {
+    const QStringList presentes = protocol::withoutAbsent(lu, watch_, now());
+    if (presentes != lu) save(cheminConnectes(), presentes);
+    return presentes;
+}
+
+void NetworkPlay::judgePartner() {
+    if (ligneInscrite == 0 || attendu_.size() != 2 || silenceDemande_ || !game_.isNetwork()) return;
+    switch (watch_.of(partnerLine(), now())) {
+    case protocol::Life::unknown:
+    case protocol::Life::alive:
+        return;
+    case protocol::Life::silent:
+    case protocol::Life::gone: {
+        if (now() < prochaineQuestion_) return;
+        // A partner that left as it should has taken its line out: that is said as always.
+        QStringList lignes;
+        if (!readOrLeave(cheminConnectes(), lignes) || !partnerStillThere(lignes)) return;
+        // A players file read once as unexpected is looked at again first.
+        if (connectesInattendus_) return;
+        partnerSilent();
+        return;
+    }
+    case protocol::Life::idChanged:
+        partnerReturned();
+        return;
+    }
+}
+
+void NetworkPlay::partnerSilent() {
+    silenceDemande_ = true;
+    const QString adversaire = partnerLine();
+    const bool attendre = dialogs_().confirmation(Texts::tr("%1 ne répond plus").arg(adversaire.left(10)) +
+                                                  crlf + Texts::tr("Voulez-vous l'attendre encore ?") + crlf +
+                                                  Texts::tr("(Non : retour au mode monoposte)"));
+    // Meanwhile the partner may have come back, left, or this copy may have left.
+    if (ligneInscrite == 0 || partnerLine() != adversaire || !game_.isNetwork()) return;
+    const protocol::Life vie = watch_.of(adversaire, now());
+    if (vie == protocol::Life::alive) {
+        silenceDemande_ = false;
+        return;
+    }
+    if (attendre) {
+        watch_.waitOn(adversaire, now());
+        prochaineQuestion_ = now() + watch_.liveness();
+        silenceDemande_ = false;
+        return;
+    }
+    // Both lines go: the partner's is stale, and this copy leaves.
+    stopPolls();
+    const QString mienne = ownLine();
+    ligneInscrite = 0;
+    const SharedFiles::Result r = load(cheminConnectes());
+    if (r.ok()) {
+        QStringList lignes = r.lines;
+        lignes.removeAll(adversaire);
+        lignes.removeAll(mienne);
+        if (lignes != r.lines && !saveLeave(lignes, false)) lignesARetirer_ = QStringList{adversaire, mienne};
+    } else {
+        lignesARetirer_ = QStringList{adversaire, mienne};
+    }
+    endLife();
+    backToSingleStation(QString());
+}
+
+// The partner's copy ended and a new one took its place (or is about to, `gone`): the game cannot
+// go on.
+void NetworkPlay::partnerReturned(bool gone) {
+    silenceDemande_ = true;
+    const QString adversaire = partnerLine();
+    stopPolls();
+    const QString mienne = ownLine();
+    ligneInscrite = 0;
+    leave(mienne, false);
+    endLife();
+    backToSingleStation(
+        monoposteActive(gone ? adversaire.left(10) + Texts::tr(" vient de se déconnecter")
+                             : Texts::tr("%1 a quitté la partie puis est revenu").arg(adversaire.left(10))));
+}
+
+// A leave that could not write: the line goes as soon as the folder lets it, unless this copy has
+// registered again meanwhile.
+void NetworkPlay::retryLeave() {
+    if (lignesARetirer_.isEmpty() || files_.busy()) return;
+    if (ligneInscrite != 0 && lignesARetirer_.contains(ownLine())) {
+        lignesARetirer_.clear();
+        return;
+    }
+    const SharedFiles::Result r = load(cheminConnectes());
+    if (r.outcome == SharedFiles::Outcome::openError) {
+        lignesARetirer_.clear();
+        return;
+    }
+    if (!r.ok()) return;
+    QStringList lignes = r.lines;
+    for (const QString& l : lignesARetirer_)
+        lignes.removeAll(l);
+    if (lignes == r.lines || saveLeave(lignes, false)) lignesARetirer_.clear();
 }
 
 } // namespace aligno

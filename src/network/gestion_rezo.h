@@ -6,8 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include <QElapsedTimer>
+
 #include "game/game.h"
+#include "network/protocol.h"
 #include "platform/dialogs.h"
+#include "platform/life_files.h"
 #include "platform/shared_files.h"
 
 class QTimer;
@@ -25,6 +29,9 @@ class NetworkPlay final : public Transport {
         SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
         // The folder of the two shared files, ending with '/'; empty when it cannot be known.
         QString repertoire;
+        // A partner whose sign of life has not changed for this long is silent.
+        std::int64_t livenessMs = protocol::livenessMs;
+        int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
     };
     // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
     NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
@@ -78,6 +85,13 @@ class NetworkPlay final : public Transport {
     QStringList connectes() const override { return listeconnectes; }
     void partnerTick();
 
+    // Signs of life: this copy's own, written while it waits or plays, and the others', looked at
+    // on every tick of lifeTimer.
+    QTimer* lifeTimer = nullptr;
+    // This copy's sign of life's file name while it has one.
+    QString ownSignOfLife() const;
+    void lifeTick();
+
     // Saves a shared file whole. On failure runs `undo` (what the failed save takes back), shows
     // `intro` (what it means for the player) above the error's text and returns false.
     bool enregistrer(const QString& path, const QStringList& lines, const std::function<void()>& undo = {},
@@ -114,6 +128,19 @@ class NetworkPlay final : public Transport {
     void gameFileForFini(const QStringList& jeu);
     void refused(const QStringList& jeu);
 
+    void startLife(const QString& pseudo);
+    void endLife();
+    void paired();
+    bool lookNow();
+    void lookedAt(LifeFiles::Look look);
+    LifeFiles::Job lifeJob();
+    QStringList presentLines(const QStringList& lu);
+    void judgePartner();
+    void partnerSilent();
+    void partnerReturned(bool gone = false);
+    void retryLeave();
+    std::int64_t now() const { return horloge_.elapsed(); }
+
     Game& game_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
@@ -129,6 +156,22 @@ class NetworkPlay final : public Transport {
     // The last game file and players file that this copy could not accept, read on the tick before.
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
+
+    LifeFiles vie_;
+    protocol::LifeWatch watch_;
+    QElapsedTimer horloge_;
+    int writeMs_;
+    QString idVie_; // drawn at each RESEAU
+    std::optional<protocol::SignOfLife> moi_;
+    std::int64_t ecritA_ = 0;
+    QStringList aRetirer_; // this copy's old signs of life and the conflict copies, to remove
+    // Lines left in the players file by a leave that could not write (this copy's, a silent
+    // partner's): taken out at a later tick while the window is open.
+    QStringList lignesARetirer_;
+    bool synchroDite_ = false;
+    bool silenceDemande_ = false;        // a box about the partner's silence is open
+    std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
+    bool seul_ = false;                  // answers are only recorded: no box now
 };
 
 } // namespace aligno

@@ -1,5 +1,6 @@
 #include "network/protocol.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "rules/history.h"
@@ -71,6 +72,196 @@ Fini whileAwaitingFini(const std::vector<std::string>& file, const std::vector<s
 
 bool writesFini(bool read, const std::vector<std::string>& file, const std::vector<std::string>& partie) {
     return !read || file == partie;
+}
+
+namespace {
+const QString enTeteVie = QStringLiteral("Aligno vie 1");
+const QString prefixeVie = QStringLiteral("Alignovie-");
+const QString suffixeVie = QStringLiteral(".txt");
+
+bool isId(const QString& id) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16}$"));
+    return hex.match(id).hasMatch();
+}
+
+bool isDecimal(const QString& t, int maxDigits) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return t.size() <= maxDigits && digits.match(t).hasMatch();
+}
+} // namespace
+
+QString signOfLifeName(const QString& id) {
+    return prefixeVie + id + suffixeVie;
+}
+
+std::optional<QString> signOfLifeId(const QString& fileName) {
+    if (!fileName.startsWith(prefixeVie) || !fileName.endsWith(suffixeVie)) return std::nullopt;
+    const QString id =
+        fileName.mid(prefixeVie.size(), fileName.size() - prefixeVie.size() - suffixeVie.size());
+    if (!isId(id)) return std::nullopt;
+    return id;
+}
+
+QString signOfLifeId(std::uint64_t random) {
+    return QStringLiteral("%1").arg(random, 16, 16, QLatin1Char('0'));
+}
+
+QStringList signOfLifeLines(const SignOfLife& life) {
+    return {enTeteVie,   life.id,        QString::number(life.compteur),
+            life.pseudo, life.demarrage, QString::number(life.pid)};
+}
+
+std::optional<SignOfLife> parseSignOfLife(const QString& fileName, const QStringList& lines) {
+    const std::optional<QString> id = signOfLifeId(fileName);
+    if (!id || lines.size() != 6 || lines.at(0) != enTeteVie || lines.at(1) != *id) return std::nullopt;
+    bool compteurLu = false, pidLu = false;
+    const std::uint64_t compteur = lines.at(2).toULongLong(&compteurLu);
+    const std::int64_t pid = lines.at(5).toLongLong(&pidLu);
+    if (!isDecimal(lines.at(2), 20) || !compteurLu || !isDecimal(lines.at(5), 18) || !pidLu ||
+        lines.at(3).size() > 10 || lines.at(4).size() > 64)
+        return std::nullopt;
+    return SignOfLife{*id, compteur, lines.at(3), lines.at(4), pid};
+}
+
+void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId) {
+    for (auto& [name, seen] : seen_)
+        if (seen.missing++ == 0) seen.missingSince = now;
+    for (const Reading& r : readings) {
+        const std::optional<SignOfLife> life = parseSignOfLife(r.name, r.content);
+        if (!life || life->id == ownId) continue;
+        auto [it, fresh] = seen_.try_emplace(r.name);
+        Seen& s = it->second;
+        if (fresh || s.life != *life || s.missing >= 2) {
+            // Seen again after it was taken as removed: a new life of the same file.
+            s.changed = !fresh && s.missing < 2;
+            s.life = *life;
+            s.changedAt = now;
+        }
+        s.missing = 0;
+        s.ended = r.writerEnded;
+    }
+    for (auto& [pseudo, id] : followed_)
+        if (id.isEmpty()) resolve(pseudo);
+}
+
+// The sign of life to follow for a pseudo: the one present, or among several the one seen
+// changing; none while that is not clear.
+void LifeWatch::resolve(const QString& pseudo) {
+    std::vector<const Seen*> present, changing;
+    for (const auto& [name, seen] : seen_)
+        if (seen.life.pseudo == pseudo && seen.present()) {
+            present.push_back(&seen);
+            if (seen.changed) changing.push_back(&seen);
+        }
+    if (present.size() == 1)
+        followed_[pseudo] = present.front()->life.id;
+    else if (changing.size() == 1)
+        followed_[pseudo] = changing.front()->life.id;
+}
+
+void LifeWatch::follow(const QString& pseudo) {
+    followed_[pseudo] = QString();
+    resolve(pseudo);
+}
+
+void LifeWatch::waitOn(const QString& pseudo, std::int64_t now) {
+    for (auto& [name, seen] : seen_)
+        if (seen.life.pseudo == pseudo) seen.changedAt = now;
+}
+
+bool LifeWatch::anotherAlive(const QString& pseudo, std::int64_t now) const {
+    const QString id = followedId(pseudo);
+    if (id.isEmpty()) return false;
+    return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+        const Seen& seen = entry.second;
+        return seen.life.pseudo == pseudo && seen.life.id != id && seen.present() &&
+               now - seen.changedAt <= liveness_;
+    });
+}
+
+QString LifeWatch::followedId(const QString& pseudo) const {
+    const auto f = followed_.find(pseudo);
+    return f == followed_.end() ? QString() : f->second;
+}
+
+Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {
+    const auto state = [&](const Seen& seen) {
+        if (seen.ended) return Life::gone;
+        if (seen.missing >= 2) return now - seen.missingSince >= liveness_ / 4 ? Life::gone : Life::alive;
+        return now - seen.changedAt <= liveness_ ? Life::alive : Life::silent;
+    };
+    const QString followedId = this->followedId(pseudo);
+    bool ever = false, someAlive = false, someSilent = false, otherAlive = false;
+    const Seen* followed = nullptr;
+    for (const auto& [name, seen] : seen_) {
+        if (seen.life.pseudo != pseudo) continue;
+        ever = true;
+        const Life l = state(seen);
+        someAlive = someAlive || l == Life::alive;
+        someSilent = someSilent || l == Life::silent;
+        if (!followedId.isEmpty() && seen.life.id == followedId)
+            followed = &seen;
+        else if (l == Life::alive && seen.present())
+            otherAlive = true;
+    }
+    if (!ever) return Life::unknown;
+    if (followedId.isEmpty()) return someAlive ? Life::alive : someSilent ? Life::silent : Life::gone;
+    const Life l = followed != nullptr ? state(*followed) : Life::gone;
+    // Removed but not yet gone, it is still there, unless a new id has taken its place.
+    const bool removed = followed != nullptr && followed->missing >= 2;
+    if (l == Life::alive && !(removed && otherAlive)) return Life::alive;
+    if (otherAlive) return Life::idChanged;
+    return l;
+}
+
+QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now) {
+    QStringList kept;
+    for (const QString& line : connectes) {
+        const Life life = watch.of(line, now);
+        if (life != Life::silent && life != Life::gone) kept.append(line);
+    }
+    return kept;
+}
+
+SyncService syncService(const QStringList& names) {
+    static const QRegularExpression syncthingTemp(
+        QStringLiteral("^(\\.syncthing\\..*\\.tmp|~syncthing~.*\\.tmp)$"));
+    static const QRegularExpression nextcloudJournal(QStringLiteral(
+        "^(\\._?sync_[0-9a-f]+\\.db(-wal|-shm)?|\\.owncloudsync\\.log|\\.csync_journal\\.db)$"));
+    static const QRegularExpression resilioTemp(QStringLiteral("\\.!sync$"));
+    for (const QString& n : names) {
+        if (n == QLatin1String(".stfolder") || n == QLatin1String(".stignore") ||
+            syncthingTemp.match(n).hasMatch() || n.contains(QLatin1String(".sync-conflict-")))
+            return SyncService::syncthing;
+        if (n == QLatin1String(".dropbox") || n == QLatin1String(".dropbox.cache") ||
+            n.contains(QLatin1String("'s conflicted copy")))
+            return SyncService::dropbox;
+        if (nextcloudJournal.match(n).hasMatch() || n.contains(QLatin1String("(conflicted copy")) ||
+            (isConflictCopy(n) && n.contains(QLatin1String("_conflict-"))))
+            return SyncService::nextcloud;
+        if (n == QLatin1String(".sync") || n == QLatin1String(".syncignore") ||
+            resilioTemp.match(n).hasMatch())
+            return SyncService::resilio;
+    }
+    return SyncService::none;
+}
+
+const QStringList& syncRootMarks() {
+    static const QStringList marks = {QStringLiteral(".stfolder"), QStringLiteral(".dropbox"),
+                                      QStringLiteral(".sync"), QStringLiteral(".owncloudsync.log")};
+    return marks;
+}
+
+bool isConflictCopy(const QString& name) {
+    // Our three kinds of file, each with what a service puts between its base and ".txt".
+    static const QRegularExpression copy(
+        QStringLiteral("^(Alignoconnectes|AlignoJeu|Alignovie-[0-9a-f]{16})"
+                       "(\\.sync-conflict-[0-9]{8}-[0-9]{6}-[0-9A-Z]{7}" // Syncthing
+                       "| \\([^()/]*'s conflicted copy[^()/]*\\)"        // Dropbox
+                       "| \\(conflicted copy [^()/]*\\)"                 // Nextcloud
+                       "|_conflict-[0-9]{8}-[0-9]{6}"                    // ownCloud
+                       ")\\.txt$"));
+    return copy.match(name).hasMatch();
 }
 
 } // namespace aligno::protocol

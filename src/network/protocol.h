@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,5 +90,123 @@ std::vector<std::string> withoutFini(std::vector<std::string> listejeu);
 // After the final move as read, "fini" is written only over that move: a copy that already began
 // the next game keeps it. `read` tells whether the game file could be read into `file`.
 bool writesFini(bool read, const std::vector<std::string>& file, const std::vector<std::string>& partie);
+
+// Signs of life.
+//
+// Each copy in network play keeps a file of its own beside the two shared files, written and
+// deleted only by that copy, rewritten every few seconds while it waits or plays:
+// "Alignovie-<id>.txt", six lines in the shared files' format:
+//   Aligno vie 1        what the file is, and the version of its format
+//   <id>                16 hexadecimal digits, drawn at each RESEAU, also in the file's name
+//   <compteur>          a decimal number that changes at each write
+//   <pseudo>            the player's pseudo, as in the players file
+//   <démarrage>         the writer's machine's boot id (the kernel's), or empty
+//   <pid>               the writer's process id on that machine
+// Readers judge it by their own clock from the moment its content last changed, never by the
+// file's time: machines' clocks differ and shares cache times. The boot id and the process id let
+// a copy on the same machine see at once that the writer has ended (a crash, a kill).
+
+// Time without any change after which a sign of life is silent. A synchronised folder carries a
+// change in 1 to 12 s, and a sign of life changes every signOfLifeWriteMs: a minute is five times
+// the slowest carriage seen, and still short enough for a person to wait it out.
+inline constexpr std::int64_t livenessMs = 60000;
+inline constexpr int signOfLifeWriteMs = 3000;
+// On a synchronised folder every wait is half as long again (90 s): its service batches changes,
+// and an outage of its link of a few tens of seconds must not end a game.
+inline constexpr std::int64_t synchronisedLiveness(std::int64_t liveness) {
+    return liveness * 3 / 2;
+}
+
+struct SignOfLife {
+    QString id;
+    std::uint64_t compteur = 0;
+    QString pseudo;
+    QString demarrage;
+    std::int64_t pid = 0;
+    bool operator==(const SignOfLife&) const = default;
+};
+
+QString signOfLifeName(const QString& id);
+// The id in a sign of life's file name, or none for any other name.
+std::optional<QString> signOfLifeId(const QString& fileName);
+QStringList signOfLifeLines(const SignOfLife& life);
+// A sign of life as read: anything but the six lines of the format, with an id that matches the
+// file's name, is none.
+std::optional<SignOfLife> parseSignOfLife(const QString& fileName, const QStringList& lines);
+// A new id: 16 hexadecimal digits of a random 64-bit number.
+QString signOfLifeId(std::uint64_t random);
+
+// What a copy learns of a player from the signs of life it has seen.
+enum class Life {
+    unknown,   // no sign of life of this pseudo was ever seen: a copy that follows the two files alone
+    alive,     // its sign of life changed within the liveness time
+    silent,    // its sign of life has not changed for the liveness time
+    gone,      // its sign of life was removed, or its writer is known to have ended
+    idChanged, // a sign of life of a new id took the place of the one followed: it left and came back
+};
+
+// One sign of life read in a look at the folder.
+struct Reading {
+    QString name;             // the file's name
+    QStringList content;      // its lines as read
+    bool writerEnded = false; // written on this machine since its boot, by a process that no longer runs
+};
+
+// What this copy has seen of the other copies' signs of life, look after look. Times are this
+// copy's own steady clock, in milliseconds.
+class LifeWatch {
+  public:
+    explicit LifeWatch(std::int64_t liveness = livenessMs) : liveness_(liveness) {}
+    std::int64_t liveness() const { return liveness_; }
+    void setLiveness(std::int64_t liveness) { liveness_ = liveness; }
+
+    // A look at the folder: every sign of life found there except this copy's own. A sign of life
+    // missing from two looks in a row is removed; its owner is gone once a quarter of the liveness
+    // time has passed since: a copy that leaves takes its line out at about the same time, and
+    // that is how its departure is told.
+    void observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId);
+    // From now on, the sign of life of `pseudo` seen next is the one followed: a new id after it
+    // is a departure and a return.
+    void follow(const QString& pseudo);
+    // The one followed is seen as if its last change came now: a person chose to wait on.
+    void waitOn(const QString& pseudo, std::int64_t now);
+    Life of(const QString& pseudo, std::int64_t now) const;
+    // A sign of life of `pseudo` alive under another id than the one followed: a second copy under
+    // that pseudo, which may be the partner started again.
+    bool anotherAlive(const QString& pseudo, std::int64_t now) const;
+    // The id followed for `pseudo`, or empty.
+    QString followedId(const QString& pseudo) const;
+
+  private:
+    struct Seen {
+        SignOfLife life;
+        std::int64_t changedAt = 0;
+        int missing = 0; // looks in a row without it
+        std::int64_t missingSince = 0;
+        bool changed = false; // changed since this copy first saw it
+        bool ended = false;
+        bool present() const { return missing < 2 && !ended; }
+    };
+    void resolve(const QString& pseudo);
+    std::int64_t liveness_;
+    std::map<QString, Seen> seen_;        // by file name
+    std::map<QString, QString> followed_; // pseudo → id; empty until its first sign of life
+};
+
+// The players file at RESEAU without the lines whose owner's sign of life is silent or gone: such a
+// line counts as absent, and this copy takes it out.
+QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now);
+
+// Synchronised folders.
+
+enum class SyncService { none, syncthing, dropbox, nextcloud, resilio };
+// The sync service whose marks are among the names of the folder's entries (hidden ones included),
+// and of the entries of the folders above it that a service keeps at the root of what it syncs.
+SyncService syncService(const QStringList& names);
+// The names a service keeps at the root of a synchronised tree, looked for above the folder too.
+const QStringList& syncRootMarks();
+// A conflict copy that a sync service made of one of the two shared files or of a sign of life:
+// the only files of the folder that network play removes besides its own sign of life.
+bool isConflictCopy(const QString& name);
 
 } // namespace aligno::protocol

@@ -1,10 +1,22 @@
 #include "platform/preferences.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <array>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/pseudo.h"
+#include "platform/system_reason.h"
 
 namespace aligno {
 
@@ -94,6 +106,142 @@ Statistiques statistiques(const QSettings& s) {
     return st;
 }
 
+// The settings file as found on disk.
+struct OnDisk {
+    enum class Kind {
+        missing,    // nothing there yet: a save creates it
+        ours,       // a regular file small enough, read whole into bytes
+        foreign,    // a FIFO, a device, a folder, a dangling link, a file too large: left alone
+        unreadable, // a regular file that could not be read: error says why
+    };
+    Kind kind = Kind::missing;
+    QByteArray bytes;
+    QByteArray target; // the path a save replaces: the file itself, symbolic links followed
+    mode_t mode = 0;   // the permission bits of a file of ours, kept by a save
+    int error = 0;
+};
+
+// Never opens anything but a regular file, and opens that without blocking: a FIFO or a device
+// under the name must neither hang the program nor be written to.
+OnDisk onDisk(const QString& file) {
+    OnDisk d;
+    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        d.kind = errno == ENOENT ? OnDisk::Kind::missing : OnDisk::Kind::unreadable;
+        d.error = errno;
+        d.target = path;
+        return d;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.constData(), resolved) == nullptr) {
+            d.kind = OnDisk::Kind::foreign;
+            return d;
+        }
+        d.target = resolved;
+        if (::stat(d.target.constData(), &st) != 0) {
+            d.kind = OnDisk::Kind::foreign;
+            return d;
+        }
+    } else {
+        d.target = path;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > maxPreferencesSize) {
+        d.kind = OnDisk::Kind::foreign;
+        return d;
+    }
+    const int fd = ::open(d.target.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        d.kind = OnDisk::Kind::unreadable;
+        d.error = errno;
+        return d;
+    }
+    // Replaced between the look and the open: judged again on what was opened.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxPreferencesSize) {
+        ::close(fd);
+        d.kind = OnDisk::Kind::foreign;
+        return d;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            d.kind = OnDisk::Kind::unreadable;
+            d.error = errno;
+            break;
+        }
+        if (got == 0) {
+            d.kind = OnDisk::Kind::ours;
+            break;
+        }
+        d.bytes.append(buffer, got);
+        if (d.bytes.size() > maxPreferencesSize) {
+            d.kind = OnDisk::Kind::foreign;
+            break;
+        }
+    }
+    ::close(fd);
+    if (d.kind != OnDisk::Kind::ours) d.bytes.clear();
+    d.mode = st.st_mode & 07777;
+    return d;
+}
+
+// QSettings reads and writes its file by name, blocking and replacing whatever is there: it
+// works on a private copy, and only this unit touches the real file.
+struct Copy {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("aligno.ini"));
+
+    explicit Copy(const QByteArray& bytes) {
+        QFile f(file);
+        if (dir.isValid() && f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    QByteArray bytes() const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The whole new content at once: a temporary file beside the target, renamed onto it. Returns
+// errno of the failure, 0 once done.
+// `keep` keeps the permission bits `mode` of the file replaced; a new file takes the umask's.
+int replace(const QByteArray& target, const QByteArray& bytes, bool keep, mode_t mode) {
+    const QFileInfo info(QFile::decodeName(target));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (!QDir().mkpath(info.absolutePath())) return EACCES;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/." + QFile::encodeName(info.fileName()) + "." +
+               QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    if (keep) ::fchmod(fd, mode);
+    int error = 0;
+    if (!writeAll(fd, bytes) || (::fsync(fd) != 0 && errno != EINVAL)) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.constData());
+    return error;
+}
+
 } // namespace
 
 QString preferencesFile(const QString& organisation, const QString& application) {
@@ -102,17 +250,29 @@ QString preferencesFile(const QString& organisation, const QString& application)
 
 Preferences loadPreferences(const QString& file) {
     if (file.isEmpty()) return {};
-    const QSettings s(file, QSettings::IniFormat);
+    const OnDisk d = onDisk(file);
+    if (d.kind != OnDisk::Kind::ours) return {};
+    const Copy copy(d.bytes);
+    const QSettings s(copy.file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return {};
     return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
             boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
 }
 
-void savePreferences(const QString& file, const Preferences& p) {
-    if (file.isEmpty()) return;
+PreferencesSaved savePreferences(const QString& file, const Preferences& p) {
+    using Outcome = PreferencesSaved::Outcome;
+    if (file.isEmpty()) return {};
+    const OnDisk d = onDisk(file);
+    if (d.kind == OnDisk::Kind::foreign) return {Outcome::leftAsItIs, {}};
+    if (d.kind == OnDisk::Kind::unreadable) return {Outcome::failed, systemReason(d.error)};
+    // A file the person made read-only is not written over, even by an account that could.
+    if (d.kind == OnDisk::Kind::ours && ::access(d.target.constData(), W_OK) != 0)
+        return {Outcome::failed, systemReason(errno)};
+    const Copy copy(d.bytes);
     // QSettings never writes over a file it could not read.
-    if (QSettings(file, QSettings::IniFormat).status() == QSettings::FormatError) QFile::remove(file);
-    QSettings s(file, QSettings::IniFormat);
+    if (QSettings(copy.file, QSettings::IniFormat).status() == QSettings::FormatError)
+        QFile::remove(copy.file);
+    QSettings s(copy.file, QSettings::IniFormat);
     const auto put = [&](const QString& key, const auto& value) {
         if (value) s.setValue(key, *value);
     };
@@ -137,6 +297,10 @@ void savePreferences(const QString& file, const Preferences& p) {
     if (p.taille && p.taille->isValid())
         s.setValue(cleTaille, QStringLiteral("%1x%2").arg(p.taille->width()).arg(p.taille->height()));
     s.sync();
+    if (s.status() == QSettings::AccessError) return {Outcome::failed, systemReason(EIO)};
+    if (const int error = replace(d.target, copy.bytes(), d.kind == OnDisk::Kind::ours, d.mode); error != 0)
+        return {Outcome::failed, systemReason(error)};
+    return {};
 }
 
 } // namespace aligno

@@ -34,13 +34,31 @@ struct Preferences {
 
 inline constexpr int niveauxPreferences = 5;
 
+// A settings file larger than this is not ours: it is neither read nor written.
+inline constexpr qint64 maxPreferencesSize = 64 * 1024;
+
 // The settings file in the user's usual place for them, for that organisation and application.
 QString preferencesFile(const QString& organisation, const QString& application);
 
-// A file that cannot be read, or that is not a settings file, gives no value at all.
+// A file that cannot be read, or that is not a settings file, gives no value at all. Only a
+// regular file (or a symbolic link to one) of at most maxPreferencesSize is read, and never in a
+// way that can block: a FIFO or a device there gives no value.
 Preferences loadPreferences(const QString& file);
-// Writes the values given, leaving the file's other keys; a damaged file is replaced. A failure is
-// silent: what is lost is a convenience of the next run.
-void savePreferences(const QString& file, const Preferences& preferences);
+
+// How a save went.
+struct PreferencesSaved {
+    enum class Outcome {
+        saved,
+        leftAsItIs, // the file is not a regular file of ours (a FIFO, a device, too large): kept
+        failed,     // the file could not be written
+    };
+    Outcome outcome = Outcome::saved;
+    QString raison; // why it failed, in French
+};
+
+// Writes the values given, leaving the file's other keys; a damaged file is replaced. The new
+// content replaces the whole file at once; through a symbolic link, the file it points to is
+// replaced and the link stays. Anything but a regular file of ours is left as it is.
+PreferencesSaved savePreferences(const QString& file, const Preferences& preferences);
 
 } // namespace aligno

@@ -132,9 +132,11 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
                         key(Texts::tr("1 à 7"), Texts::tr("jouer dans cette colonne")) +
                         key(Texts::tr("Ctrl+Z"), Texts::tr("coup précédent")) +
                         key(Texts::tr("Ctrl+Y, Ctrl+Maj+Z"), Texts::tr("coup suivant")) +
+                        key(Texts::tr("Alt+← Alt+→"), Texts::tr("coup précédent, coup suivant")) +
                         key(Texts::tr("Ctrl+N"), Texts::tr("NOUVELLE PARTIE")) +
                         key(Texts::tr("A"), Texts::tr("afficher ou cacher l'analyse")) +
                         key(Texts::tr("Ctrl+C, Ctrl+V"), Texts::tr("copier la partie, coller une partie")) +
+                        key(Texts::tr("F10"), Texts::tr("les menus, puis les flèches, Entrée et Échap")) +
                         key(Texts::tr("F1"), Texts::tr("cette aide")) +
                         key(Texts::tr("F11"), Texts::tr("plein écran ; Échap ou F11 pour en sortir")) +
                         QStringLiteral("</table>"));

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -87,7 +88,8 @@ std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> di
     return std::make_unique<NetworkPlay>(
         game, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
-                             options.fileOperations, repertoire});
+                             options.fileOperations, repertoire, options.livenessMs,
+                             options.signOfLifeWriteMs});
 }
 
 } // namespace
@@ -394,9 +396,14 @@ void Tpal::reprendreReglages() {
 // Only what a person chose for single-station play: nothing of network play, never the scores.
 void Tpal::retenirReglages() {
     if (!game_.isSingleStation()) return;
-    savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
-                                        static_cast<int>(game_.adversaire()), game_.analysisShown(),
-                                        pictures_.contrasted(), sons_->enabled(), std::nullopt});
+    const PreferencesSaved saved =
+        savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
+                                            static_cast<int>(game_.adversaire()), game_.analysisShown(),
+                                            pictures_.contrasted(), sons_->enabled(), std::nullopt});
+    if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
+        dialogs_->showMessage(Texts::tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
+                                        "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
+                                  .arg(QDir::toNativeSeparators(options_.reglages), saved.raison));
 }
 
 // The window's size, out of fullscreen, for the next run.

@@ -123,6 +123,8 @@ class Tpal : public QMainWindow, private Controls {
     // The column under the offered token.
     int colonnePointee_ = 1;
     bool sessionFinie_ = false;
+    // A failed save of the settings is said once a run, not at every change.
+    bool echecReglagesDit_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "network/protocol.h"
 #include "platform/shared_files.h"
 
 namespace aligno {
@@ -19,6 +20,9 @@ struct WindowOptions {
     int leaveCheckMs = 300;
     // The loads and saves of the shared files; tests put in a share that they can stall.
     SharedFiles::Operations fileOperations = SharedFiles::fileOperations();
+    // A network partner whose sign of life has not changed for this long is said to be silent.
+    std::int64_t livenessMs = protocol::livenessMs;
+    int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
     // The computer moves no sooner than this after the last token came to rest.
     int computerDelayMs = 400;
     // The computer's choices among equal moves; 0: new ones at each run.

@@ -221,3 +221,252 @@ TEST(Protocol, AnUnexpectedReadCountsOnlyWhenTheSameAsTheOneBefore) {
     EXPECT_TRUE(readTwice(players("Bob\r\n"), previousRead("Bob\r\n")));
     EXPECT_TRUE(readTwice(players(""), previousRead("")));
 }
+
+namespace {
+
+const QString idA = QStringLiteral("00000000000000a1");
+const QString idA2 = QStringLiteral("00000000000000a2");
+const QString idB = QStringLiteral("00000000000000b1");
+
+// A sign of life as its owner writes it and another copy reads it back.
+Reading reading(const QString& id, const char* pseudo, std::uint64_t compteur, bool ended = false) {
+    const SignOfLife life{id, compteur, QString::fromUtf8(pseudo), QStringLiteral("boot"), 42};
+    return {signOfLifeName(id), StringList::fromBytes(StringList::toBytes(signOfLifeLines(life))), ended};
+}
+
+// One look at the folder: when, and what it held.
+struct Look {
+    std::int64_t at;
+    std::vector<Reading> readings;
+};
+
+} // namespace
+
+TEST(Liveness, ASignOfLifeReadsBackAsWrittenAndAnyOtherContentIsNone) {
+    const SignOfLife life{idA, 18446744073709551615u, QStringLiteral("Hélène"), QStringLiteral("4f1c-..."),
+                          123456};
+    const QString name = signOfLifeName(idA);
+    EXPECT_EQ(name, QStringLiteral("Alignovie-00000000000000a1.txt"));
+    EXPECT_EQ(parseSignOfLife(name, StringList::fromBytes(StringList::toBytes(signOfLifeLines(life)))), life);
+    EXPECT_EQ(signOfLifeId(0xa1), idA);
+
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"empty", "Alignovie-00000000000000a1.txt", ""},
+        {"half-written", "Alignovie-00000000000000a1.txt", "Aligno vie 1\r\n00000000000000a1\r\n12"},
+        {"another id than its name's", "Alignovie-00000000000000a1.txt",
+         "Aligno vie 1\r\n00000000000000b1\r\n1\r\nAlice\r\n\r\n7\r\n"},
+        {"another version", "Alignovie-00000000000000a1.txt",
+         "Aligno vie 2\r\n00000000000000a1\r\n1\r\nAlice\r\n\r\n7\r\n"},
+        {"a counter that is not a number", "Alignovie-00000000000000a1.txt",
+         "Aligno vie 1\r\n00000000000000a1\r\n-1\r\nAlice\r\n\r\n7\r\n"},
+        {"a pseudo too long", "Alignovie-00000000000000a1.txt",
+         "Aligno vie 1\r\n00000000000000a1\r\n1\r\nOnze lettres\r\n\r\n7\r\n"},
+        {"binary", "Alignovie-00000000000000a1.txt", QByteArray("\xff\xfe\x01\r\n\x80\x81", 7)},
+        {"a name that is not a sign of life's", "Alignovie-A1.txt",
+         "Aligno vie 1\r\nA1\r\n1\r\nAlice\r\n\r\n7\r\n"},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(parseSignOfLife(QString::fromUtf8(r.name), StringList::fromBytes(r.bytes)), std::nullopt)
+            << r.what;
+    // The pseudo's line may be anything a pseudo can be, the empty one included.
+    EXPECT_TRUE(parseSignOfLife(
+        name, StringList::fromBytes("Aligno vie 1\r\n00000000000000a1\r\n1\r\n\r\n\r\n7\r\n")));
+}
+
+TEST(Liveness, APlayerIsJudgedByTheReadersClockFromTheLastChangeOfItsSignOfLife) {
+    constexpr std::int64_t liveness = 1000;
+    const struct {
+        const char* what;
+        std::vector<Look> looks;
+        bool followed; // the pseudo was followed from the first look (a pairing)
+        std::int64_t now;
+        Life expected;
+    } cases[] = {
+        {"never wrote a sign of life", {{0, {}}, {5000, {}}}, true, 5000, Life::unknown},
+        {"another player's sign of life only", {{0, {reading(idB, "Bob", 1)}}}, true, 10, Life::unknown},
+        {"changing",
+         {{0, {reading(idA, "Alice", 1)}}, {900, {reading(idA, "Alice", 2)}}},
+         true,
+         1800,
+         Life::alive},
+        {"unchanged within the liveness time", {{0, {reading(idA, "Alice", 1)}}}, true, 1000, Life::alive},
+        {"unchanged beyond it",
+         {{0, {reading(idA, "Alice", 1)}}, {600, {reading(idA, "Alice", 1)}}},
+         true,
+         1001,
+         Life::silent},
+        {"first seen unchanged for hours: only this copy's clock counts",
+         {{0, {reading(idA, "Alice", 7)}}},
+         false,
+         999,
+         Life::alive},
+        {"missing from one look: still there",
+         {{0, {reading(idA, "Alice", 1)}}, {100, {}}, {200, {reading(idA, "Alice", 2)}}},
+         true,
+         300,
+         Life::alive},
+        {"missing from two looks, for less than a quarter of the liveness time: still there",
+         {{0, {reading(idA, "Alice", 1)}}, {100, {}}, {200, {}}},
+         true,
+         340,
+         Life::alive},
+        {"missing from two looks, for a quarter of the liveness time: removed",
+         {{0, {reading(idA, "Alice", 1)}}, {100, {}}, {200, {}}},
+         true,
+         350,
+         Life::gone},
+        {"written by a process of this machine that ended",
+         {{0, {reading(idA, "Alice", 1, true)}}},
+         true,
+         10,
+         Life::gone},
+        {"a new id after the one followed",
+         {{0, {reading(idA, "Alice", 1)}},
+          {100, {reading(idA2, "Alice", 1)}},
+          {200, {reading(idA2, "Alice", 2)}}},
+         true,
+         300,
+         Life::idChanged},
+        {"a new id beside the one followed, both changing",
+         {{0, {reading(idA, "Alice", 1)}}, {100, {reading(idA, "Alice", 2), reading(idA2, "Alice", 1)}}},
+         true,
+         200,
+         Life::alive},
+        {"a new id beside the one followed gone silent",
+         {{0, {reading(idA, "Alice", 1)}}, {1500, {reading(idA, "Alice", 1), reading(idA2, "Alice", 1)}}},
+         true,
+         1500,
+         Life::idChanged},
+        {"not followed: a new life beside a silent one counts",
+         {{0, {reading(idA, "Alice", 1)}}, {1500, {reading(idA, "Alice", 1), reading(idA2, "Alice", 1)}}},
+         false,
+         1500,
+         Life::alive},
+        {"not followed: silent", {{0, {reading(idA, "Alice", 1)}}}, false, 1001, Life::silent},
+        {"not followed: removed",
+         {{0, {reading(idA, "Alice", 1)}}, {100, {}}, {200, {}}},
+         false,
+         400,
+         Life::gone},
+        {"a damaged sign of life is not one",
+         {{0, {{signOfLifeName(idA), {QStringLiteral("Aligno")}, false}}}},
+         true,
+         5000,
+         Life::unknown},
+    };
+    for (const auto& c : cases) {
+        LifeWatch watch(liveness);
+        bool first = true;
+        for (const Look& look : c.looks) {
+            watch.observe(look.at, look.readings, QStringLiteral("00000000000000c1"));
+            if (first && c.followed) watch.follow(QStringLiteral("Alice"));
+            first = false;
+        }
+        EXPECT_EQ(watch.of(QStringLiteral("Alice"), c.now), c.expected) << c.what;
+    }
+}
+
+TEST(Liveness, OwnSignOfLifeIsNeverJudgedAndWaitingOnStartsTheTimeAgain) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, idA);
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 5000), Life::unknown);
+
+    watch.observe(0, {reading(idB, "Bob", 1)}, idA);
+    watch.follow(QStringLiteral("Bob"));
+    EXPECT_EQ(watch.followedId(QStringLiteral("Bob")), idB);
+    ASSERT_EQ(watch.of(QStringLiteral("Bob"), 1500), Life::silent);
+    EXPECT_FALSE(watch.anotherAlive(QStringLiteral("Bob"), 1500));
+    watch.observe(1500, {reading(idB, "Bob", 1), reading(QStringLiteral("00000000000000b2"), "Bob", 1)}, idA);
+    EXPECT_TRUE(watch.anotherAlive(QStringLiteral("Bob"), 1500));
+    EXPECT_FALSE(watch.anotherAlive(QStringLiteral("Bob"), 2600));
+    watch.waitOn(QStringLiteral("Bob"), 1500);
+    EXPECT_EQ(watch.of(QStringLiteral("Bob"), 2400), Life::alive);
+    EXPECT_EQ(watch.of(QStringLiteral("Bob"), 2600), Life::silent);
+}
+
+TEST(Liveness, AtReseauALineWhoseOwnerIsSilentOrGoneCountsAsAbsent) {
+    LifeWatch watch(1000);
+    watch.observe(0,
+                  {reading(idA, "Alice", 1), reading(idB, "Bob", 1, true),
+                   reading(QStringLiteral("00000000000000d1"), "Dan", 1)},
+                  QString());
+    watch.observe(1500,
+                  {reading(idA, "Alice", 2), reading(idB, "Bob", 1, true),
+                   reading(QStringLiteral("00000000000000d1"), "Dan", 1)},
+                  QString());
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"Alice\r\n", "Alice\r\n"},
+        {"Bob\r\n", ""},
+        {"Dan\r\n", ""},
+        {"Alice\r\nBob\r\n", "Alice\r\n"},
+        {"Bob\r\nAlice\r\n", "Alice\r\n"},
+        // A copy that follows the two files alone is there as today.
+        {"Carl\r\nDan\r\n", "Carl\r\n"},
+        {"Carl\r\n", "Carl\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutAbsent(players(c.file), watch, 1500), players(c.expected)) << c.file;
+}
+
+TEST(SyncedFolder, TheMarksOfCommonSyncServicesAreRecognised) {
+    const struct {
+        QStringList names;
+        SyncService expected;
+    } cases[] = {
+        {{}, SyncService::none},
+        {{QStringLiteral("aligno"), QStringLiteral("Alignoconnectes.txt"), QStringLiteral(".hidden"),
+          QStringLiteral("notes.sync.txt")},
+         SyncService::none},
+        {{QStringLiteral(".stfolder")}, SyncService::syncthing},
+        {{QStringLiteral(".syncthing.AlignoJeu.txt.tmp")}, SyncService::syncthing},
+        {{QStringLiteral("~syncthing~AlignoJeu.txt.tmp")}, SyncService::syncthing},
+        {{QStringLiteral("Alignoconnectes.sync-conflict-20261225-101112-ABCDEF7.txt")},
+         SyncService::syncthing},
+        {{QStringLiteral(".dropbox")}, SyncService::dropbox},
+        {{QStringLiteral("AlignoJeu (Bob's conflicted copy 2026-12-25).txt")}, SyncService::dropbox},
+        {{QStringLiteral(".owncloudsync.log")}, SyncService::nextcloud},
+        {{QStringLiteral("._sync_4d2e1a9b7c3f.db")}, SyncService::nextcloud},
+        {{QStringLiteral(".sync_4d2e1a9b7c3f.db-wal")}, SyncService::nextcloud},
+        {{QStringLiteral("Alignoconnectes (conflicted copy 2026-12-25 101112).txt")}, SyncService::nextcloud},
+        {{QStringLiteral("AlignoJeu_conflict-20261225-101112.txt")}, SyncService::nextcloud},
+        {{QStringLiteral(".sync")}, SyncService::resilio},
+        {{QStringLiteral("AlignoJeu.txt.!sync")}, SyncService::resilio},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(syncService(c.names), c.expected) << c.names.join(u' ').toStdString();
+}
+
+TEST(SyncedFolder, OnlyConflictCopiesOfOurOwnFilesAreTakenForThem) {
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {"Alignoconnectes.sync-conflict-20261225-101112-ABCDEF7.txt", true},
+        {"AlignoJeu.sync-conflict-20261225-101112-ABCDEF7.txt", true},
+        {"Alignovie-00000000000000a1.sync-conflict-20261225-101112-ABCDEF7.txt", true},
+        {"AlignoJeu (Bob's conflicted copy 2026-12-25).txt", true},
+        {"Alignoconnectes (conflicted copy 2026-12-25 101112).txt", true},
+        {"AlignoJeu_conflict-20261225-101112.txt", true},
+        // The files themselves, and anybody else's.
+        {"Alignoconnectes.txt", false},
+        {"AlignoJeu.txt", false},
+        {"Alignovie-00000000000000a1.txt", false},
+        {"notes.sync-conflict-20261225-101112-ABCDEF7.txt", false},
+        {"AlignoJeu.sync-conflict-20261225-101112-ABCDEF7.txt.bak", false},
+        {"xAlignoJeu.sync-conflict-20261225-101112-ABCDEF7.txt", false},
+        {"AlignoJeu.sync-conflict-2026-ABCDEF7.txt", false},
+        {"Alignovie-A1.sync-conflict-20261225-101112-ABCDEF7.txt", false},
+        {"AlignoJeu (conflicted copy 2026/12/25).txt", false},
+        {"../AlignoJeu (Bob's conflicted copy 2026-12-25).txt", false},
+        {"aligno.ini", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isConflictCopy(QString::fromUtf8(c.name)), c.ours) << c.name;
+}

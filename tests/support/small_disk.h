@@ -29,6 +29,17 @@ struct SmallDisk {
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
+    // From now on nothing can be written there: a read-only file system. True once remounted.
+    bool makeReadOnly() const {
+        return mounted && ::mount(nullptr, native(dir.path()).constData(), nullptr,
+                                  MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+    // Writable again.
+    bool makeWritable() const {
+        return mounted && ::mount(nullptr, native(dir.path()).constData(), nullptr,
+                                  MS_REMOUNT | MS_NOSUID | MS_NODEV, "size=64k,mode=0777") == 0;
+    }
+
     // A file that grows until no block is left. True once the disk is full.
     bool fill() const {
         const int fd =

@@ -201,10 +201,12 @@ TEST_P(Departure, OpponentLeavingDuringAGameIsAnnouncedAndEndsNetworkPlay) {
     leaver.dialogs->answerYes();
     // The leave lets events run: the stayer's ticks are held back until the file has been seen.
     stayer.ui.network.Timerjeurezo->blockSignals(true);
+    stayer.ui.network.lifeTimer->blockSignals(true);
     EXPECT_TRUE(leaver.pal->close());
     EXPECT_EQ(bytes("Alignoconnectes.txt"), c.linesLeft);
     stayer.dialogs->acknowledge();
     stayer.ui.network.Timerjeurezo->blockSignals(false);
+    stayer.ui.network.lifeTimer->blockSignals(false);
     ASSERT_TRUE(waitUntil([&] { return stayer.ui.menmonoposte->isChecked(); }));
     EXPECT_EQ(stayer.dialogs->messages().back(),
               QString::fromUtf8(c.leaver) +

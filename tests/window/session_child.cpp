@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     aligno::SessionEnd fin;
     aligno::WindowOptions options;
     options.pauseMs = 0;
+    // Its sign of life changes well within the tests' shortened liveness time.
+    options.signOfLifeWriteMs = 200;
     options.dossier = QString::fromLocal8Bit(argv[1]);
     aligno::Tpal pal(options,
                      std::make_unique<aligno::test::PrintingDialogs>(QString::fromLocal8Bit(argv[2])));

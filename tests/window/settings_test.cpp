@@ -7,7 +7,13 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "support/small_disk.h"
 #include "support/window.h"
 #include "window/pictures.h"
 #include "window/token_panel.h"
@@ -163,4 +169,141 @@ TEST_F(Settings, GoodValuesBesideDamagedOnesAreKept) {
     EXPECT_EQ(p().pseudoR->text(), "Ordinateur");
     EXPECT_FALSE(p().menanalyse->isChecked());
     EXPECT_TRUE(p().mencontrastes->isChecked());
+}
+
+namespace {
+
+// What the file system says of a settings path and of what it points to: equal before and after
+// means nothing was replaced, written or grown.
+struct Print {
+    struct stat link {};
+    struct stat target {};
+    bool operator==(const Print& o) const {
+        const auto same = [](const struct stat& a, const struct stat& b) {
+            return a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_rdev == b.st_rdev &&
+                   a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+                   a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+        };
+        return same(link, o.link) && same(target, o.target);
+    }
+};
+
+Print print(const QString& file) {
+    Print p;
+    const QByteArray path = QFile::encodeName(file);
+    ::lstat(path.constData(), &p.link);
+    ::stat(path.constData(), &p.target);
+    return p;
+}
+
+struct Foreign {
+    const char* name;
+    // Puts the thing under the settings file's name; false when this machine cannot.
+    std::function<bool(const QString& file, const QString& dir)> make;
+};
+
+// A device node of the test's own: were it replaced, no device of the machine would be.
+bool deviceLink(const QString& file, const QString& dir) {
+    const QByteArray node = QFile::encodeName(dir + QStringLiteral("/periph"));
+    if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        // Not root: /dev/null cannot be replaced by this account anyway.
+        return ::symlink("/dev/null", QFile::encodeName(file).constData()) == 0;
+    }
+    return ::symlink(node.constData(), QFile::encodeName(file).constData()) == 0;
+}
+
+const Foreign foreign[] = {
+    {"a FIFO", [](const QString& file,
+                  const QString&) { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+    {"a link to a device", deviceLink},
+    {"a 50 MB file",
+     [](const QString& file, const QString&) {
+         QFile f(file);
+         if (!f.open(QIODevice::WriteOnly)) return false;
+         f.write("[monoposte]\npseudoVerts=Geant\n");
+         return f.resize(50 * 1024 * 1024);
+     }},
+    {"a folder", [](const QString& file, const QString&) { return QDir().mkdir(file); }},
+};
+
+} // namespace
+
+TEST_F(Settings, ASettingsFileThatIsNotOursIsNeitherReadNorReplaced) {
+    for (const Foreign& f : foreign) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(f.make(file, dir.path()));
+        const Print before = print(file);
+        ASSERT_TRUE(S_ISCHR(before.target.st_mode) == (std::string(f.name) == "a link to a device"));
+        run();
+        expectDefaults();
+        choosePseudos(QStringLiteral("Alice"), QStringLiteral("Bob"));
+        w().clickMenu(p().mencontrastes);
+        EXPECT_TRUE(w().dialogs->messages().empty());
+        run();
+        expectDefaults();
+        EXPECT_TRUE(print(file) == before);
+        window.reset();
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        QFile::remove(dir.filePath(QStringLiteral("periph")));
+    }
+}
+
+TEST_F(Settings, ALinkToASettingsFileElsewhereStaysALinkAndItsTargetIsSaved) {
+    QDir(dir.path()).mkdir(QStringLiteral("mes-reglages"));
+    const QString target = dir.filePath(QStringLiteral("mes-reglages/aligno.ini"));
+    {
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("[monoposte]\npseudoVerts=Alice\n[autre]\ncle=gardee\n");
+        t.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_TRUE(QFile::link(target, file));
+    run();
+    EXPECT_EQ(p().pseudoV->text(), "Alice");
+    choosePseudos(QStringLiteral("Carole"), QStringLiteral("Bob"));
+    EXPECT_TRUE(w().dialogs->messages().empty());
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QByteArray saved = t.readAll();
+    EXPECT_TRUE(saved.contains("pseudoVerts=Carole"));
+    EXPECT_TRUE(saved.contains("cle=gardee"));
+    // Nothing of the save is left beside the link or the target.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("mes-reglages")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              1);
+    run();
+    EXPECT_EQ(p().pseudoV->text(), "Carole");
+}
+
+TEST_F(Settings, ASaveThatFailsIsSaidOnceWithItsReason) {
+    SmallDisk disk;
+    if (!disk.mounted)
+        GTEST_SKIP() << "a read-only file system needs a tmpfs mounted, which only root may do";
+    file = disk.path("aligno.ini");
+    write("[monoposte]\npseudoVerts=Alice\n");
+    ASSERT_TRUE(disk.makeReadOnly());
+    run();
+    EXPECT_EQ(p().pseudoV->text(), "Alice");
+    const Print before = print(file);
+    w().dialogs->typeText(QStringLiteral("Carole"));
+    w().dialogs->typeText(QStringLiteral("Bob"));
+    w().dialogs->acknowledge();
+    w().clickMenu(p().menpseudos);
+    w().clickMenu(p().mencontrastes);
+    choosePseudos(QStringLiteral("Denise"), QStringLiteral("Bob"));
+    ASSERT_EQ(w().dialogs->messages().size(), 1u);
+    const QString said = w().dialogs->messages().front();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Les réglages ne peuvent pas être enregistrés")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("système de fichiers en lecture seule"))) << said.toStdString();
+    EXPECT_TRUE(print(file) == before);
+    window.reset();
+    ASSERT_TRUE(disk.makeWritable());
 }

@@ -1,0 +1,168 @@
+#include "support/syncthing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <csignal>
+
+#include "support/wait.h"
+
+namespace aligno::test {
+
+namespace {
+
+// A port no one listens on now; another program may take it before Syncthing does, which start()
+// then reports.
+int freePort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
+    return server.serverPort();
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Sets the text of every element of that name.
+void setAll(QString& xml, const char* element, const QString& value) {
+    const QString e = QString::fromLatin1(element);
+    xml.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(e)),
+                QStringLiteral("<%1>%2</%1>").arg(e, value));
+}
+
+} // namespace
+
+SyncthingPair::SyncthingPair(int watcherDelayS) : watcherDelayS_(watcherDelayS) {}
+
+SyncthingPair::~SyncthingPair() {
+    for (Instance& i : instances_) {
+        if (!i.process || i.process->state() == QProcess::NotRunning) continue;
+        i.process->terminate();
+        if (!i.process->waitForFinished(5000)) {
+            i.process->kill();
+            i.process->waitForFinished(5000);
+        }
+    }
+}
+
+QString SyncthingPair::folder(int i) const {
+    return instances_.at(static_cast<std::size_t>(i)).folder;
+}
+
+bool SyncthingPair::configure(Instance& self, const Instance& other, bool dials, QString& why) const {
+    const QString file = QDir(self.home).filePath(QStringLiteral("config.xml"));
+    QString xml = QString::fromUtf8(read(file));
+    if (xml.isEmpty()) {
+        why = QStringLiteral("syncthing generate wrote no config.xml");
+        return false;
+    }
+    // The gui's address is the first <address> under <gui>.
+    xml.replace(QRegularExpression(QStringLiteral("(<gui[^>]*>\\s*<address>)[^<]*(</address>)")),
+                QStringLiteral("\\1127.0.0.1:%1\\2").arg(self.guiPort));
+    setAll(xml, "listenAddress", QStringLiteral("tcp://127.0.0.1:%1").arg(self.listenPort));
+    for (const char* off : {"globalAnnounceEnabled", "localAnnounceEnabled", "relaysEnabled", "natEnabled",
+                            "crashReportingEnabled", "startBrowser"})
+        setAll(xml, off, QStringLiteral("false"));
+    setAll(xml, "urAccepted", QStringLiteral("-1"));
+    setAll(xml, "autoUpgradeIntervalH", QStringLiteral("0"));
+    setAll(xml, "reconnectionIntervalS", QStringLiteral("5"));
+    // Only one side dials: both dialling at once stalls the connection for about 30 s.
+    const QString address =
+        dials ? QStringLiteral("tcp://127.0.0.1:%1").arg(other.listenPort) : QStringLiteral("dynamic");
+    const QString added =
+        QStringLiteral(
+            "    <folder id=\"aligno\" label=\"aligno\" path=\"%1\" type=\"sendreceive\" "
+            "rescanIntervalS=\"10\" "
+            "fsWatcherEnabled=\"true\" fsWatcherDelayS=\"%2\">\n"
+            "        <device id=\"%3\"></device>\n        <device id=\"%4\"></device>\n    </folder>\n"
+            "    <device id=\"%4\" name=\"other\" compression=\"metadata\" introducer=\"false\">\n"
+            "        <address>%5</address>\n    </device>\n</configuration>")
+            .arg(self.folder)
+            .arg(watcherDelayS_)
+            .arg(self.id, other.id, address);
+    xml.replace(QStringLiteral("</configuration>"), added);
+    if (!write(file, xml.toUtf8())) {
+        why = QStringLiteral("cannot write ") + file;
+        return false;
+    }
+    return true;
+}
+
+bool SyncthingPair::start(QString& why) {
+    const QString syncthing = QStandardPaths::findExecutable(QStringLiteral("syncthing"));
+    if (syncthing.isEmpty()) {
+        why = QStringLiteral("syncthing is not installed");
+        return false;
+    }
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        Instance& i = instances_[n];
+        i.home = root_.filePath(QStringLiteral("home%1").arg(n));
+        i.folder = root_.filePath(QStringLiteral("partage%1").arg(n));
+        QDir().mkpath(i.folder);
+        QProcess generate;
+        generate.start(syncthing, {QStringLiteral("generate"), QStringLiteral("--home=") + i.home,
+                                   QStringLiteral("--no-default-folder")});
+        if (!generate.waitForFinished(30000) || generate.exitCode() != 0) {
+            why = QStringLiteral("syncthing generate failed: ") +
+                  QString::fromLocal8Bit(generate.readAllStandardError());
+            return false;
+        }
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<device id=\"([A-Z0-9-]+)\""))
+                .match(QString::fromUtf8(read(QDir(i.home).filePath(QStringLiteral("config.xml")))));
+        if (!m.hasMatch()) {
+            why = QStringLiteral("no device id in the generated config.xml");
+            return false;
+        }
+        i.id = m.captured(1);
+        i.guiPort = freePort();
+        i.listenPort = freePort();
+    }
+    if (!configure(instances_[0], instances_[1], true, why) ||
+        !configure(instances_[1], instances_[0], false, why))
+        return false;
+    for (Instance& i : instances_) {
+        i.process = std::make_unique<QProcess>();
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        // Without it, this version forks a monitor, and the process held is not the one that serves.
+        e.insert(QStringLiteral("STMONITORED"), QStringLiteral("1"));
+        e.insert(QStringLiteral("STNODEFAULTFOLDER"), QStringLiteral("1"));
+        i.process->setProcessEnvironment(e);
+        i.process->setProcessChannelMode(QProcess::MergedChannels);
+        i.process->start(syncthing, {QStringLiteral("serve"), QStringLiteral("--home=") + i.home,
+                                     QStringLiteral("--no-browser"), QStringLiteral("--no-restart"),
+                                     QStringLiteral("--no-upgrade")});
+        if (!i.process->waitForStarted(10000)) {
+            why = QStringLiteral("syncthing serve did not start");
+            return false;
+        }
+    }
+    // Both connected, and the folder shared both ways.
+    if (!write(QDir(folder(0)).filePath(QStringLiteral("sonde.txt")), "sonde") ||
+        !carried(0, QStringLiteral("sonde.txt"), 90000)) {
+        why = QStringLiteral("the two Syncthing instances did not meet within 90 s: ") +
+              QString::fromLocal8Bit(instances_[0].process->readAll().right(400));
+        return false;
+    }
+    QFile::remove(QDir(folder(1)).filePath(QStringLiteral("sonde.txt")));
+    return waitUntil([&] { return !QFile::exists(QDir(folder(0)).filePath(QStringLiteral("sonde.txt"))); },
+                     30000) ||
+           (why = QStringLiteral("a removal was not carried back"), false);
+}
+
+bool SyncthingPair::carried(int from, const QString& name, int ms) const {
+    const QByteArray wanted = read(QDir(folder(from)).filePath(name));
+    const QString there = QDir(folder(1 - from)).filePath(name);
+    return waitUntil([&] { return QFile::exists(there) && read(there) == wanted; }, ms);
+}
+
+} // namespace aligno::test
