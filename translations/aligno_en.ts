@@ -813,7 +813,7 @@ They will stay as they are today until the program closes.</translation>
     </message>
     <message>
         <source>F10</source>
-        <translation type="unfinished">F10</translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>les menus, puis les flèches, Entrée et Échap</source>

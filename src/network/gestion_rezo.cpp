@@ -279,6 +279,7 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
 // The prompt stays open as long as the player likes: what it decided on may be stale by the
 // answer. The players file is read again then, and the decision made on what it holds.
 void NetworkPlay::connecter() {
+    const bool memeVie = std::exchange(memeVie_, false);
     // Never another folder in its place: the root, the current folder, a name cut short.
     if (repertoire.isEmpty()) {
         backToSingleStation(
@@ -286,8 +287,10 @@ void NetworkPlay::connecter() {
                             crlf + Texts::tr("(introuvable, nom illisible ou de plus de 255 octets)")));
         return;
     }
-    if (moi_) endLife();
-    idVie_ = protocol::signOfLifeId(QRandomGenerator::global()->generate64());
+    if (!memeVie || !moi_) {
+        if (moi_) endLife();
+        idVie_ = protocol::signOfLifeId(QRandomGenerator::global()->generate64());
+    }
     lookNow();
     lifeTimer->start();
     QStringList lu;
@@ -415,6 +418,7 @@ void NetworkPlay::TimerRezoTimer() {
         ligneInscrite = 0;
         game_.setPseudoBold(Colour::green, false);
         game_.setPseudo(Colour::green, QString());
+        memeVie_ = true;
         connecter();
         return;
     case protocol::Waiting::full:
@@ -705,6 +709,9 @@ void NetworkPlay::endLife() {
 void NetworkPlay::paired() {
     silenceDemande_ = false;
     prochaineQuestion_ = 0;
+    // A look taken now: one taken before may still show the sign of life of a copy that has just
+    // left under the partner's pseudo and come back under a new one.
+    lookNow();
     watch_.follow(partnerLine());
 }
 

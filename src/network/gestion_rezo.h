@@ -162,6 +162,9 @@ class NetworkPlay final : public Transport {
     QElapsedTimer horloge_;
     int writeMs_;
     QString idVie_; // drawn at each RESEAU
+    // The handshake starts again within the same RESEAU (this copy's registration was overwritten):
+    // the same life goes on, so that the partner never takes it for a copy that left and came back.
+    bool memeVie_ = false;
     std::optional<protocol::SignOfLife> moi_;
     std::int64_t ecritA_ = 0;
     QStringList aRetirer_; // this copy's old signs of life and the conflict copies, to remove

@@ -144,12 +144,13 @@ void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, 
         if (id.isEmpty()) resolve(pseudo);
 }
 
-// The sign of life to follow for a pseudo: the one present, or among several the one seen
-// changing; none while that is not clear.
+// The sign of life to follow for a pseudo: the one found at the last look, or among several the
+// one seen changing; none while that is not clear. One missing from the last look may be that of a
+// copy that has just left: it is never chosen.
 void LifeWatch::resolve(const QString& pseudo) {
     std::vector<const Seen*> present, changing;
     for (const auto& [name, seen] : seen_)
-        if (seen.life.pseudo == pseudo && seen.present()) {
+        if (seen.life.pseudo == pseudo && seen.missing == 0 && !seen.ended) {
             present.push_back(&seen);
             if (seen.changed) changing.push_back(&seen);
         }

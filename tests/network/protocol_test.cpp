@@ -370,6 +370,18 @@ TEST(Liveness, APlayerIsJudgedByTheReadersClockFromTheLastChangeOfItsSignOfLife)
     }
 }
 
+// A copy that left and came back under the same pseudo just before the pairing: the sign of life
+// it removed, still remembered from an earlier look, is not the one followed.
+TEST(Liveness, FollowingStartsWithTheSignOfLifeOfTheLastLook) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, QString());
+    watch.observe(100, {reading(idA2, "Alice", 1)}, QString());
+    watch.follow(QStringLiteral("Alice"));
+    EXPECT_EQ(watch.followedId(QStringLiteral("Alice")), idA2);
+    watch.observe(200, {reading(idA2, "Alice", 2)}, QString());
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 300), Life::alive);
+}
+
 TEST(Liveness, OwnSignOfLifeIsNeverJudgedAndWaitingOnStartsTheTimeAgain) {
     LifeWatch watch(1000);
     watch.observe(0, {reading(idA, "Alice", 1)}, idA);
