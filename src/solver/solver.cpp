@@ -52,6 +52,16 @@ Position::Bits column(int c) {
 constexpr Position::Bits kFull = 0x0040810204081ULL * 0x3F;     // every cell of the board
 constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A; // rows 2, 4 and 6 from the bottom
 
+// The cells above those of `b`, each in its column.
+Position::Bits above(Position::Bits b) {
+    constexpr Position::Bits fromRow3 = 0x0040810204081ULL * 0x3C, fromRow5 = 0x0040810204081ULL * 0x30;
+    Position::Bits a = (b << 1) & kFull;
+    a |= (a << 1) & kFull;
+    a |= (a << 2) & fromRow3; // the masks keep a shift from spilling into the next column
+    a |= (a << 4) & fromRow5;
+    return a;
+}
+
 using Bound = TranspositionTable::Bound;
 using Entry = TranspositionTable::Entry;
 
@@ -229,7 +239,8 @@ class Search {
             rest &= ~column(hint);
         }
 
-        // Moves sorted by the threats they create; the table's best move goes first.
+        // Moves sorted by the threats they leave within the mover's reach; the table's best move
+        // goes first.
         // The threats each move leaves are also what the child needs first.
         std::array<Position::Bits, kWidth> left{};
         std::array<Position::Bits, kWidth + 1> moves{};
@@ -243,12 +254,15 @@ class Search {
         }
         std::array<Position::Bits, kWidth + 1> threatCells;
         p.threatsCells(moves.data(), moveCount, threatCells.data());
+        // A cell above one where the opponent would make four is out of the mover's reach: no
+        // threat there is counted.
+        const Position::Bits unreachable = above(threats);
         MoveOrder order;
         for (int k = 0; k < moveCount; ++k) {
             const int c = moveCols[static_cast<std::size_t>(k)];
             const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
             left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
-            order.add(c, c == hint ? 1000 : Position::popcount(cells));
+            order.add(c, c == hint ? 1000 : Position::popcount(cells & ~unreachable));
         }
         std::array<int, kWidth> cols = order.columns();
         const int count = order.size();
