@@ -1,11 +1,11 @@
 #include "window/sounds.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QPluginLoader>
 #include <QUrl>
+#include <utility>
 
 #include "game/game.h"
+#include "window/sound_output.h"
 
 namespace aligno {
 
@@ -17,9 +17,7 @@ Sounds::~Sounds() = default;
 
 void Sounds::setEnabled(bool on) {
     enabled_ = on;
-    if (!on)
-        for (QSoundEffect* e : effects_)
-            if (e) e->stop();
+    if (!on && output_) output_->stop();
 }
 
 void Sounds::suivre(const Game& game) {
@@ -39,25 +37,23 @@ void Sounds::suivre(const Game& game) {
 }
 
 void Sounds::load() {
-    // Besides saving the work, no sample is then left loading on a worker when the program ends.
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
-    const char* files[] = {"qrc:/sounds/pose.wav", "qrc:/sounds/victoire.wav", "qrc:/sounds/egalite.wav"};
-    for (std::size_t i = 0; i < effects_.size(); ++i) {
-        auto* e = new QSoundEffect(this);
-        e->setSource(QUrl(QString::fromLatin1(files[i])));
-        e->setVolume(0.6f);
-        effects_[i] = e;
-    }
+    if (std::exchange(essaye_, true)) return;
+    // A path fixed when the program was built: never the program's own folder, which may be a share
+    // the partner can write.
+    QPluginLoader module(QStringLiteral(ALIGNO_SOUND_MODULE));
+    auto* factory = qobject_cast<SoundOutputFactory*>(module.instance());
+    if (!factory) return;
+    output_ = factory->create({QUrl(QStringLiteral("qrc:/sounds/pose.wav")),
+                               QUrl(QStringLiteral("qrc:/sounds/victoire.wav")),
+                               QUrl(QStringLiteral("qrc:/sounds/egalite.wav"))},
+                              this);
 }
 
 void Sounds::play(Sound sound) {
     if (!enabled_) return;
     if (!loaded()) load();
     emit played(sound);
-    if (!loaded()) return;
-    QSoundEffect* e = effects_[static_cast<std::size_t>(sound)];
-    // An effect still loading plays once it is loaded; one that failed stays silent.
-    if (e->status() != QSoundEffect::Error) e->play();
+    if (output_) output_->play(static_cast<std::size_t>(sound));
 }
 
 } // namespace aligno

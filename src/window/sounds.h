@@ -3,15 +3,15 @@
 #include <QObject>
 #include <array>
 
-class QSoundEffect;
-
 namespace aligno {
 
 class Game;
+class SoundOutput;
 
-// The drop, win and draw sounds, when the person wants them. Qt Multimedia's effects are made when
-// the first game starts (or at the first sound), not at start-up: opening the audio output costs
-// time a player would see. With no sound device none is made, and nothing waits for one.
+// The drop, win and draw sounds, when the person wants them. Their output (Qt Multimedia, in a module
+// of its own) is loaded and made when the first game starts (or at the first sound), not at
+// start-up: loading its libraries and opening the audio output cost time a player would see. With
+// no module or no sound device nothing is made, and nothing waits for one.
 class Sounds : public QObject {
     Q_OBJECT
   public:
@@ -28,7 +28,7 @@ class Sounds : public QObject {
     // (not when the history shows the end again).
     void suivre(const Game& game);
     // Whether the effects have been made: a sound device was found.
-    bool loaded() const { return effects_[0] != nullptr; }
+    bool loaded() const { return output_ != nullptr; }
 
   signals:
     // A sound was started, or would have been on a machine with a sound device.
@@ -39,8 +39,9 @@ class Sounds : public QObject {
     void load();
 
     bool enabled_ = true;
-    bool coupPose_ = false;                  // a token has landed since the last position shown
-    std::array<QSoundEffect*, 3> effects_{}; // children of this object
+    bool coupPose_ = false;         // a token has landed since the last position shown
+    bool essaye_ = false;           // the output was looked for
+    SoundOutput* output_ = nullptr; // a child of this object
 };
 
 } // namespace aligno

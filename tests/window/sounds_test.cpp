@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "support/game_history.h"
 #include "support/window.h"
+#include "window/sound_output.h"
 #include "window/sounds.h"
 #include "window/token_panel.h"
 
@@ -105,4 +107,13 @@ TEST_F(NoDevice, SonsOffPlaysNothing) {
     w().clickMenu(p().mengo);
     play(w(), "4");
     EXPECT_EQ(spy.size(), 1);
+}
+
+// The output is a module of its own, loaded only when a sound is first wanted: the program's start
+// never loads Qt Multimedia, and the module found at its fixed path gives the output's factory.
+TEST(SoundModule, LoadsFromItsFixedPathAndGivesTheOutputsFactory) {
+    QPluginLoader module(QStringLiteral(ALIGNO_SOUND_MODULE));
+    QObject* instance = module.instance();
+    ASSERT_NE(instance, nullptr) << module.errorString().toStdString();
+    EXPECT_NE(qobject_cast<SoundOutputFactory*>(instance), nullptr);
 }
