@@ -41,6 +41,12 @@ struct Mailbox::Box {
     }
 };
 
+Mailbox::Address::~Address() {
+    if (box_) {
+        const std::lock_guard lock(box_->mutex);
+    }
+}
+
 void Mailbox::Address::post(Post p) const {
     if (!box_) return;
     {

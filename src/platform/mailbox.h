@@ -22,6 +22,14 @@ class Mailbox : public QObject {
     // What a worker keeps to post with; copies share one box, which lives as long as any of them.
     class Address {
       public:
+        Address() = default;
+        Address(const Address&) = default;
+        Address(Address&&) = default;
+        Address& operator=(const Address&) = default;
+        Address& operator=(Address&&) = default;
+        // May be the last owner of the box, on a worker that outlived the mailbox: it takes the
+        // box's lock first, so that the box goes after everything the interface thread did with it.
+        ~Address();
         void post(Post p) const;
 
       private:
