@@ -47,12 +47,10 @@ QString contentOf(const std::string& code) {
 
 class BoardAccessible;
 
-// Where the latest announcement is read: a line of text inside the board, given the focus while the
-// board has it. Two of them take turns, so that each announcement is a move of the focus, which a
-// screen reader always speaks.
-class AnnouncementAccessible : public QAccessibleInterface {
+// A leaf inside the board, reached through the board's own accessible object.
+class BoardChildAccessible : public QAccessibleInterface {
   public:
-    explicit AnnouncementAccessible(BoardView* board) : board_(board) {}
+    explicit BoardChildAccessible(BoardView* board) : board_(board) {}
 
     bool isValid() const override { return !board_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -62,8 +60,20 @@ class AnnouncementAccessible : public QAccessibleInterface {
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<BoardView> board_;
+};
+
+// Where the latest announcement is read: a line of text inside the board, given the focus while the
+// board has it. Two of them take turns, so that each announcement is a move of the focus, which a
+// screen reader always speaks.
+class AnnouncementAccessible : public BoardChildAccessible {
+  public:
+    using BoardChildAccessible::BoardChildAccessible;
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
     QRect rect() const override {
         return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
     }
@@ -81,29 +91,19 @@ class AnnouncementAccessible : public QAccessibleInterface {
     void setFocused(bool focused) { focused_ = focused; }
 
   private:
-    QPointer<BoardView> board_;
     QString text_;
     bool focused_ = false;
 };
 
 // One cell of the board: column c (1 to 7) and row r (1 to 6, from the top) of the cell table.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellAccessible : public BoardChildAccessible, public QAccessibleTableCellInterface {
   public:
-    CellAccessible(BoardView* board, int c, int r) : board_(board), c_(c), r_(r) {}
+    CellAccessible(BoardView* board, int c, int r) : BoardChildAccessible(board), c_(c), r_(r) {}
 
-    bool isValid() const override { return !board_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !board_) return {};
         return Accessibility::cellName(board_->grille(), c_, r_);
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!board_) return {};
         const QRect r = board_->cellRect(c_, r_);
@@ -131,7 +131,6 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     QAccessibleInterface* table() const override { return parent(); }
 
   private:
-    QPointer<BoardView> board_;
     int c_, r_;
 };
 

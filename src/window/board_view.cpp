@@ -4,14 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "window/accessibility.h"
-
 namespace aligno {
 
 BoardView::BoardView(const Grille& grille, Pictures& pictures, QWidget* parent)
     : QWidget(parent), grille_(grille), pictures_(pictures) {
-    // Before Qt first asks for the board's accessible object.
-    installAccessibleFactory();
     colWidths_.fill(DefaultColWidth);
     rowHeights_.fill(DefaultRowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);

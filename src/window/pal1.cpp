@@ -102,6 +102,8 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
       partner_(sharedFolder(
           game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
+    // Before Qt first asks for the board's accessible object.
+    installAccessibleFactory();
     buildLayout();
     buildMenu();
     mise_->start();
