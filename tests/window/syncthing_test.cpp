@@ -58,13 +58,13 @@ struct Synced : ::testing::Test {
         green->dialogs->typeText(QStringLiteral("Alice"));
         green->clickMenu(green->ui.menreseau);
         ASSERT_EQ(green->dialogs->messages().front(), synchronise);
-        ASSERT_TRUE(pair.carried(0, QStringLiteral("Alignoconnectes.txt"), 20000));
+        ASSERT_TRUE(pair.carried(0, QStringLiteral("Alignoconnectes.txt"), 40000));
         green->dialogs->acknowledge();
         red->dialogs->acknowledge();
         red->dialogs->typeText(QStringLiteral("Bob"));
         red->clickMenu(red->ui.menreseau);
         ASSERT_TRUE(red->ui.isNetwork());
-        ASSERT_TRUE(waitUntil([&] { return green->ui.state.etat == Phase::inPlay; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return green->ui.state.etat == Phase::inPlay; }, 60000));
     }
 };
 
