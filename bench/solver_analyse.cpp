@@ -1,14 +1,18 @@
 // Times the analysis of every column, with the book, on positions of real-looking games, sampled
-// at every move number from 0 to 30. Prints the worst and the median time, and per move number.
+// at every move number from 0 to 30. Prints the worst and the median time, per token count, and
+// the slowest positions with their moves and where their time went.
 // The games are those of a simple player (takes an immediate win, blocks an immediate threat,
 // otherwise random), or with NEAR, of two players who each play at random among the moves within
 // NEAR points of the best one (the analysis timed gives the scores).
-//   bench_solver_analyse [GAMES] [THREADS] [NEAR]
+//   bench_solver_analyse [GAMES] [THREADS] [NEAR] [SLOWEST]
+// SLOWEST (default 0) positions are listed, each column of theirs solved again with a fresh table:
+// whether the book holds the child, and the time of its search alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "solver/book.h"
@@ -41,12 +45,39 @@ int nearBestMove(const Analysis& a, int near, std::mt19937_64& rng) {
     return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
 }
 
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Timed {
+    double ms = 0;
+    std::string moves; // columns from 1, as the tool reads them
+};
+
+// Each column of the position solved alone, from a fresh table: where the analysis spent its time.
+void explain(const Timed& t, int threads, const Book* book) {
+    const Position p = *Position::fromMoves(t.moves);
+    std::printf("    %8.1f ms  %2d tokens  %-30s", t.ms, p.nbMoves(),
+                t.moves.empty() ? "(empty)" : t.moves.c_str());
+    for (int c = 0; c < kWidth; ++c) {
+        if (!p.canPlay(c) || p.isWinningMove(c)) continue;
+        Position q = p;
+        q.play(c);
+        Solver fresh(64, true, threads);
+        const auto t0 = std::chrono::steady_clock::now();
+        fresh.solve(q);
+        std::printf(" %d:%.0f%s", c + 1, msSince(t0), book && book->find(q) ? "b" : "");
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 4;
     const int threads = argc > 2 ? std::atoi(argv[2]) : 4;
     const int near = argc > 3 ? std::atoi(argv[3]) : -1;
+    const int slowest = argc > 4 ? std::atoi(argv[4]) : 0;
     Solver solver(64, true, threads);
     const Book* book = solver.book();
     std::printf("  book: %s\n",
@@ -56,25 +87,26 @@ int main(int argc, char** argv) {
                      : "none found");
     std::mt19937_64 rng(2024);
     std::vector<std::vector<double>> byMove(31);
-    std::vector<double> all;
+    std::vector<Timed> all;
     for (int g = 0; g < games; ++g) {
         Position p;
+        std::string moves;
         while (p.nbMoves() <= 30 && !p.isWon() && !p.isFull()) {
             const auto t0 = std::chrono::steady_clock::now();
             const Analysis a = solver.analyse(p);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = msSince(t0);
             byMove[static_cast<std::size_t>(p.nbMoves())].push_back(ms);
-            all.push_back(ms);
+            all.push_back({ms, moves});
             const int col = near >= 0 ? nearBestMove(a, near, rng) : simpleMove(p, rng);
             if (p.isWinningMove(col)) break;
             p.play(col);
+            moves.push_back(static_cast<char>('1' + col));
         }
     }
-    std::sort(all.begin(), all.end());
+    std::sort(all.begin(), all.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
     char worst[64], median[64];
-    std::snprintf(worst, sizeof worst, "%.1f ms", all.back());
-    std::snprintf(median, sizeof median, "%.3f ms", all[all.size() / 2]);
+    std::snprintf(worst, sizeof worst, "%.1f ms", all.back().ms);
+    std::snprintf(median, sizeof median, "%.3f ms", all[all.size() / 2].ms);
     std::printf("  %-42s %-34s %s\n", "analyse, worst position", worst, "< 300 ms");
     std::printf("  %-42s %-34s %s\n", "analyse, median position", median, "< 1 ms");
     std::printf("  worst per move number (ms):");
@@ -82,9 +114,20 @@ int main(int argc, char** argv) {
         if (byMove[n].empty()) continue;
         std::printf(" %zu:%.0f", n, *std::max_element(byMove[n].begin(), byMove[n].end()));
     }
-    std::printf("\n  (%d games %s, %d threads, %zu positions)\n", games,
+    const auto over = [&](double ms) {
+        return std::count_if(all.begin(), all.end(), [&](const Timed& t) { return t.ms > ms; });
+    };
+    std::printf("\n  positions over 10 ms: %td, over 100 ms: %td, over 200 ms: %td\n", over(10), over(100),
+                over(200));
+    std::printf("  (%d games %s, %d threads, %zu positions)\n", games,
                 near >= 0 ? ("of moves within " + std::to_string(near) + " points of the best").c_str()
                           : "of a simple player",
                 threads, all.size());
+    if (slowest > 0) {
+        std::printf("  slowest positions: time, tokens, moves, then each column's search alone (ms; b: "
+                    "in the book)\n");
+        for (int i = 0; i < slowest && i < static_cast<int>(all.size()); ++i)
+            explain(all[all.size() - 1 - static_cast<std::size_t>(i)], threads, book);
+    }
     return 0;
 }

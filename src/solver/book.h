@@ -1,11 +1,8 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,20 +13,27 @@
 namespace aligno::solver {
 
 // Exact scores of the early positions, where search is slowest. A position and its mirror image
-// share one entry: key << 6 | (score + 32), the key being the smaller of the two. The file:
-//   "ALIGNOLIVRE", the format version (1 byte, 3), the number of levels L (1 byte), then per
-//   level its token count (1 byte, increasing) and its entry count (4 bytes, little-endian);
-//   the entries, level after level, 7 bytes each, little-endian, ordered within a level by
-//   key * kMix (mod 2^64) so that a lookup goes straight to its few neighbours; last, the 64-bit
-//   FNV-1a checksum of every byte before it (8 bytes, little-endian).
-// A book is refused whole when anything is wrong: size, header, checksum, an entry that is not a
-// position of its level or whose score it cannot have, entries out of order, or scores of one
-// level that disagree with those of the next.
+// share one entry, the one of the smaller key. Within a level (a token count), an entry is the rank
+// of its position among every arrangement of that many tokens (the columns' heights, then which
+// tokens are the mover's), entries sorted by rank and coded as the gaps between ranks: a few bits
+// an entry instead of a 49-bit key. The file:
+//   "ALIGNOLIVRE", the format version (1 byte, 4), the number of levels L (1 byte), then per
+//   level its token count (1 byte, increasing), its entry count (4 bytes), the parameter k of its
+//   gaps' code (1 byte) and the size of its coded entries in bytes (4 bytes), little-endian;
+//   then level after level its directory and its coded entries. The entries go in blocks of
+//   kBlock: the directory holds each block's first rank (8 bytes), then each block's offset in
+//   bits into the coded entries (4 bytes). A block codes its first score, then for each next
+//   entry the gap to the previous rank minus one (exponential Golomb of parameter k) and its
+//   score, every score as score + 32 in 6 bits, bits from the lowest of each byte, the last byte
+//   padded with zeros. Last, the 64-bit FNV-1a checksum of every byte before it (8 bytes).
+// A book is refused whole when anything is wrong: size, header, checksum, a code that runs past
+// its level or leaves bits over, an entry that is not a position of its level or whose score it
+// cannot have, blocks out of order, or scores of one level that disagree with those of the next.
 class Book {
   public:
-    static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-    // Far more than any book we build (every position of 12 tokens is 29 MB): a larger file is
-    // refused before anything is read.
+    static constexpr std::size_t kBlock = 16;
+    // Far more than any book we build (every position of 12 tokens would take 7 MB): a larger
+    // file is refused before anything is read.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
 
     // The book named by ALIGNO_LIVRE when that file is sound, else the one built into the
@@ -73,21 +77,27 @@ class Book {
 
   private:
     struct Level {
-        std::size_t begin = 0, count = 0;
-        int shift = 64; // a key's bucket: (key * kMix) >> shift
+        std::size_t count = 0;
+        std::size_t blocks = 0;
+        std::size_t buckets = 0;
+        int shift = 0;          // a rank's bucket: rank >> shift
+        std::size_t index = 0;  // the offset in the file of each bucket's first block
+        std::size_t first = 0;  // of each block's first rank
+        std::size_t stream = 0; // the offset of its coded entries
+        std::size_t bytes = 0;  // the size of its coded entries
+        int k = 0;
+        std::uint64_t ranks = 0; // the arrangements of its token count
     };
-    // The first entry of each bucket of a level, then its count: built at the level's first
-    // lookup, so that a program answers its first position without reading the whole book.
-    struct Directories {
-        std::mutex building;
-        std::array<std::atomic<const std::uint32_t*>, kCells + 1> ready{};
-        std::array<std::vector<std::uint32_t>, kCells + 1> of{};
-    };
+    struct Cursor;
 
     Book() = default;
-    std::uint64_t entry(std::size_t i) const;
+    std::uint64_t firstRank(const Level& level, std::size_t block) const;
+    std::size_t blockOffset(const Level& level, std::size_t block) const;
+    std::size_t bucketStart(const Level& level, std::size_t bucket) const;
     std::optional<int> findIn(int tokens, std::uint64_t key) const;
-    const std::uint32_t* directory(int tokens) const;
+    // Calls visit(key, score) for the entries of a level in order, at most `limit` of them; the
+    // reason when its code is damaged.
+    template <class Visit> const char* forEach(int tokens, std::size_t limit, Visit&& visit) const;
     static std::optional<Book> decode(Book b, std::size_t size, std::string* error, bool checkEntries);
     const char* readLevels(std::size_t size);
     const char* checkLevel(int tokens) const;
@@ -99,13 +109,11 @@ class Book {
     // A file's bytes are owned; the built-in book's are read where the program holds them.
     std::string owned_;
     const unsigned char* external_ = nullptr;
-    std::size_t offset_ = 0; // of the first entry
     std::array<Level, kCells + 1> level_{};
     std::uint64_t levels_ = 0;
     int maxMoves_ = -1;
     std::size_t size_ = 0;
     std::string path_;
-    std::unique_ptr<Directories> directories_ = std::make_unique<Directories>();
 };
 
 } // namespace aligno::solver

@@ -141,8 +141,8 @@ TEST(Book, EveryEntryOfALargeLevelIsFoundAndNoOther) {
     EXPECT_EQ(misreadings(*book, l), 0u);
 }
 
-// A level's lookup is prepared at its first lookup: threads that all start looking at once, as
-// the search threads do, all read it whole.
+// Threads that all start looking up at once, as the search threads do, all find the entries: a
+// lookup only reads.
 TEST(Book, ThreadsLookingUpAFreshLevelAtOnceAllFindItsEntries) {
     const LargeLevel l = largeLevel();
     const auto book = Book::fromBytes(Book::encode(l.words), "large");
@@ -154,36 +154,98 @@ TEST(Book, ThreadsLookingUpAFreshLevelAtOnceAllFindItsEntries) {
         EXPECT_EQ(t.get(), 0u);
 }
 
-// A damaged or foreign file is refused whole, never half-read.
+// The offsets of a book's parts, as its header gives them: for each level, the directory of its
+// buckets, then its blocks' first ranks and offsets, then its coded entries.
+struct Layout {
+    struct Part {
+        std::size_t buckets, ranks, offsets, stream, end;
+    };
+    std::vector<Part> levels;
+};
+Layout layoutOf(const std::string& bytes) {
+    auto le = [&](std::size_t at, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint64_t{static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)])}
+                 << (8 * i);
+        return v;
+    };
+    const std::size_t count = static_cast<unsigned char>(bytes[12]);
+    std::size_t at = 13 + 11 * count;
+    Layout l;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t h = 13 + 11 * i;
+        const auto tokens = static_cast<std::size_t>(static_cast<unsigned char>(bytes[h]));
+        // Every arrangement of `tokens` tokens: the columns' heights times the mover's tokens.
+        std::uint64_t heights = 0;
+        for (std::uint64_t code = 0; code < 823543; ++code) { // 7^7 columns of 0 to 6 tokens
+            std::uint64_t sum = 0;
+            for (std::uint64_t c = code; c > 0; c /= 7)
+                sum += c % 7;
+            heights += sum == tokens;
+        }
+        std::uint64_t choose = 1;
+        for (std::size_t k = 1; k <= tokens / 2; ++k)
+            choose = choose * (tokens - tokens / 2 + k) / k;
+        const std::size_t buckets = static_cast<std::size_t>(((heights * choose - 1) >> le(h + 6, 1)) + 1);
+        const std::size_t blocks = (le(h + 1, 4) + Book::kBlock - 1) / Book::kBlock;
+        Layout::Part p{at, at + 4 * buckets, at + 4 * buckets + 8 * blocks, at + 4 * buckets + 12 * blocks,
+                       0};
+        p.end = p.stream + le(h + 7, 4);
+        at = p.end;
+        l.levels.push_back(p);
+    }
+    return l;
+}
+
+// A damaged or foreign file is refused whole, never half-read; each case says what it breaks.
 TEST(Book, DamagedFilesAreRefused) {
     TempDir dir;
     const std::string good = Book::encode(kSmall);
     ASSERT_TRUE(Book::fromBytes(good, "good"));
-    auto withByte = [&](std::size_t at, char v) {
-        std::string s = good;
+    const Layout l = layoutOf(good);
+    ASSERT_EQ(l.levels.size(), 2u);
+    ASSERT_EQ(l.levels[1].end + 8, good.size());
+    auto withByte = [](std::string s, std::size_t at, char v) {
         s[at] = v;
         return s;
     };
-    const std::size_t header = 11 + 2 + 2 * 5, first = header;
+    auto with = [&](std::size_t at, char v) { return withByte(good, at, v); };
+    // Two blocks of one level, the second made to start before the first.
+    const LargeLevel large = largeLevel();
+    const std::string two = Book::encode(
+        {large.words.begin(), large.words.begin() + static_cast<std::ptrdiff_t>(Book::kBlock) + 1});
+    const std::size_t secondRank = layoutOf(two).levels[0].ranks + 8;
+    const std::string v3 = "ALIGNOLIVRE" + std::string(1, 3) + std::string(1, 1) + std::string(1, 4) +
+                           std::string(1, 1) + std::string(3, '\0') + std::string(7, '\x11') +
+                           std::string(8, '\0');
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"empty", ""},
         {"foreign", "not a book at all, just some text\n"},
-        {"the previous format", "ALIGNOLIVRE1" + std::string(1, 4) + std::string(4, '\0')},
-        {"unknown version", resealed(withByte(11, 4))},
+        {"the first format", "ALIGNOLIVRE1" + std::string(1, 4) + std::string(4, '\0')},
+        {"the format of 7-byte entries", resealed(v3)},
+        {"unknown version", resealed(with(11, 5))},
         {"truncated", good.substr(0, good.size() - 3)},
         {"truncated and resealed", resealed(good.substr(0, good.size() - 8))},
         {"longer than its counts", resealed(good + std::string(7, '\0'))},
-        {"huge count", resealed(withByte(15, '\x7F'))},
-        {"no level", resealed(withByte(12, 0))},
-        {"levels out of order", resealed(withByte(13, 5))},
-        {"too many tokens", resealed(withByte(18, 60))},
-        {"impossible score", resealed(withByte(first, '\x3F'))},
-        {"not a position", resealed(withByte(first + 6, '\x7F'))},
-        {"entries out of order", resealed(good.substr(0, first) + good.substr(first + 7, 7) +
-                                          good.substr(first, 7) + good.substr(first + 14))},
+        {"huge count", resealed(with(17, '\x7F'))},
+        {"more entries than coded", resealed(with(14, 3))},
+        {"coded entries longer than said", resealed(with(20, static_cast<char>(good[20] + 1)))},
+        {"no level", resealed(with(12, 0))},
+        {"levels out of order", resealed(with(13, 5))},
+        {"too many tokens", resealed(with(24, 60))},
+        {"gaps' parameter out of range", resealed(with(18, 41))},
+        {"bucket pointing past the blocks", resealed(with(l.levels[0].buckets, 1))},
+        {"first rank past every arrangement", resealed(with(l.levels[0].ranks + 6, '\x7F'))},
+        {"block not where its level starts", resealed(with(l.levels[0].offsets, 1))},
+        {"impossible score", resealed(with(l.levels[0].stream, '\x3F'))},
+        // Rank 0: five tokens in the last column, whose mirror image has the entry.
+        {"the rank of a mirror image", resealed(good.substr(0, l.levels[1].ranks) + std::string(8, '\0') +
+                                                good.substr(l.levels[1].ranks + 8))},
+        {"blocks out of order", resealed(withByte(two, secondRank, '\0'))},
     };
     for (const auto& c : cases) {
         write(dir.path / "b", c.bytes);
@@ -303,19 +365,23 @@ TEST(BookFile, AHugeSparseFileIsRefusedUnread) {
     std::string previous = "ALIGNOLIVRE1";
     previous.push_back(8);
     std::string current = "ALIGNOLIVRE";
-    current.push_back(3);
+    current.push_back(4);
     current.push_back(1);
     current.push_back(12);
     for (std::size_t i = 0; i < 4; ++i) {
         previous.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
         current.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
     }
+    current.push_back(3);  // the gaps' parameter
+    current.push_back(20); // the buckets' shift
+    for (std::size_t i = 0; i < 4; ++i)
+        current.push_back(static_cast<char>(((count * 2) >> (8 * i)) & 0xFF)); // the coded entries' bytes
     for (const std::string& header : {previous, current}) {
         const fs::path p = dir.path / "huge";
         write(p, header);
-        // Entries of 8 bytes and no checksum before, of 7 bytes and a checksum now.
+        // Entries of 8 bytes and no checksum in the first format; two bytes an entry now.
         fs::resize_file(p, header == previous ? header.size() + std::uint64_t{count} * 8
-                                              : header.size() + std::uint64_t{count} * 7 + 8);
+                                              : header.size() + std::uint64_t{count} * 2 + 8);
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         std::string error;
