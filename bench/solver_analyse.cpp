@@ -6,7 +6,8 @@
 // NEAR points of the best one (the analysis timed gives the scores).
 //   bench_solver_analyse [GAMES] [THREADS] [NEAR] [SLOWEST]
 // SLOWEST (default 0) positions are listed, each column of theirs solved again with a fresh table:
-// whether the book holds the child, and the time of its search alone.
+// whether the book holds the child, and the time of its search alone. Last, the time of a lookup
+// in the book: of its own entries in a random order, and of their children (mostly absent).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,39 @@ void explain(const Timed& t, int threads, const Book* book) {
     std::printf("\n");
 }
 
+// The mean time of a lookup of each position, in microseconds; `found` counts the entries found.
+double lookupMicroseconds(const Book& book, const std::vector<Position>& positions, std::size_t& found) {
+    found = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const Position& p : positions)
+        found += book.find(p).has_value();
+    return 1e3 * msSince(t0) / static_cast<double>(positions.size());
+}
+
+void timeLookups(const Book& book) {
+    std::vector<std::uint64_t> words = book.words();
+    std::mt19937_64 rng(3);
+    std::shuffle(words.begin(), words.end(), rng);
+    words.resize(std::min<std::size_t>(words.size(), 200000));
+    std::vector<Position> entries, children;
+    for (std::uint64_t w : words) {
+        const Position p = *Book::fromKey(w >> 6);
+        entries.push_back(p);
+        for (int c = 0; c < kWidth; ++c)
+            if (p.canPlay(c) && !p.isWinningMove(c)) {
+                children.push_back(p);
+                children.back().play(c);
+            }
+    }
+    std::size_t hits = 0, childHits = 0;
+    const double own = lookupMicroseconds(book, entries, hits);
+    const double next = lookupMicroseconds(book, children, childHits);
+    std::printf(
+        "  book lookup: %.3f us (%zu of its entries at random, %zu found), %.3f us (their %zu children, "
+        "%zu found)\n",
+        own, entries.size(), hits, next, children.size(), childHits);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +163,6 @@ int main(int argc, char** argv) {
         for (int i = 0; i < slowest && i < static_cast<int>(all.size()); ++i)
             explain(all[all.size() - 1 - static_cast<std::size_t>(i)], threads, book);
     }
+    if (book) timeLookups(*book);
     return 0;
 }

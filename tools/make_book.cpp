@@ -2,7 +2,7 @@
 // solver on several threads. Results go to a journal as they come, so that an interrupted run
 // starts again where it stopped.
 //   aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]
-//                    [--merge BOOK]... [--assemble] [--derive] [--near D] [--played SIDE]
+//                    [--merge BOOK]... [--assemble] [--derive] [--near D [--other E]] [--over MS]
 // The positions of N tokens are enumerated level by level, each level deduplicated up to mirror
 // image; those where the mover can win at once or has only losing moves are left out, since the
 // search answers them without the book.
@@ -16,6 +16,9 @@
 //   --near D     keeps only the positions reached when every move is within D points of the best
 //                one, the scores of N - 1 tokens being taken from the merged books (a move of a
 //                side that loses anyway counts as within D of the best when it loses no faster).
+//   --over MS    puts in the book only the positions whose search took at least MS milliseconds:
+//                the ones the search finds hardest (the journal keeps every time, so that a run
+//                started again solves none twice).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -212,6 +215,7 @@ int play(int games, int threads) {
 
 struct Options {
     int tokens = -1, threads = 1, sample = 0, slack = -1, other = -1, games = 0;
+    double overMs = 0;
     std::size_t mib = 2048;
     std::string out;
     std::vector<std::string> merges;
@@ -248,6 +252,8 @@ Options parseOptions(int argc, char** argv) {
             o.slack = std::atoi(v);
         else if (a == "--other")
             o.other = std::atoi(v);
+        else if (a == "--over")
+            o.overMs = std::atof(v);
         else if (a == "--play")
             o.games = std::atoi(v);
     }
@@ -258,7 +264,8 @@ Options parseOptions(int argc, char** argv) {
 struct Known {
     Scores scores;
     std::vector<std::uint64_t> words;
-    int deepest = 0; // the largest token count of the merged books
+    std::unordered_set<std::uint64_t> tooEasy; // solved, but faster than --over
+    int deepest = 0;                           // the largest token count of the merged books
 
     void add(std::uint64_t key, int score) {
         if (scores.emplace(key, score).second)
@@ -282,8 +289,9 @@ bool merge(const std::vector<std::string>& books, Known& known) {
     return true;
 }
 
-// The lines "<key> <score>" of an earlier run; returns how many were new.
-std::size_t readJournal(const std::string& path, Known& known) {
+// The lines "<key> <score>" or "<key> <score> <milliseconds>" of an earlier run; returns how many
+// were new.
+std::size_t readJournal(const std::string& path, double overMs, Known& known) {
     std::ifstream in(path);
     std::string line;
     const std::size_t before = known.words.size();
@@ -291,13 +299,17 @@ std::size_t readJournal(const std::string& path, Known& known) {
     while (std::getline(in, line)) {
         unsigned long long read = 0;
         int score = 0;
+        double ms = -1;
         char end = 0;
-        if (std::sscanf(line.c_str(), "%llu %d %c", &read, &score, &end) != 2 || score < -21 || score > 21)
-            continue;
+        const int fields = std::sscanf(line.c_str(), "%llu %d %lf %c", &read, &score, &ms, &end);
+        if (fields < 2 || fields > 3 || score < -21 || score > 21) continue;
         const auto key = static_cast<std::uint64_t>(read);
         const auto p = Book::fromKey(key);
         if (!p || Book::canonicalKey(*p) != key) continue;
-        known.add(key, score);
+        if (fields == 3 && ms < overMs)
+            known.tooEasy.insert(key);
+        else
+            known.add(key, score);
     }
     return known.words.size() - before;
 }
@@ -388,15 +400,15 @@ void solveAll(const std::vector<Position>& todo, const Options& o, const std::st
             if (i >= todo.size()) return;
             const Position& p = todo[i];
             const std::uint64_t key = Book::canonicalKey(p);
-            if (o.sample == 0 && known.scores.count(key)) continue;
+            if (o.sample == 0 && (known.scores.count(key) || known.tooEasy.count(key))) continue;
             const auto s0 = std::chrono::steady_clock::now();
             const SolveResult r = solver.solve(p);
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
             std::lock_guard lock(m);
             times.push_back(secs);
             nodes += r.explored;
-            known.words.push_back(Book::word(p, r.score));
-            if (log.is_open()) log << key << ' ' << r.score << '\n';
+            if (1e3 * secs >= o.overMs) known.words.push_back(Book::word(p, r.score));
+            if (log.is_open()) log << key << ' ' << r.score << ' ' << 1e3 * secs << '\n';
             if (times.size() % 1000 == 0) {
                 log.flush(); // what a stopped run keeps
                 std::cerr << times.size() << " of " << todo.size() << " solved in " << since() << " s\n";
@@ -420,7 +432,7 @@ int main(int argc, char** argv) {
     if (o.tokens < 1 || o.tokens > 16 || (o.out.empty() && o.sample == 0) || o.threads < 1) {
         std::cerr
             << "usage: aligno-make-book --tokens N --out FILE [--threads T] [--table-mio M] [--sample K]\n"
-               "       [--merge BOOK]... [--assemble] [--derive] [--near D]\n";
+               "       [--merge BOOK]... [--assemble] [--derive] [--near D [--other E]] [--over MS]\n";
         return 2;
     }
 
@@ -428,7 +440,8 @@ int main(int argc, char** argv) {
     Known known;
     if (!merge(o.merges, known)) return 1;
     const std::string journal = o.out + ".journal";
-    if (o.sample == 0) std::cerr << readJournal(journal, known) << " entries read from " << journal << "\n";
+    if (o.sample == 0)
+        std::cerr << readJournal(journal, o.overMs, known) << " entries read from " << journal << "\n";
 
     std::vector<Position> todo = positionsOfTheRun(o, known);
     if (o.derive && o.sample == 0) todo = derive(todo, o.tokens, known);

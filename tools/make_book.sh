@@ -45,9 +45,10 @@ fi
 steps=("$@")
 [ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9)
 for step in "${steps[@]}"; do
-    IFS=: read -r tokens near other <<<"$step"
+    IFS=: read -r tokens near other over <<<"$step"
     selection=()
     [ -z "${near:-}" ] || selection=(--near "$near" --other "${other:-$near}")
+    [ -z "${over:-}" ] || selection+=(--over "$over")
     out=build/livre/livre-${step//:/-}.bin
     step_start=$(date +%s)
     build/livre/aligno-make-book.run --tokens "$tokens" "${selection[@]}" --threads "$threads" \

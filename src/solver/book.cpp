@@ -419,7 +419,7 @@ const char* Book::readLevels(std::size_t size) {
 }
 
 std::uint64_t Book::firstRank(const Level& level, std::size_t block) const {
-    return le64(base() + level.first + 8 * block);
+    return le64(base() + level.first + 12 * block);
 }
 
 std::size_t Book::bucketStart(const Level& level, std::size_t bucket) const {
@@ -430,7 +430,7 @@ std::size_t Book::bucketStart(const Level& level, std::size_t bucket) const {
 
 std::size_t Book::blockOffset(const Level& level, std::size_t block) const {
     std::uint32_t offset = 0;
-    std::memcpy(&offset, base() + level.first + 8 * level.blocks + 4 * block, sizeof offset);
+    std::memcpy(&offset, base() + level.first + 12 * block + 8, sizeof offset);
     return offset;
 }
 
@@ -606,21 +606,17 @@ std::string Book::encode(std::vector<std::uint64_t> words) {
             putLe(body, b, 4);
         }
         std::string stream;
-        std::vector<std::uint32_t> offsets;
         BitWriter bits{stream};
         for (std::size_t i = 0; i < level.size(); ++i) {
             if (i % kBlock == 0) {
                 putLe(body, level[i].first, 8);
-                offsets.push_back(
-                    static_cast<std::uint32_t>(8 * stream.size() + static_cast<std::size_t>(bits.count)));
+                putLe(body, 8 * stream.size() + static_cast<std::size_t>(bits.count), 4);
             } else {
                 bits.gap(level[i].first - level[i - 1].first - 1, k);
             }
             bits.put(level[i].second, kScoreBits);
         }
         bits.flush();
-        for (std::uint32_t offset : offsets)
-            putLe(body, offset, 4);
         body += stream;
         header.push_back(static_cast<char>(t));
         putLe(header, level.size(), 4);

@@ -16,16 +16,18 @@ namespace aligno::solver {
 // share one entry, the one of the smaller key. Within a level (a token count), an entry is the rank
 // of its position among every arrangement of that many tokens (the columns' heights, then which
 // tokens are the mover's), entries sorted by rank and coded as the gaps between ranks: a few bits
-// an entry instead of a 49-bit key. The file:
+// an entry instead of a 49-bit key. The file, little-endian:
 //   "ALIGNOLIVRE", the format version (1 byte, 4), the number of levels L (1 byte), then per
 //   level its token count (1 byte, increasing), its entry count (4 bytes), the parameter k of its
-//   gaps' code (1 byte) and the size of its coded entries in bytes (4 bytes), little-endian;
-//   then level after level its directory and its coded entries. The entries go in blocks of
-//   kBlock: the directory holds each block's first rank (8 bytes), then each block's offset in
-//   bits into the coded entries (4 bytes). A block codes its first score, then for each next
-//   entry the gap to the previous rank minus one (exponential Golomb of parameter k) and its
-//   score, every score as score + 32 in 6 bits, bits from the lowest of each byte, the last byte
-//   padded with zeros. Last, the 64-bit FNV-1a checksum of every byte before it (8 bytes).
+//   gaps' code (1 byte), the shift of its buckets (1 byte) and the size of its coded entries in
+//   bytes (4 bytes); then level after level its directory and its coded entries.
+//   The ranks go in buckets of 2^shift, the entries in blocks of kBlock. The directory holds for
+//   each bucket the last block that starts at or before it (4 bytes), then for each block its
+//   first rank (8 bytes) and its offset in bits into the coded entries (4 bytes). A block codes
+//   its first score, then for each next entry the gap to the previous rank minus one (exponential
+//   Golomb of parameter k) and its score, every score as score + 32 in 6 bits, from the lowest bit
+//   of each byte, the last byte padded with zeros.
+//   Last, the 64-bit FNV-1a checksum of every byte before it (8 bytes).
 // A book is refused whole when anything is wrong: size, header, checksum, a code that runs past
 // its level or leaves bits over, an entry that is not a position of its level or whose score it
 // cannot have, blocks out of order, or scores of one level that disagree with those of the next.
@@ -82,7 +84,7 @@ class Book {
         std::size_t buckets = 0;
         int shift = 0;          // a rank's bucket: rank >> shift
         std::size_t index = 0;  // the offset in the file of each bucket's first block
-        std::size_t first = 0;  // of each block's first rank
+        std::size_t first = 0;  // of each block's first rank and offset
         std::size_t stream = 0; // the offset of its coded entries
         std::size_t bytes = 0;  // the size of its coded entries
         int k = 0;

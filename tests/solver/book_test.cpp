@@ -158,7 +158,7 @@ TEST(Book, ThreadsLookingUpAFreshLevelAtOnceAllFindItsEntries) {
 // buckets, then its blocks' first ranks and offsets, then its coded entries.
 struct Layout {
     struct Part {
-        std::size_t buckets, ranks, offsets, stream, end;
+        std::size_t buckets, ranks, offsets, stream, end; // ranks and offsets: of the first block
     };
     std::vector<Part> levels;
 };
@@ -189,8 +189,7 @@ Layout layoutOf(const std::string& bytes) {
             choose = choose * (tokens - tokens / 2 + k) / k;
         const std::size_t buckets = static_cast<std::size_t>(((heights * choose - 1) >> le(h + 6, 1)) + 1);
         const std::size_t blocks = (le(h + 1, 4) + Book::kBlock - 1) / Book::kBlock;
-        Layout::Part p{at, at + 4 * buckets, at + 4 * buckets + 8 * blocks, at + 4 * buckets + 12 * blocks,
-                       0};
+        Layout::Part p{at, at + 4 * buckets, at + 4 * buckets + 8, at + 4 * buckets + 12 * blocks, 0};
         p.end = p.stream + le(h + 7, 4);
         at = p.end;
         l.levels.push_back(p);
@@ -215,7 +214,7 @@ TEST(Book, DamagedFilesAreRefused) {
     const LargeLevel large = largeLevel();
     const std::string two = Book::encode(
         {large.words.begin(), large.words.begin() + static_cast<std::ptrdiff_t>(Book::kBlock) + 1});
-    const std::size_t secondRank = layoutOf(two).levels[0].ranks + 8;
+    const std::size_t secondRank = layoutOf(two).levels[0].ranks + 12;
     const std::string v3 = "ALIGNOLIVRE" + std::string(1, 3) + std::string(1, 1) + std::string(1, 4) +
                            std::string(1, 1) + std::string(3, '\0') + std::string(7, '\x11') +
                            std::string(8, '\0');
@@ -304,6 +303,43 @@ TEST(ShippedBook, SampledEntriesAgreeWithTheSearch) {
         ASSERT_TRUE(p);
         EXPECT_EQ(solver.solve(*p).score, scoreOf(w)) << (w >> 6);
     }
+}
+
+// Each entry whose children all have a score (in the book, or decided at once) holds the best of
+// theirs: what the builder solved for one level agrees with what it solved for the next.
+TEST(ShippedBook, EveryEntryWithEveryChildScoredHoldsTheBestOfTheirScores) {
+    const Book* book = Book::builtIn();
+    ASSERT_NE(book, nullptr);
+    std::vector<std::uint64_t> words = book->words();
+#ifdef ALIGNO_SAMPLED
+    std::shuffle(words.begin(), words.end(), std::mt19937_64(5));
+    words.resize(std::min<std::size_t>(words.size(), 20000));
+#endif
+    std::size_t checked = 0, wrong = 0;
+    for (std::uint64_t w : words) {
+        const Position p = *Book::fromKey(w >> 6);
+        int best = -kCells;
+        bool complete = true;
+        for (int c = 0; c < kWidth && complete; ++c) {
+            if (!p.canPlay(c)) continue;
+            Position q = p;
+            q.play(c);
+            std::optional<int> s = book->find(q);
+            if (q.canWinNext())
+                s = winScore(q);
+            else if (q.nonLosingMoves() == 0)
+                s = -(kCells - q.nbMoves()) / 2;
+            if (s)
+                best = std::max(best, -*s);
+            else
+                complete = false;
+        }
+        if (!complete) continue;
+        ++checked;
+        if (best != scoreOf(w)) ++wrong;
+    }
+    EXPECT_GT(checked, words.size() / 50);
+    EXPECT_EQ(wrong, 0u) << "of " << checked;
 }
 
 TEST(ShippedBook, RandomBitFlipsAndNegatedScoresAreRefused) {
