@@ -4,7 +4,7 @@
 // The games are those of a simple player (takes an immediate win, blocks an immediate threat,
 // otherwise random), or with NEAR, of two players who each play at random among the moves within
 // NEAR points of the best one (the analysis timed gives the scores).
-//   bench_solver_analyse [GAMES] [THREADS] [NEAR] [SLOWEST]
+//   bench_solver_analyse [GAMES] [THREADS] [NEAR] [SLOWEST] [SEED]
 // SLOWEST (default 0) positions are listed, each column of theirs solved again with a fresh table:
 // whether the book holds the child, and the time of its search alone. Last, the time of a lookup
 // in the book: of its own entries in a random order, and of their children (mostly absent).
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     const int threads = argc > 2 ? std::atoi(argv[2]) : 4;
     const int near = argc > 3 ? std::atoi(argv[3]) : -1;
     const int slowest = argc > 4 ? std::atoi(argv[4]) : 0;
+    const auto seed = static_cast<std::uint64_t>(argc > 5 ? std::atoll(argv[5]) : 2024);
     Solver solver(64, true, threads);
     const Book* book = solver.book();
     std::printf("  book: %s\n",
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
                         " tokens, " + std::to_string(book->size()) + " entries")
                            .c_str()
                      : "none found");
-    std::mt19937_64 rng(2024);
+    std::mt19937_64 rng(seed);
     std::vector<std::vector<double>> byMove(31);
     std::vector<Timed> all;
     for (int g = 0; g < games; ++g) {

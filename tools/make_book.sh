@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds the opening book data/aligno-livre.bin with our own solver.
-#   bash tools/make_book.sh [STEP...]         (default: 4 8 9:0:99 10:0:99 11:0:99 12:0:99 9)
+#   bash tools/make_book.sh [STEP...]
+#   (default: 4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2)
 # Each step adds its positions to the book of the steps before it:
 #   N       every position of N tokens;
 #   N:D:E   the positions of N tokens that games reach when one side plays within D points of the
 #           best move and the other within E, each side in turn, with every move of the last
 #           level ("10:0:99": the computer at its best against anyone, all that its analyses of
-#           9 tokens ask for). The scores of the levels before come from the steps before.
+#           9 tokens ask for; "13:1:1": all that the analysis of a game of near-best moves asks
+#           for at 12 tokens). The scores of the levels before come from the steps before.
+#   N:D:E:MS  the same, but only the positions whose search took at least MS milliseconds go in
+#           the book: the hardest (the journal keeps every time; ASSEMBLE=1 after changing MS
+#           needs the journal under the new step's name).
 # THREADS (default: at most 8 of the machine's processors, so that other work keeps some) sets the
 # threads. The work is journalled in build/livre/: run the script again after an interruption and
 # it goes on where it stopped; ASSEMBLE=1 writes the book from what the journals already hold,
@@ -18,8 +23,14 @@
 # per position in brackets): 4, 568 positions, 17 min; 8, 77,154, 1.5 to 2 h; 9:0:99, 24,905,
 # 5.5 min (0.14); 10:0:99, 94,326, 24 min (0.12); then with a faster search 11:0:99, 144,011,
 # 5 min (0.017); 12:0:99, 532,276, 13 min (0.012); 9, the other 209,819 of 9 tokens, 29 min (0.070).
-# The book is then 7.6 MB in 7-byte entries, under the 8 MiB the program may carry; left out for
-# that reason: every position of 10 tokens (627,283, 2 h more) or of 12 (4,116,273, 29 MB).
+# Then on 6 threads of a 15-core AMD EPYC at load 11-34 (25 December 2026), the positions not
+# held already: 10:1:1, 6,635 of 14,247, 91 s (0.081); 11:1:1, 18,106 of 36,837, 118 s (0.038);
+# 12:1:1, 47,472 of 90,480, 140 s (0.018); 13:1:1, 226,612, 336 s (0.009); 14:1:1, 541,639,
+# 475 s (0.005); 15:1:1:2, 1,277,185 solved in 741 s (0.003), the 454,968 that took 2 ms or more
+# kept. The book: 2,378,490 entries in 6,071,483 bytes (2 to 2.6 bytes an entry with the
+# directory), under the 8 MiB the program may carry. Every position of 10 tokens (627,283 worth
+# an entry) would fit in the room left, but is hours of solving for positions that plausible games
+# do not reach; every position of 12 (4,116,273) would not fit.
 # On 2 processors, count four times as long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,7 +54,7 @@ if [ -f data/aligno-livre.bin ]; then
     previous=(--merge build/livre/shipped.bin)
 fi
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9)
+[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2)
 for step in "${steps[@]}"; do
     IFS=: read -r tokens near other over <<<"$step"
     selection=()
