@@ -34,7 +34,7 @@ namespace aligno::solver {
 class Book {
   public:
     static constexpr std::size_t kBlock = 16;
-    // Far more than any book we build (every position of 12 tokens would take 7 MB): a larger
+    // Far more than any book we build (every position of 12 tokens would take some 10 MB): a larger
     // file is refused before anything is read.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
 
