@@ -184,8 +184,14 @@ class Search {
         }
     }
 
-    int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
-        if (!parallel || p.nbMoves() >= kShareUntil) return explore(p, alpha, beta, threats);
+    [[gnu::always_inline]] int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
+        if (parallel && p.nbMoves() < kShareUntil) [[unlikely]]
+            return framed(p, alpha, beta, threats);
+        return explore(p, alpha, beta, threats);
+    }
+
+    // A shared node, on the thread's path while it is searched.
+    [[gnu::noinline]] int framed(const Position& p, int alpha, int beta, Position::Bits threats) {
         const int level = depth_++;
         frames_[static_cast<std::size_t>(level)] = {canonical(p, nullptr), alpha, beta};
         struct Pop {
@@ -386,9 +392,9 @@ class Search {
                 };
                 slot.store(ck, std::memory_order_relaxed);
                 const Mark mark{slot, ck};
-                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
+                s = -framed(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
             } else {
-                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
+                s = -explore(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
             }
             if (s > best) {
                 best = s;
