@@ -20,6 +20,11 @@ namespace {
 
 // The caller asked to stop, or another thread settled the window being searched.
 struct Stopped {};
+// Another thread settled the node of this thread's frame `level`, which is worth `value`.
+struct Unwind {
+    int level;
+    int value;
+};
 
 // Up to this many tokens on the board, a position and its mirror image share their entries:
 // further on, symmetric positions are too rare to repay the cost of the mirror key.
@@ -29,8 +34,9 @@ constexpr int kEtcUntil = 22;
 // From this many tokens on, positions go to the thread's own small table, which stays in its
 // cache: their subtrees are too small to repay a miss in the shared one.
 constexpr int kLocalFrom = 28;
-// Below this many tokens, a thread leaves for last a move that another thread is searching.
-constexpr int kDeferUntil = 20;
+// Below this many tokens, a thread leaves for last a move that another thread is searching, and
+// leaves a subtree once another thread has settled a node above it.
+constexpr int kShareUntil = 24;
 // From this many tokens on, a move is checked for leaving the opponent no four to make.
 constexpr int kNoFourFrom = 30;
 // From this many tokens on, the root's null windows halve the range of scores left.
@@ -105,10 +111,10 @@ struct Shared {
     // The last root window settled: a search of that window or an earlier one stops.
     std::atomic<std::uint64_t> settled{0};
     // Keys of the positions being searched, by hash; a stale key only delays a move.
-    std::array<std::atomic<std::uint64_t>, 4096> searching{};
+    std::array<std::atomic<std::uint64_t>, 16384> searching{};
 
     std::atomic<std::uint64_t>& slotOf(std::uint64_t key) {
-        return searching[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 52)];
+        return searching[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 50)];
     }
 };
 
@@ -150,14 +156,58 @@ class Search {
         table_.noteWork(1024);
         if (stop_.stop_requested() || shared_.settled.load(std::memory_order_relaxed) >= generation)
             throw Stopped{};
+        if (depth_ > 0) watch();
         if (nodes >= shareAfter) {
             shareAfter = ~std::uint64_t{0};
             onShare();
         }
     }
 
+    // The shared nodes on this thread's path, from the highest, with the window each was given.
+    struct Frame {
+        std::uint64_t key;
+        int alpha, beta;
+    };
+    std::array<Frame, kShareUntil> frames_{};
+    int depth_ = 0;
+
+    // Leaves a subtree once another thread has settled a node above it: a move searched there
+    // refuted that node, which the single-threaded search would not have gone on with.
+    void watch() {
+        for (int i = 0; i < depth_; ++i) {
+            const Frame& f = frames_[static_cast<std::size_t>(i)];
+            const Entry e = table_.get(f.key);
+            if (e.bound == TranspositionTable::exact ||
+                ((e.bound & TranspositionTable::lower) && e.score >= f.beta) ||
+                ((e.bound & TranspositionTable::upper) && e.score <= f.alpha))
+                throw Unwind{i, e.score};
+        }
+    }
+
+    [[gnu::always_inline]] int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
+        if (parallel && p.nbMoves() < kShareUntil) [[unlikely]]
+            return framed(p, alpha, beta, threats);
+        return explore(p, alpha, beta, threats);
+    }
+
+    // A shared node, on the thread's path while it is searched.
+    [[gnu::noinline]] int framed(const Position& p, int alpha, int beta, Position::Bits threats) {
+        const int level = depth_++;
+        frames_[static_cast<std::size_t>(level)] = {canonical(p, nullptr), alpha, beta};
+        struct Pop {
+            int& depth;
+            ~Pop() { --depth; }
+        } pop{depth_};
+        try {
+            return explore(p, alpha, beta, threats);
+        } catch (const Unwind& u) {
+            if (u.level != level) throw;
+            return u.value;
+        }
+    }
+
     // `threats`: the cells where the opponent would make four, the threats its last move left.
-    int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
+    int explore(const Position& p, int alpha, int beta, Position::Bits threats) {
         if ((++nodes & 1023) == 0) poll();
         const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves(threats);
@@ -312,7 +362,7 @@ class Search {
             cols = sorted;
         }
 
-        const bool mayDefer = parallel && n + 1 < kDeferUntil;
+        const bool mayDefer = parallel && n + 1 < kShareUntil;
         std::array<int, kWidth> deferred{};
         int deferredCount = 0;
         for (int i = 0; i < count + deferredCount; ++i) {
@@ -330,12 +380,21 @@ class Search {
                     deferred[static_cast<std::size_t>(deferredCount++)] = c;
                     continue;
                 }
+                // Cleared however the search of the move ends: a mark left by a stopped search
+                // would send the best move last in every later window.
+                struct Mark {
+                    std::atomic<std::uint64_t>& slot;
+                    std::uint64_t key;
+                    ~Mark() {
+                        std::uint64_t mine = key;
+                        slot.compare_exchange_strong(mine, 0, std::memory_order_relaxed);
+                    }
+                };
                 slot.store(ck, std::memory_order_relaxed);
-                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
-                std::uint64_t mine = ck;
-                slot.compare_exchange_strong(mine, 0, std::memory_order_relaxed);
+                const Mark mark{slot, ck};
+                s = -framed(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
             } else {
-                s = -negamax(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
+                s = -explore(q, -beta, -alpha, left[static_cast<std::size_t>(c)]);
             }
             if (s > best) {
                 best = s;

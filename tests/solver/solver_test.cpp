@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Sets, TestSet,
                                            SetCase{"Test_L1_R2", 50, 100, 8},
                                            // Large enough for the helpers to join.
                                            SetCase{"Test_L2_R2", 10, 100, -1, 4},
-                                           SetCase{"Test_L1_R2", 100, 200, 4, 4}),
+                                           SetCase{"Test_L1_R2", 100, 200, 4, 4},
+                                           // More threads than processors, descheduled while others
+                                           // settle the nodes above them.
+                                           SetCase{"Test_L1_R2", 150, 300, 3, 24}),
                          [](const auto& i) {
                              return std::string(i.param.file) +
                                     (i.param.threads > 1 ? "_" + std::to_string(i.param.threads) + "_threads"
