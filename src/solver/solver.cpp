@@ -188,7 +188,8 @@ class Search {
         // The children's lines are fetched first, so that their misses overlap the work below
         // instead of each waiting in turn.
         const bool sharedChildren = n + 1 < kLocalFrom;
-        std::array<std::uint64_t, kWidth> childKeys{};
+        // Only the keys of the columns in `next` are read, and only when sharedChildren.
+        std::array<std::uint64_t, kWidth> childKeys;
         if (sharedChildren) {
             for (int c = 0; c < kWidth; ++c) {
                 const Position::Bits move = next & column(c);
@@ -242,9 +243,11 @@ class Search {
         // Moves sorted by the threats they leave within the mover's reach; the table's best move
         // goes first.
         // The threats each move leaves are also what the child needs first.
-        std::array<Position::Bits, kWidth> left{};
-        std::array<Position::Bits, kWidth + 1> moves{};
-        std::array<int, kWidth> moveCols{};
+        // Arrays filled before they are read, left uninitialised: zeroing them cost more than
+        // anything else done at a node that ranks its moves.
+        std::array<Position::Bits, kWidth> left;
+        std::array<Position::Bits, kWidth + 1> moves;
+        std::array<int, kWidth + 1> moveCols;
         int moveCount = 0;
         for (const int c : kColumnOrder) {
             const Position::Bits move = rest & column(c);
@@ -252,6 +255,7 @@ class Search {
             moves[static_cast<std::size_t>(moveCount)] = move;
             moveCols[static_cast<std::size_t>(moveCount++)] = c;
         }
+        moves[static_cast<std::size_t>(moveCount)] = 0; // the padding of an odd count
         std::array<Position::Bits, kWidth + 1> threatCells;
         p.threatsCells(moves.data(), moveCount, threatCells.data());
         // A cell above one where the opponent would make four is out of the mover's reach: no
@@ -313,7 +317,7 @@ class Search {
         }
 
         const bool mayDefer = parallel && n + 1 < kDeferUntil;
-        std::array<int, kWidth> deferred{};
+        std::array<int, kWidth> deferred;
         int deferredCount = 0;
         for (int i = 0; i < count + deferredCount; ++i) {
             const int c =
