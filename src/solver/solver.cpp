@@ -255,21 +255,29 @@ class Search {
             moves[static_cast<std::size_t>(moveCount)] = move;
             moveCols[static_cast<std::size_t>(moveCount++)] = c;
         }
-        moves[static_cast<std::size_t>(moveCount)] = 0; // the padding of an odd count
-        std::array<Position::Bits, kWidth + 1> threatCells;
-        p.threatsCells(moves.data(), moveCount, threatCells.data());
-        // A cell above one where the opponent would make four is out of the mover's reach: no
-        // threat there is counted.
-        const Position::Bits unreachable = above(threats);
-        MoveOrder order;
-        for (int k = 0; k < moveCount; ++k) {
-            const int c = moveCols[static_cast<std::size_t>(k)];
-            const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
-            left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
-            order.add(c, c == hint ? 1000 : Position::popcount(cells & ~unreachable));
+        std::array<int, kWidth> cols;
+        int count = moveCount;
+        if (moveCount == 1) {
+            // A third of the nodes that get here: a single move needs no rank.
+            const Position::Bits move = moves[0];
+            cols[0] = moveCols[0];
+            left[static_cast<std::size_t>(cols[0])] = p.threatsCells(move) & ~move;
+        } else if (moveCount > 1) {
+            std::array<Position::Bits, kWidth + 1> threatCells;
+            moves[static_cast<std::size_t>(moveCount)] = 0; // the padding of an odd count
+            p.threatsCells(moves.data(), moveCount, threatCells.data());
+            // A cell above one where the opponent would make four is out of the mover's reach: no
+            // threat there is counted.
+            const Position::Bits unreachable = above(threats);
+            MoveOrder order;
+            for (int k = 0; k < moveCount; ++k) {
+                const int c = moveCols[static_cast<std::size_t>(k)];
+                const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
+                left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
+                order.add(c, c == hint ? 1000 : Position::popcount(cells & ~unreachable));
+            }
+            cols = order.columns();
         }
-        std::array<int, kWidth> cols = order.columns();
-        const int count = order.size();
 
         // A move that leaves every column even, the opponent held by claim-even, holds at least the
         // draw, and wins when the cells that claim-even gives the mover make four; only the column
