@@ -1,9 +1,14 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace aligno::solver {
 
@@ -79,17 +84,21 @@ class Position {
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
-    // threatsCells of moves[0 .. count), two at a time in one vector register; `moves` holds an
-    // even number of cells, the last one padding when count is odd.
-    void threatsCells(const Bits* moves, int count, Bits* cells) const {
-        using Pair = Bits __attribute__((vector_size(16)));
+    // threatsCells of moves[0 .. count), two at a time in one vector register, and how many of
+    // them lie within `reach`; `moves` holds an even number of cells, the last one padding when
+    // count is odd.
+    void threatsCells(const Bits* moves, int count, Bits reach, Bits* cells, int* counts) const {
         const Bits empty = kBoard ^ mask_;
         for (int i = 0; i < count; i += 2) {
             const Pair stones = {current_ | moves[i], current_ | moves[i + 1]};
-            const Pair r = ((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
-                           lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones);
-            cells[i] = r[0] & empty;
-            cells[i + 1] = r[1] & empty;
+            const Pair r = (((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
+                            lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones)) &
+                           empty;
+            cells[i] = r[0];
+            cells[i + 1] = r[1];
+            const Pair n = popcounts(r & reach);
+            counts[i] = static_cast<int>(n[0]);
+            counts[i + 1] = static_cast<int>(n[1]);
         }
     }
 
@@ -108,6 +117,22 @@ class Position {
         b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
         b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
         return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    }
+    using Pair = Bits __attribute__((vector_size(16)));
+    // popcount of both halves at once.
+    static Pair popcounts(Pair b) {
+        b -= (b >> 1) & 0x5555555555555555ULL;
+        b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+        b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+#ifdef __SSE2__
+        // The bytes of each half summed in one instruction.
+        return std::bit_cast<Pair>(_mm_sad_epu8(std::bit_cast<__m128i>(b), _mm_setzero_si128()));
+#else
+        b += b >> 8;
+        b += b >> 16;
+        b += b >> 32;
+        return b & 0x7F;
+#endif
     }
     static Bits mirror(Bits b) {
         Bits r = 0;

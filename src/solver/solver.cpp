@@ -264,17 +264,17 @@ class Search {
             left[static_cast<std::size_t>(cols[0])] = p.threatsCells(move) & ~move;
         } else if (moveCount > 1) {
             std::array<Position::Bits, kWidth + 1> threatCells;
+            std::array<int, kWidth + 1> ranks;
             moves[static_cast<std::size_t>(moveCount)] = 0; // the padding of an odd count
-            p.threatsCells(moves.data(), moveCount, threatCells.data());
             // A cell above one where the opponent would make four is out of the mover's reach: no
             // threat there is counted.
-            const Position::Bits unreachable = above(threats);
+            p.threatsCells(moves.data(), moveCount, ~above(threats), threatCells.data(), ranks.data());
             MoveOrder order;
             for (int k = 0; k < moveCount; ++k) {
                 const int c = moveCols[static_cast<std::size_t>(k)];
-                const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
-                left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
-                order.add(c, c == hint ? 1000 : Position::popcount(cells & ~unreachable));
+                left[static_cast<std::size_t>(c)] =
+                    threatCells[static_cast<std::size_t>(k)] & ~moves[static_cast<std::size_t>(k)];
+                order.add(c, c == hint ? 1000 : ranks[static_cast<std::size_t>(k)]);
             }
             cols = order.columns();
         }
