@@ -297,9 +297,12 @@ class Search {
         // every move leaves it fours to make.
         if (beta <= 0 && n >= kNoFourFrom) {
             const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
-            for (int i = 0; i < count; ++i) {
-                const Position::Bits move = next & column(cols[static_cast<std::size_t>(i)]);
-                if (!Position::hasFour(opp | (empty & ~move))) return 0;
+            // Mostly the opponent has a four clear of every move's cell, which leaves it one after
+            // each move: a single look spares looking at the moves in turn.
+            if (!Position::hasFour(opp | (empty & ~rest))) {
+                for (Position::Bits m = rest; m; m &= m - 1) {
+                    if (!Position::hasFour(opp | (empty & ~(m & (~m + 1))))) return 0;
+                }
             }
         }
         // A child whose stored bound already refutes this window ends the search before any move
