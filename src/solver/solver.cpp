@@ -162,15 +162,15 @@ class Search {
         const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves(threats);
         const int n = p.nbMoves();
-        if (next == 0) return -(kCells - n) / 2; // every move lets the opponent win at once
-        if (n >= kCells - 2) return 0;           // neither side can make four in the last two moves
+        if (next == 0) return -((kCells - n) >> 1); // every move lets the opponent win at once
+        if (n >= kCells - 2) return 0;              // neither side can make four in the last two moves
 
-        const int min = -(kCells - 2 - n) / 2; // the opponent cannot win with its next token
+        const int min = -((kCells - 2 - n) >> 1); // the opponent cannot win with its next token
         if (alpha < min) {
             alpha = min;
             if (alpha >= beta) return alpha;
         }
-        const int max = (kCells - 1 - n) / 2; // the mover cannot win with this token
+        const int max = (kCells - 1 - n) >> 1; // the mover cannot win with this token
         if (beta > max) {
             beta = max;
             if (alpha >= beta) return beta;
