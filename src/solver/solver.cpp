@@ -240,6 +240,33 @@ class Search {
             rest &= ~column(hint);
         }
 
+        // Before the moves are ranked, which these checks may spare.
+        // A move that leaves every column even, the opponent held by claim-even, holds at least the
+        // draw, and wins when the cells that claim-even gives the mover make four; only the column
+        // holding an odd count can do it, and only when it is the only one.
+        if (beta <= 1) {
+            const Position::Bits oddTops = p.possible() & kEvenRows;
+            if (oddTops && !(oddTops & (oddTops - 1)) && (next & oddTops)) {
+                Position q = p;
+                q.playBits(oddTops);
+                if (q.opponentHoldsByClaimEven()) {
+                    const int held = q.opponentWinsByClaimEven() ? 1 : 0;
+                    if (held >= beta) return held;
+                }
+            }
+        }
+        // A move after which the opponent can no longer win holds at least the draw. Early on,
+        // every move leaves it fours to make.
+        if (beta <= 0 && n >= kNoFourFrom) {
+            const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
+            // Mostly the opponent has a four clear of every move's cell, which leaves it one after
+            // each move: a single look spares looking at the moves in turn.
+            if (!Position::hasFour(opp | (empty & ~rest))) {
+                for (Position::Bits m = rest; m; m &= m - 1) {
+                    if (!Position::hasFour(opp | (empty & ~(m & (~m + 1))))) return 0;
+                }
+            }
+        }
         // Moves sorted by the threats they leave within the mover's reach; the table's best move
         // goes first.
         // The threats each move leaves are also what the child needs first.
@@ -279,32 +306,6 @@ class Search {
             cols = order.columns();
         }
 
-        // A move that leaves every column even, the opponent held by claim-even, holds at least the
-        // draw, and wins when the cells that claim-even gives the mover make four; only the column
-        // holding an odd count can do it, and only when it is the only one.
-        if (beta <= 1) {
-            const Position::Bits oddTops = p.possible() & kEvenRows;
-            if (oddTops && !(oddTops & (oddTops - 1)) && (next & oddTops)) {
-                Position q = p;
-                q.playBits(oddTops);
-                if (q.opponentHoldsByClaimEven()) {
-                    const int held = q.opponentWinsByClaimEven() ? 1 : 0;
-                    if (held >= beta) return held;
-                }
-            }
-        }
-        // A move after which the opponent can no longer win holds at least the draw. Early on,
-        // every move leaves it fours to make.
-        if (beta <= 0 && n >= kNoFourFrom) {
-            const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
-            // Mostly the opponent has a four clear of every move's cell, which leaves it one after
-            // each move: a single look spares looking at the moves in turn.
-            if (!Position::hasFour(opp | (empty & ~rest))) {
-                for (Position::Bits m = rest; m; m &= m - 1) {
-                    if (!Position::hasFour(opp | (empty & ~(m & (~m + 1))))) return 0;
-                }
-            }
-        }
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         // Deeper, the subtrees are too small to repay the reads.
