@@ -49,6 +49,30 @@ Position::Bits column(int c) {
     return kColumnMasks[static_cast<std::size_t>(c)];
 }
 
+// For each set of columns (bit c: column c), its columns in kColumnOrder, three bits each from
+// the lowest, and their count in bits 21 and up.
+constexpr std::array<std::uint32_t, 1 << kWidth> kInColumnOrder = [] {
+    std::array<std::uint32_t, 1 << kWidth> t{};
+    for (std::size_t set = 0; set < t.size(); ++set) {
+        std::uint32_t list = 0, count = 0;
+        for (const int c : kColumnOrder) {
+            if (!(set >> c & 1)) continue;
+            list |= static_cast<std::uint32_t>(c) << (3 * count++);
+        }
+        t[set] = list | count << 21;
+    }
+    return t;
+}();
+// The columns holding a cell of `cells`, at most one cell per column, as a set for kInColumnOrder.
+std::size_t columnSet(Position::Bits cells) {
+    cells |= cells >> 1; // each column's six cells folded onto its bottom one
+    cells |= cells >> 2;
+    cells |= cells >> 2;
+    cells &= 0x0040810204081ULL;
+    // The bottom cells, seven bits apart, gathered into seven bits: no two partial products overlap.
+    return static_cast<std::size_t>((cells * 0x1041041041ULL) >> 36) & 0x7F;
+}
+
 constexpr Position::Bits kFull = 0x0040810204081ULL * 0x3F;     // every cell of the board
 constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A; // rows 2, 4 and 6 from the bottom
 
@@ -275,12 +299,12 @@ class Search {
         std::array<Position::Bits, kWidth> left;
         std::array<Position::Bits, kWidth + 1> moves;
         std::array<int, kWidth + 1> moveCols;
-        int moveCount = 0;
-        for (const int c : kColumnOrder) {
-            const Position::Bits move = rest & column(c);
-            if (!move) continue;
-            moves[static_cast<std::size_t>(moveCount)] = move;
-            moveCols[static_cast<std::size_t>(moveCount++)] = c;
+        const std::uint32_t inOrder = kInColumnOrder[columnSet(rest)];
+        const int moveCount = static_cast<int>(inOrder >> 21);
+        for (int k = 0; k < moveCount; ++k) {
+            const int c = static_cast<int>(inOrder >> (3 * k) & 7);
+            moves[static_cast<std::size_t>(k)] = rest & column(c);
+            moveCols[static_cast<std::size_t>(k)] = c;
         }
         std::array<int, kWidth> cols;
         int count = moveCount;
