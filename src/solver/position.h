@@ -84,23 +84,11 @@ class Position {
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
-    // threatsCells of moves[0 .. count), two at a time in one vector register, and how many of
-    // them lie within `reach`; `moves` holds an even number of cells, the last one padding when
-    // count is odd.
-    void threatsCells(const Bits* moves, int count, Bits reach, Bits* cells, int* counts) const {
-        const Bits empty = kBoard ^ mask_;
-        for (int i = 0; i < count; i += 2) {
-            const Pair stones = {current_ | moves[i], current_ | moves[i + 1]};
-            const Pair r = (((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
-                            lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones)) &
-                           empty;
-            cells[i] = r[0];
-            cells[i + 1] = r[1];
-            const Pair n = popcounts(r & reach);
-            counts[i] = static_cast<int>(n[0]);
-            counts[i + 1] = static_cast<int>(n[1]);
-        }
-    }
+    // threatsCells of the moves `playable & columns[i]` for i in [0, count), and how many of them
+    // lie within `reach`, several moves at once in vector registers: four where the processor has
+    // AVX2, else two. `columns` holds eight column masks, zero past count.
+    void threatsCells(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
+                      int* counts) const;
 
     void playBits(Bits move) {
         current_ ^= mask_;
@@ -160,6 +148,9 @@ class Position {
         const B up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
         return (up & (s << 3 * d)) | (up & (s >> d)) | (down & (s << d)) | (down & (s >> 3 * d));
     }
+
+    void threatsCellsAvx2(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
+                          int* counts) const;
 
     template <int d> static bool runs(Bits s) {
         const Bits m = s & (s >> d);

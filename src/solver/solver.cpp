@@ -50,16 +50,28 @@ Position::Bits column(int c) {
 }
 
 // For each set of columns (bit c: column c), its columns in kColumnOrder, three bits each from
-// the lowest, and their count in bits 21 and up.
+// the lowest, kWidth past them (no column), and their count in bits 24 and up.
 constexpr std::array<std::uint32_t, 1 << kWidth> kInColumnOrder = [] {
     std::array<std::uint32_t, 1 << kWidth> t{};
     for (std::size_t set = 0; set < t.size(); ++set) {
         std::uint32_t list = 0, count = 0;
         for (const int c : kColumnOrder) {
-            if (!(set >> c & 1)) continue;
-            list |= static_cast<std::uint32_t>(c) << (3 * count++);
+            if (set >> c & 1) list |= static_cast<std::uint32_t>(c) << (3 * count++);
         }
-        t[set] = list | count << 21;
+        for (std::uint32_t k = count; k < 8; ++k)
+            list |= std::uint32_t{kWidth} << (3 * k);
+        t[set] = list | count << 24;
+    }
+    return t;
+}();
+// For each set of columns, the masks of its columns in kColumnOrder, zero past them.
+constexpr auto kColumnsInOrder = [] {
+    std::array<std::array<Position::Bits, 8>, 1 << kWidth> t{};
+    for (std::size_t set = 0; set < t.size(); ++set) {
+        std::size_t count = 0;
+        for (const int c : kColumnOrder) {
+            if (set >> c & 1) t[set][count++] = Position::columnMask(c);
+        }
     }
     return t;
 }();
@@ -297,10 +309,11 @@ class Search {
         // Arrays filled before they are read, left uninitialised: zeroing them cost more than
         // anything else done at a node that ranks its moves.
         std::array<Position::Bits, kWidth> left;
-        std::array<Position::Bits, kWidth + 1> moves;
-        std::array<int, kWidth + 1> moveCols;
-        const std::uint32_t inOrder = kInColumnOrder[columnSet(rest)];
-        const int moveCount = static_cast<int>(inOrder >> 21);
+        std::array<Position::Bits, 8> moves;
+        std::array<int, 8> moveCols;
+        const std::size_t set = columnSet(rest);
+        const std::uint32_t inOrder = kInColumnOrder[set];
+        const int moveCount = static_cast<int>(inOrder >> 24);
         for (int k = 0; k < moveCount; ++k) {
             const int c = static_cast<int>(inOrder >> (3 * k) & 7);
             moves[static_cast<std::size_t>(k)] = rest & column(c);
@@ -314,12 +327,12 @@ class Search {
             cols[0] = moveCols[0];
             left[static_cast<std::size_t>(cols[0])] = p.threatsCells(move) & ~move;
         } else if (moveCount > 1) {
-            std::array<Position::Bits, kWidth + 1> threatCells;
-            std::array<int, kWidth + 1> ranks;
-            moves[static_cast<std::size_t>(moveCount)] = 0; // the padding of an odd count
+            std::array<Position::Bits, 8> threatCells;
+            std::array<int, 8> ranks;
             // A cell above one where the opponent would make four is out of the mover's reach: no
             // threat there is counted.
-            p.threatsCells(moves.data(), moveCount, ~above(threats), threatCells.data(), ranks.data());
+            p.threatsCells(rest, kColumnsInOrder[set].data(), moveCount, ~above(threats), threatCells.data(),
+                           ranks.data());
             MoveOrder order;
             for (int k = 0; k < moveCount; ++k) {
                 const int c = moveCols[static_cast<std::size_t>(k)];
