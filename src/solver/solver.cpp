@@ -193,9 +193,10 @@ class Search {
     }
 
     // `threats`: the cells where the opponent would make four, the threats its last move left.
-    int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
+    // The bounds that need neither the table nor the moves, inline in the caller: a fifth to two
+    // fifths of the nodes end here, and pay no call.
+    [[gnu::always_inline]] int negamax(const Position& p, int alpha, int beta, Position::Bits threats) {
         if ((++nodes & 1023) == 0) poll();
-        const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves(threats);
         const int n = p.nbMoves();
         if (next == 0) return -((kCells - n) >> 1); // every move lets the opponent win at once
@@ -216,7 +217,14 @@ class Search {
             beta = std::min(beta, p.opponentWinsByClaimEven() ? -1 : 0);
             if (alpha >= beta) return beta;
         }
+        return search(p, alpha, beta, threats, next);
+    }
 
+    // The rest of a node, whose moves are `next`.
+    [[gnu::noinline]] int search(const Position& p, int alpha, int beta, Position::Bits threats,
+                                 Position::Bits next) {
+        const std::uint64_t before = nodes;
+        const int n = p.nbMoves();
         if (book_ && n <= book_->maxMoves()) {
             if (const auto s = book_->find(p)) return *s;
         }
