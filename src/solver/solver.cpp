@@ -235,13 +235,14 @@ class Search {
         // Only the keys of the columns in `next` are read, and only when sharedChildren.
         std::array<std::uint64_t, kWidth> childKeys;
         if (sharedChildren) {
-            for (int c = 0; c < kWidth; ++c) {
-                const Position::Bits move = next & column(c);
-                if (!move) continue;
+            for (Position::Bits left = next; left; left &= left - 1) { // one cell per column
+                const Position::Bits move = left & (~left + 1);
                 Position q = p;
                 q.playBits(move);
-                childKeys[static_cast<std::size_t>(c)] = canonical(q, nullptr);
-                table_.prefetch(childKeys[static_cast<std::size_t>(c)]);
+                // The cell's column: its index divided by 7, for indices up to 48.
+                const auto c = static_cast<std::size_t>(__builtin_ctzll(move) * 37 >> 8);
+                childKeys[c] = canonical(q, nullptr);
+                table_.prefetch(childKeys[c]);
             }
         }
 
