@@ -328,13 +328,12 @@ class Search {
             moves[static_cast<std::size_t>(k)] = rest & column(c);
             moveCols[static_cast<std::size_t>(k)] = c;
         }
-        std::array<int, kWidth> cols;
-        int count = moveCount;
+        MoveOrder order;
         if (moveCount == 1) {
             // A third of the nodes that get here: a single move needs no rank.
             const Position::Bits move = moves[0];
-            cols[0] = moveCols[0];
-            left[static_cast<std::size_t>(cols[0])] = p.threatsCells(move) & ~move;
+            order.add(moveCols[0], 0);
+            left[static_cast<std::size_t>(moveCols[0])] = p.threatsCells(move) & ~move;
         } else if (moveCount > 1) {
             std::array<Position::Bits, 8> threatCells;
             std::array<int, 8> ranks;
@@ -342,26 +341,27 @@ class Search {
             // threat there is counted.
             p.threatsCells(rest, kColumnsInOrder[set].data(), moveCount, ~above(threats), threatCells.data(),
                            ranks.data());
-            MoveOrder order;
             for (int k = 0; k < moveCount; ++k) {
                 const int c = moveCols[static_cast<std::size_t>(k)];
                 left[static_cast<std::size_t>(c)] =
                     threatCells[static_cast<std::size_t>(k)] & ~moves[static_cast<std::size_t>(k)];
                 order.add(c, c == hint ? 1000 : ranks[static_cast<std::size_t>(k)]);
             }
-            cols = order.columns();
         }
+        const int count = order.size();
 
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         // Deeper, the subtrees are too small to repay the reads.
+        // The order searched there; further on, the order of `order`.
+        std::array<int, kWidth> cols;
         if (n < kEtcUntil) {
             std::array<int, kWidth> sorted{};
             int front = 0;
             std::array<int, kWidth> last{};
             int lastCount = 0;
             for (int i = 0; i < count; ++i) {
-                const int c = cols[static_cast<std::size_t>(i)];
+                const int c = order[i];
                 const Entry ce = table_.get(childKeys[static_cast<std::size_t>(c)]);
                 if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
                 if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
@@ -378,8 +378,9 @@ class Search {
         std::array<int, kWidth> deferred;
         int deferredCount = 0;
         for (int i = 0; i < count + deferredCount; ++i) {
-            const int c =
-                i < count ? cols[static_cast<std::size_t>(i)] : deferred[static_cast<std::size_t>(i - count)];
+            const int c = i >= count      ? deferred[static_cast<std::size_t>(i - count)]
+                          : n < kEtcUntil ? cols[static_cast<std::size_t>(i)]
+                                          : order[i];
             Position q = p;
             q.playBits(next & column(c));
             int s;
