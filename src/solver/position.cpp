@@ -16,7 +16,7 @@ const bool kHasAvx2 = [] {
 } // namespace
 
 void Position::threatsCells(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
-                            int* counts) const {
+                            Bits* counts) const {
 #if defined(__x86_64__)
     if (kHasAvx2) return threatsCellsAvx2(playable, columns, count, reach, cells, counts);
 #endif
@@ -28,11 +28,9 @@ void Position::threatsCells(Bits playable, const Bits* columns, int count, Bits 
         const Pair r = (((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
                         lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones)) &
                        empty;
-        cells[i] = r[0];
-        cells[i + 1] = r[1];
         const Pair n = popcounts(r & reach);
-        counts[i] = static_cast<int>(n[0]);
-        counts[i + 1] = static_cast<int>(n[1]);
+        __builtin_memcpy(cells + i, &r, sizeof r);
+        __builtin_memcpy(counts + i, &n, sizeof n);
     }
 }
 
@@ -47,7 +45,7 @@ template <int d> __attribute__((target("avx2"), always_inline)) inline Quad line
 } // namespace
 
 __attribute__((target("avx2"))) void Position::threatsCellsAvx2(Bits playable, const Bits* columns, int count,
-                                                                Bits reach, Bits* cells, int* counts) const {
+                                                                Bits reach, Bits* cells, Bits* counts) const {
     const Bits empty = kBoard ^ mask_;
     for (int i = 0; i < count; i += 4) {
         Quad moves;
@@ -63,10 +61,8 @@ __attribute__((target("avx2"))) void Position::threatsCellsAvx2(Bits playable, c
         b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
         const Quad n =
             __builtin_bit_cast(Quad, _mm256_sad_epu8(__builtin_bit_cast(__m256i, b), _mm256_setzero_si256()));
-        for (int k = 0; k < 4; ++k) {
-            cells[i + k] = r[k];
-            counts[i + k] = static_cast<int>(n[k]);
-        }
+        __builtin_memcpy(cells + i, &r, sizeof r);
+        __builtin_memcpy(counts + i, &n, sizeof n);
     }
 }
 #endif

@@ -88,7 +88,7 @@ class Position {
     // lie within `reach`, several moves at once in vector registers: four where the processor has
     // AVX2, else two. `columns` holds eight column masks, zero past count.
     void threatsCells(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
-                      int* counts) const;
+                      Bits* counts) const;
 
     void playBits(Bits move) {
         current_ ^= mask_;
@@ -150,7 +150,7 @@ class Position {
     }
 
     void threatsCellsAvx2(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
-                          int* counts) const;
+                          Bits* counts) const;
 
     template <int d> static bool runs(Bits s) {
         const Bits m = s & (s >> d);

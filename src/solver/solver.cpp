@@ -336,7 +336,7 @@ class Search {
             left[static_cast<std::size_t>(moveCols[0])] = p.threatsCells(move) & ~move;
         } else if (moveCount > 1) {
             std::array<Position::Bits, 8> threatCells;
-            std::array<int, 8> ranks;
+            std::array<Position::Bits, 8> ranks;
             // A cell above one where the opponent would make four is out of the mover's reach: no
             // threat there is counted.
             p.threatsCells(rest, kColumnsInOrder[set].data(), moveCount, ~above(threats), threatCells.data(),
@@ -345,7 +345,7 @@ class Search {
                 const int c = moveCols[static_cast<std::size_t>(k)];
                 left[static_cast<std::size_t>(c)] =
                     threatCells[static_cast<std::size_t>(k)] & ~moves[static_cast<std::size_t>(k)];
-                order.add(c, c == hint ? 1000 : ranks[static_cast<std::size_t>(k)]);
+                order.add(c, c == hint ? 1000 : static_cast<int>(ranks[static_cast<std::size_t>(k)]));
             }
         }
         const int count = order.size();

@@ -137,12 +137,13 @@ TEST(Rules, ThreatsOfSeveralMovesAtOnceAreThoseOfEachMove) {
             }
             for (const Position::Bits reach : {~Position::Bits{0}, Position::Bits{0x5A5A5A5A5A5A5A5AULL}}) {
                 std::array<Position::Bits, 8> cells{};
-                std::array<int, 8> counts{};
+                std::array<Position::Bits, 8> counts{};
                 p.threatsCells(playable, columns.data(), count, reach, cells.data(), counts.data());
                 for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
                     const Position::Bits move = playable & columns[k];
                     EXPECT_EQ(cells[k], p.threatsCells(move)) << moves << " move " << k;
-                    EXPECT_EQ(counts[k], Position::popcount(p.threatsCells(move) & reach))
+                    EXPECT_EQ(counts[k],
+                              static_cast<Position::Bits>(Position::popcount(p.threatsCells(move) & reach)))
                         << moves << " move " << k;
                 }
                 ++checked;
