@@ -22,14 +22,15 @@ void Position::threatsCells(Bits playable, const Bits* columns, int count, Bits 
 #endif
     const Bits empty = kBoard ^ mask_;
     for (int i = 0; i < count; i += 2) {
-        Pair moves;
-        __builtin_memcpy(&moves, columns + i, sizeof moves);
-        const Pair stones = current_ | (playable & moves);
+        Pair masks;
+        __builtin_memcpy(&masks, columns + i, sizeof masks);
+        const Pair moves = playable & masks, stones = current_ | moves;
         const Pair r = (((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
                         lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones)) &
                        empty;
         const Pair n = popcounts(r & reach);
-        __builtin_memcpy(cells + i, &r, sizeof r);
+        const Pair left = r & ~moves;
+        __builtin_memcpy(cells + i, &left, sizeof left);
         __builtin_memcpy(counts + i, &n, sizeof n);
     }
 }
@@ -48,9 +49,9 @@ __attribute__((target("avx2"))) void Position::threatsCellsAvx2(Bits playable, c
                                                                 Bits reach, Bits* cells, Bits* counts) const {
     const Bits empty = kBoard ^ mask_;
     for (int i = 0; i < count; i += 4) {
-        Quad moves;
-        __builtin_memcpy(&moves, columns + i, sizeof moves);
-        const Quad stones = current_ | (playable & moves);
+        Quad masks;
+        __builtin_memcpy(&masks, columns + i, sizeof masks);
+        const Quad moves = playable & masks, stones = current_ | moves;
         const Quad r =
             (((stones << 1) & (stones << 2) & (stones << 3)) | solver::lineCells<kHeight + 1>(stones) |
              solver::lineCells<kHeight>(stones) | solver::lineCells<kHeight + 2>(stones)) &
@@ -61,7 +62,8 @@ __attribute__((target("avx2"))) void Position::threatsCellsAvx2(Bits playable, c
         b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
         const Quad n =
             __builtin_bit_cast(Quad, _mm256_sad_epu8(__builtin_bit_cast(__m256i, b), _mm256_setzero_si256()));
-        __builtin_memcpy(cells + i, &r, sizeof r);
+        const Quad left = r & ~moves;
+        __builtin_memcpy(cells + i, &left, sizeof left);
         __builtin_memcpy(counts + i, &n, sizeof n);
     }
 }

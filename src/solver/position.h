@@ -84,9 +84,10 @@ class Position {
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
-    // threatsCells of the moves `playable & columns[i]` for i in [0, count), and how many of them
-    // lie within `reach`, several moves at once in vector registers: four where the processor has
-    // AVX2, else two. `columns` holds eight column masks, zero past count.
+    // threatsCells of the moves `playable & columns[i]` for i in [0, count), without the move's own
+    // cell, and how many of them lie within `reach`, several moves at once in vector registers:
+    // four where the processor has AVX2, else two. `columns` holds eight column masks, zero past
+    // count; `cells` and `counts` take eight.
     void threatsCells(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
                       Bits* counts) const;
 

@@ -315,25 +315,18 @@ class Search {
         // Moves sorted by the threats they leave within the mover's reach; the table's best move
         // goes first.
         // The threats each move leaves are also what the child needs first.
-        // Arrays filled before they are read, left uninitialised: zeroing them cost more than
-        // anything else done at a node that ranks its moves.
+        // Filled before it is read, left uninitialised: zeroing it cost more than anything else
+        // done at a node that ranks its moves.
         std::array<Position::Bits, kWidth> left;
-        std::array<Position::Bits, 8> moves;
-        std::array<int, 8> moveCols;
         const std::size_t set = columnSet(rest);
         const std::uint32_t inOrder = kInColumnOrder[set];
         const int moveCount = static_cast<int>(inOrder >> 24);
-        for (int k = 0; k < moveCount; ++k) {
-            const int c = static_cast<int>(inOrder >> (3 * k) & 7);
-            moves[static_cast<std::size_t>(k)] = rest & column(c);
-            moveCols[static_cast<std::size_t>(k)] = c;
-        }
         MoveOrder order;
         if (moveCount == 1) {
-            // A third of the nodes that get here: a single move needs no rank.
-            const Position::Bits move = moves[0];
-            order.add(moveCols[0], 0);
-            left[static_cast<std::size_t>(moveCols[0])] = p.threatsCells(move) & ~move;
+            // A third of the nodes that get here: a single move, `rest`, needs no rank.
+            const int c = static_cast<int>(inOrder & 7);
+            order.add(c, 0);
+            left[static_cast<std::size_t>(c)] = p.threatsCells(rest) & ~rest;
         } else if (moveCount > 1) {
             std::array<Position::Bits, 8> threatCells;
             std::array<Position::Bits, 8> ranks;
@@ -342,9 +335,8 @@ class Search {
             p.threatsCells(rest, kColumnsInOrder[set].data(), moveCount, ~above(threats), threatCells.data(),
                            ranks.data());
             for (int k = 0; k < moveCount; ++k) {
-                const int c = moveCols[static_cast<std::size_t>(k)];
-                left[static_cast<std::size_t>(c)] =
-                    threatCells[static_cast<std::size_t>(k)] & ~moves[static_cast<std::size_t>(k)];
+                const int c = static_cast<int>(inOrder >> (3 * k) & 7);
+                left[static_cast<std::size_t>(c)] = threatCells[static_cast<std::size_t>(k)];
                 order.add(c, c == hint ? 1000 : static_cast<int>(ranks[static_cast<std::size_t>(k)]));
             }
         }

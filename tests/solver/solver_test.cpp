@@ -141,7 +141,7 @@ TEST(Rules, ThreatsOfSeveralMovesAtOnceAreThoseOfEachMove) {
                 p.threatsCells(playable, columns.data(), count, reach, cells.data(), counts.data());
                 for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
                     const Position::Bits move = playable & columns[k];
-                    EXPECT_EQ(cells[k], p.threatsCells(move)) << moves << " move " << k;
+                    EXPECT_EQ(cells[k], p.threatsCells(move) & ~move) << moves << " move " << k;
                     EXPECT_EQ(counts[k],
                               static_cast<Position::Bits>(Position::popcount(p.threatsCells(move) & reach)))
                         << moves << " move " << k;
