@@ -62,13 +62,10 @@ class Position {
     Bits nonLosingMoves() const { return nonLosingMoves(opponentWinningCells()); }
     // The same, given opponentWinningCells().
     Bits nonLosingMoves(Bits opp) const {
-        Bits poss = possible();
-        Bits forced = poss & opp;
-        if (forced) {
-            if (forced & (forced - 1)) return 0; // two threats: one cannot block both
-            poss = forced;
-        }
-        return poss & ~(opp >> 1); // never play under an opponent's winning cell
+        const Bits poss = possible(), forced = poss & opp;
+        if (forced & (forced - 1)) return 0; // two threats: one cannot block both
+        // A select rather than a branch: whether a threat must be blocked varies at random.
+        return (forced ? forced : poss) & ~(opp >> 1); // never play under an opponent's winning cell
     }
     // Every column holds an even number of tokens and the mover has no four even with every empty
     // cell of rows 1, 3 and 5: the opponent, answering each move on top of it, keeps it from winning.
