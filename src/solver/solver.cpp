@@ -235,8 +235,8 @@ class Search {
         // Only the keys of the columns in `next` are read, and only when sharedChildren.
         std::array<std::uint64_t, kWidth> childKeys;
         if (sharedChildren) {
-            for (Position::Bits left = next; left; left &= left - 1) { // one cell per column
-                const Position::Bits move = left & (~left + 1);
+            for (Position::Bits todo = next; todo; todo &= todo - 1) { // one cell per column
+                const Position::Bits move = todo & (~todo + 1);
                 Position q = p;
                 q.playBits(move);
                 // The cell's column: its index divided by 7, for indices up to 48.
