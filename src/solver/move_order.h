@@ -24,13 +24,14 @@ class MoveOrder {
     }
     int size() const { return count_; }
     int operator[](int i) const { return columns_[at(i)]; }
-    const std::array<int, kWidth>& columns() const { return columns_; }
 
   private:
     static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-    std::array<int, kWidth> columns_{};
-    std::array<int, kWidth> ranks_{};
+    // Filled from the first, never read past count_: not zeroed, which cost a search's nodes more
+    // than the sorting.
+    std::array<int, kWidth> columns_;
+    std::array<int, kWidth> ranks_;
     int count_ = 0;
 };
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace aligno::solver {
 
@@ -57,13 +62,10 @@ class Position {
     Bits nonLosingMoves() const { return nonLosingMoves(opponentWinningCells()); }
     // The same, given opponentWinningCells().
     Bits nonLosingMoves(Bits opp) const {
-        Bits poss = possible();
-        Bits forced = poss & opp;
-        if (forced) {
-            if (forced & (forced - 1)) return 0; // two threats: one cannot block both
-            poss = forced;
-        }
-        return poss & ~(opp >> 1); // never play under an opponent's winning cell
+        const Bits poss = possible(), forced = poss & opp;
+        if (forced & (forced - 1)) return 0; // two threats: one cannot block both
+        // A select rather than a branch: whether a threat must be blocked varies at random.
+        return (forced ? forced : poss) & ~(opp >> 1); // never play under an opponent's winning cell
     }
     // Every column holds an even number of tokens and the mover has no four even with every empty
     // cell of rows 1, 3 and 5: the opponent, answering each move on top of it, keeps it from winning.
@@ -79,19 +81,12 @@ class Position {
     // Threats the mover would hold after playing the cell `move`.
     int threatsAfter(Bits move) const { return popcount(threatsCells(move)); }
     Bits threatsCells(Bits move) const { return winningCells(current_ | move, mask_); }
-    // threatsCells of moves[0 .. count), two at a time in one vector register; `moves` holds an
-    // even number of cells, the last one padding when count is odd.
-    void threatsCells(const Bits* moves, int count, Bits* cells) const {
-        using Pair = Bits __attribute__((vector_size(16)));
-        const Bits empty = kBoard ^ mask_;
-        for (int i = 0; i < count; i += 2) {
-            const Pair stones = {current_ | moves[i], current_ | moves[i + 1]};
-            const Pair r = ((stones << 1) & (stones << 2) & (stones << 3)) | lineCells<kHeight + 1>(stones) |
-                           lineCells<kHeight>(stones) | lineCells<kHeight + 2>(stones);
-            cells[i] = r[0] & empty;
-            cells[i + 1] = r[1] & empty;
-        }
-    }
+    // threatsCells of the moves `playable & columns[i]` for i in [0, count), without the move's own
+    // cell, and how many of them lie within `reach`, several moves at once in vector registers:
+    // four where the processor has AVX2, else two. `columns` holds eight column masks, zero past
+    // count; `cells` and `counts` take eight.
+    void threatsCells(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
+                      Bits* counts) const;
 
     void playBits(Bits move) {
         current_ ^= mask_;
@@ -108,6 +103,22 @@ class Position {
         b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
         b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
         return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    }
+    using Pair = Bits __attribute__((vector_size(16)));
+    // popcount of both halves at once.
+    static Pair popcounts(Pair b) {
+        b -= (b >> 1) & 0x5555555555555555ULL;
+        b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+        b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+#ifdef __SSE2__
+        // The bytes of each half summed in one instruction.
+        return std::bit_cast<Pair>(_mm_sad_epu8(std::bit_cast<__m128i>(b), _mm_setzero_si128()));
+#else
+        b += b >> 8;
+        b += b >> 16;
+        b += b >> 32;
+        return b & 0x7F;
+#endif
     }
     static Bits mirror(Bits b) {
         Bits r = 0;
@@ -135,6 +146,9 @@ class Position {
         const B up = (s << d) & (s << 2 * d), down = (s >> d) & (s >> 2 * d);
         return (up & (s << 3 * d)) | (up & (s >> d)) | (down & (s << d)) | (down & (s >> 3 * d));
     }
+
+    void threatsCellsAvx2(Bits playable, const Bits* columns, int count, Bits reach, Bits* cells,
+                          Bits* counts) const;
 
     template <int d> static bool runs(Bits s) {
         const Bits m = s & (s >> d);

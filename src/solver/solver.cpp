@@ -55,6 +55,42 @@ Position::Bits column(int c) {
     return kColumnMasks[static_cast<std::size_t>(c)];
 }
 
+// For each set of columns (bit c: column c), its columns in kColumnOrder, three bits each from
+// the lowest, kWidth past them (no column), and their count in bits 24 and up.
+constexpr std::array<std::uint32_t, 1 << kWidth> kInColumnOrder = [] {
+    std::array<std::uint32_t, 1 << kWidth> t{};
+    for (std::size_t set = 0; set < t.size(); ++set) {
+        std::uint32_t list = 0, count = 0;
+        for (const int c : kColumnOrder) {
+            if (set >> c & 1) list |= static_cast<std::uint32_t>(c) << (3 * count++);
+        }
+        for (std::uint32_t k = count; k < 8; ++k)
+            list |= std::uint32_t{kWidth} << (3 * k);
+        t[set] = list | count << 24;
+    }
+    return t;
+}();
+// For each set of columns, the masks of its columns in kColumnOrder, zero past them.
+constexpr auto kColumnsInOrder = [] {
+    std::array<std::array<Position::Bits, 8>, 1 << kWidth> t{};
+    for (std::size_t set = 0; set < t.size(); ++set) {
+        std::size_t count = 0;
+        for (const int c : kColumnOrder) {
+            if (set >> c & 1) t[set][count++] = Position::columnMask(c);
+        }
+    }
+    return t;
+}();
+// The columns holding a cell of `cells`, at most one cell per column, as a set for kInColumnOrder.
+std::size_t columnSet(Position::Bits cells) {
+    cells |= cells >> 1; // each column's six cells folded onto its bottom one
+    cells |= cells >> 2;
+    cells |= cells >> 2;
+    cells &= 0x0040810204081ULL;
+    // The bottom cells, seven bits apart, gathered into seven bits: no two partial products overlap.
+    return static_cast<std::size_t>((cells * 0x1041041041ULL) >> 36) & 0x7F;
+}
+
 constexpr Position::Bits kFull = 0x0040810204081ULL * 0x3F;     // every cell of the board
 constexpr Position::Bits kEvenRows = 0x0040810204081ULL * 0x2A; // rows 2, 4 and 6 from the bottom
 
@@ -207,20 +243,21 @@ class Search {
     }
 
     // `threats`: the cells where the opponent would make four, the threats its last move left.
-    int explore(const Position& p, int alpha, int beta, Position::Bits threats) {
+    // The bounds that need neither the table nor the moves, inline in the caller: a fifth to two
+    // fifths of the nodes end here, and pay no call.
+    [[gnu::always_inline]] int explore(const Position& p, int alpha, int beta, Position::Bits threats) {
         if ((++nodes & 1023) == 0) poll();
-        const std::uint64_t before = nodes;
         const Position::Bits next = p.nonLosingMoves(threats);
         const int n = p.nbMoves();
-        if (next == 0) return -(kCells - n) / 2; // every move lets the opponent win at once
-        if (n >= kCells - 2) return 0;           // neither side can make four in the last two moves
+        if (next == 0) return -((kCells - n) >> 1); // every move lets the opponent win at once
+        if (n >= kCells - 2) return 0;              // neither side can make four in the last two moves
 
-        const int min = -(kCells - 2 - n) / 2; // the opponent cannot win with its next token
+        const int min = -((kCells - 2 - n) >> 1); // the opponent cannot win with its next token
         if (alpha < min) {
             alpha = min;
             if (alpha >= beta) return alpha;
         }
-        const int max = (kCells - 1 - n) / 2; // the mover cannot win with this token
+        const int max = (kCells - 1 - n) >> 1; // the mover cannot win with this token
         if (beta > max) {
             beta = max;
             if (alpha >= beta) return beta;
@@ -230,7 +267,14 @@ class Search {
             beta = std::min(beta, p.opponentWinsByClaimEven() ? -1 : 0);
             if (alpha >= beta) return beta;
         }
+        return search(p, alpha, beta, threats, next);
+    }
 
+    // The rest of a node, whose moves are `next`.
+    [[gnu::noinline]] int search(const Position& p, int alpha, int beta, Position::Bits threats,
+                                 Position::Bits next) {
+        const std::uint64_t before = nodes;
+        const int n = p.nbMoves();
         if (book_ && n <= book_->maxMoves()) {
             if (const auto s = book_->find(p)) return *s;
         }
@@ -238,15 +282,17 @@ class Search {
         // The children's lines are fetched first, so that their misses overlap the work below
         // instead of each waiting in turn.
         const bool sharedChildren = n + 1 < kLocalFrom;
-        std::array<std::uint64_t, kWidth> childKeys{};
+        // Only the keys of the columns in `next` are read, and only when sharedChildren.
+        std::array<std::uint64_t, kWidth> childKeys;
         if (sharedChildren) {
-            for (int c = 0; c < kWidth; ++c) {
-                const Position::Bits move = next & column(c);
-                if (!move) continue;
+            for (Position::Bits todo = next; todo; todo &= todo - 1) { // one cell per column
+                const Position::Bits move = todo & (~todo + 1);
                 Position q = p;
                 q.playBits(move);
-                childKeys[static_cast<std::size_t>(c)] = canonical(q, nullptr);
-                table_.prefetch(childKeys[static_cast<std::size_t>(c)]);
+                // The cell's column: its index divided by 7, for indices up to 48.
+                const auto c = static_cast<std::size_t>(__builtin_ctzll(move) * 37 >> 8);
+                childKeys[c] = canonical(q, nullptr);
+                table_.prefetch(childKeys[c]);
             }
         }
 
@@ -289,34 +335,7 @@ class Search {
             rest &= ~column(hint);
         }
 
-        // Moves sorted by the threats they leave within the mover's reach; the table's best move
-        // goes first.
-        // The threats each move leaves are also what the child needs first.
-        std::array<Position::Bits, kWidth> left{};
-        std::array<Position::Bits, kWidth + 1> moves{};
-        std::array<int, kWidth> moveCols{};
-        int moveCount = 0;
-        for (const int c : kColumnOrder) {
-            const Position::Bits move = rest & column(c);
-            if (!move) continue;
-            moves[static_cast<std::size_t>(moveCount)] = move;
-            moveCols[static_cast<std::size_t>(moveCount++)] = c;
-        }
-        std::array<Position::Bits, kWidth + 1> threatCells;
-        p.threatsCells(moves.data(), moveCount, threatCells.data());
-        // A cell above one where the opponent would make four is out of the mover's reach: no
-        // threat there is counted.
-        const Position::Bits unreachable = above(threats);
-        MoveOrder order;
-        for (int k = 0; k < moveCount; ++k) {
-            const int c = moveCols[static_cast<std::size_t>(k)];
-            const Position::Bits cells = threatCells[static_cast<std::size_t>(k)];
-            left[static_cast<std::size_t>(c)] = cells & ~moves[static_cast<std::size_t>(k)];
-            order.add(c, c == hint ? 1000 : Position::popcount(cells & ~unreachable));
-        }
-        std::array<int, kWidth> cols = order.columns();
-        const int count = order.size();
-
+        // Before the moves are ranked, which these checks may spare.
         // A move that leaves every column even, the opponent held by claim-even, holds at least the
         // draw, and wins when the cells that claim-even gives the mover make four; only the column
         // holding an odd count can do it, and only when it is the only one.
@@ -335,21 +354,56 @@ class Search {
         // every move leaves it fours to make.
         if (beta <= 0 && n >= kNoFourFrom) {
             const Position::Bits opp = p.mover() ^ p.both(), empty = kFull ^ p.both();
-            for (int i = 0; i < count; ++i) {
-                const Position::Bits move = next & column(cols[static_cast<std::size_t>(i)]);
-                if (!Position::hasFour(opp | (empty & ~move))) return 0;
+            // Mostly the opponent has a four clear of every move's cell, which leaves it one after
+            // each move: a single look spares looking at the moves in turn.
+            if (!Position::hasFour(opp | (empty & ~rest))) {
+                for (Position::Bits m = rest; m; m &= m - 1) {
+                    if (!Position::hasFour(opp | (empty & ~(m & (~m + 1))))) return 0;
+                }
             }
         }
+        // Moves sorted by the threats they leave within the mover's reach; the table's best move
+        // goes first.
+        // The threats each move leaves are also what the child needs first.
+        // Filled before it is read, left uninitialised: zeroing it cost more than anything else
+        // done at a node that ranks its moves.
+        std::array<Position::Bits, kWidth> left;
+        const std::size_t set = columnSet(rest);
+        const std::uint32_t inOrder = kInColumnOrder[set];
+        const int moveCount = static_cast<int>(inOrder >> 24);
+        MoveOrder order;
+        if (moveCount == 1) {
+            // A third of the nodes that get here: a single move, `rest`, needs no rank.
+            const int c = static_cast<int>(inOrder & 7);
+            order.add(c, 0);
+            left[static_cast<std::size_t>(c)] = p.threatsCells(rest) & ~rest;
+        } else if (moveCount > 1) {
+            std::array<Position::Bits, 8> threatCells;
+            std::array<Position::Bits, 8> ranks;
+            // A cell above one where the opponent would make four is out of the mover's reach: no
+            // threat there is counted.
+            p.threatsCells(rest, kColumnsInOrder[set].data(), moveCount, ~above(threats), threatCells.data(),
+                           ranks.data());
+            for (int k = 0; k < moveCount; ++k) {
+                const int c = static_cast<int>(inOrder >> (3 * k) & 7);
+                left[static_cast<std::size_t>(c)] = threatCells[static_cast<std::size_t>(k)];
+                order.add(c, c == hint ? 1000 : static_cast<int>(ranks[static_cast<std::size_t>(k)]));
+            }
+        }
+        const int count = order.size();
+
         // A child whose stored bound already refutes this window ends the search before any move
         // is tried; the children's bounds also reorder the moves: those known to fail low go last.
         // Deeper, the subtrees are too small to repay the reads.
+        // The order searched there; further on, the order of `order`.
+        std::array<int, kWidth> cols;
         if (n < kEtcUntil) {
             std::array<int, kWidth> sorted{};
             int front = 0;
             std::array<int, kWidth> last{};
             int lastCount = 0;
             for (int i = 0; i < count; ++i) {
-                const int c = cols[static_cast<std::size_t>(i)];
+                const int c = order[i];
                 const Entry ce = table_.get(childKeys[static_cast<std::size_t>(c)]);
                 if ((ce.bound & TranspositionTable::upper) && -ce.score >= beta) return -ce.score;
                 if ((ce.bound & TranspositionTable::lower) && -ce.score <= alpha)
@@ -363,11 +417,12 @@ class Search {
         }
 
         const bool mayDefer = parallel && n + 1 < kShareUntil;
-        std::array<int, kWidth> deferred{};
+        std::array<int, kWidth> deferred;
         int deferredCount = 0;
         for (int i = 0; i < count + deferredCount; ++i) {
-            const int c =
-                i < count ? cols[static_cast<std::size_t>(i)] : deferred[static_cast<std::size_t>(i - count)];
+            const int c = i >= count      ? deferred[static_cast<std::size_t>(i - count)]
+                          : n < kEtcUntil ? cols[static_cast<std::size_t>(i)]
+                                          : order[i];
             Position q = p;
             q.playBits(next & column(c));
             int s;

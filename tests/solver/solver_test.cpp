@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,42 @@ TEST(Rules, EachDirectionMakesFour) {
         q.play(c.col);
         EXPECT_TRUE(q.isWon()) << c.moves;
     }
+}
+
+// The vector code that finds the threats of several moves at once, against the one-move code, on
+// positions of every stage with every number of moves, all of them or some only within reach.
+TEST(Rules, ThreatsOfSeveralMovesAtOnceAreThoseOfEachMove) {
+    int checked = 0;
+    for (const char* file : {"Test_L3_R1", "Test_L2_R1", "Test_L1_R1"}) {
+        std::ifstream in(std::string(ALIGNO_POSITIONS_DIR) + "/" + file);
+        ASSERT_TRUE(in) << file;
+        std::string line;
+        for (int i = 0; i < 100 && std::getline(in, line); ++i) {
+            const std::string moves = line.substr(0, line.find(' '));
+            const Position p = pos(moves);
+            const Position::Bits playable = p.possible();
+            std::array<Position::Bits, 8> columns{};
+            int count = 0;
+            // Columns dropped in turn from the left, so that every count of moves is met.
+            for (int c = i % kWidth; c < kWidth; ++c) {
+                if (p.canPlay(c)) columns[static_cast<std::size_t>(count++)] = Position::columnMask(c);
+            }
+            for (const Position::Bits reach : {~Position::Bits{0}, Position::Bits{0x5A5A5A5A5A5A5A5AULL}}) {
+                std::array<Position::Bits, 8> cells{};
+                std::array<Position::Bits, 8> counts{};
+                p.threatsCells(playable, columns.data(), count, reach, cells.data(), counts.data());
+                for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+                    const Position::Bits move = playable & columns[k];
+                    EXPECT_EQ(cells[k], p.threatsCells(move) & ~move) << moves << " move " << k;
+                    EXPECT_EQ(counts[k],
+                              static_cast<Position::Bits>(Position::popcount(p.threatsCells(move) & reach)))
+                        << moves << " move " << k;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 600);
 }
 
 TEST(Rules, FullColumnCannotBePlayed) {
