@@ -547,21 +547,37 @@ void NetworkPlay::partnerTick() {
     partnerStillThere(lignes);
 }
 
-// A game file that this copy cannot accept ends network play once read the same on two ticks.
+// A game file that this copy cannot accept ends network play once read the same on two ticks,
+// unless the partner's sign of life explains it: a partner that left (and may be back under a new
+// id) explains a game file it emptied, and a synchronised folder may bring that sign a little later.
 void NetworkPlay::refused(const QStringList& jeu) {
-    if (protocol::readTwice(jeu, jeuRefuse_)) {
+    if (!jeuRefuse_) refuseA_ = now();
+    if (!protocol::readTwice(jeu, jeuRefuse_)) {
+        jeuRefuse_ = jeu;
+        return;
+    }
+    // The signs of life as they are now, not as the last tick of their own timer saw them.
+    lookNow();
+    if (!game_.isNetwork() || ligneInscrite == 0) return;
+    const QString adversaire = partnerLine();
+    switch (protocol::onRefusedGameFile(watch_.of(adversaire, now()), watch_.anotherAlive(adversaire, now()),
+                                        watch_.followedMissing(adversaire), synchroDite_, now() - refuseA_,
+                                        watch_.liveness())) {
+    case protocol::Refusal::lookAgain:
+        return;
+    case protocol::Refusal::partnerLeft:
         jeuRefuse_.reset();
-        // A partner that left (and may be back under a new id) explains a game file it emptied.
-        const protocol::Life vie = watch_.of(partnerLine(), now());
-        if (vie == protocol::Life::idChanged || vie == protocol::Life::gone ||
-            watch_.anotherAlive(partnerLine(), now())) {
-            partnerReturned(vie == protocol::Life::gone);
-            return;
-        }
+        partnerReturned(true);
+        return;
+    case protocol::Refusal::partnerReturned:
+        jeuRefuse_.reset();
+        partnerReturned();
+        return;
+    case protocol::Refusal::invalid:
+        jeuRefuse_.reset();
         invalidData();
         return;
     }
-    jeuRefuse_ = jeu;
 }
 
 // The starter of the next game, before it empties the game file.
@@ -709,6 +725,7 @@ void NetworkPlay::endLife() {
 void NetworkPlay::paired() {
     silenceDemande_ = false;
     prochaineQuestion_ = 0;
+    appariA_ = now();
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -795,12 +812,11 @@ QStringList NetworkPlay::presentLines(const QStringList& lu) {
 
 void NetworkPlay::judgePartner() {
     if (ligneInscrite == 0 || attendu_.size() != 2 || silenceDemande_ || !game_.isNetwork()) return;
-    switch (watch_.of(partnerLine(), now())) {
-    case protocol::Life::unknown:
-    case protocol::Life::alive:
+    switch (
+        protocol::judge(watch_.of(partnerLine(), now()), synchroDite_, now() - appariA_, watch_.liveness())) {
+    case protocol::Verdict::playOn:
         return;
-    case protocol::Life::silent:
-    case protocol::Life::gone: {
+    case protocol::Verdict::ask: {
         if (now() < prochaineQuestion_) return;
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
@@ -810,7 +826,7 @@ void NetworkPlay::judgePartner() {
         partnerSilent();
         return;
     }
-    case protocol::Life::idChanged:
+    case protocol::Verdict::returned:
         partnerReturned();
         return;
     }

@@ -156,6 +156,7 @@ class NetworkPlay final : public Transport {
     // The last game file and players file that this copy could not accept, read on the tick before.
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
+    std::int64_t refuseA_ = 0; // when the game file was first refused, of the refusals in a row
 
     LifeFiles vie_;
     protocol::LifeWatch watch_;
@@ -174,6 +175,7 @@ class NetworkPlay final : public Transport {
     bool synchroDite_ = false;
     bool silenceDemande_ = false;        // a box about the partner's silence is open
     std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
+    std::int64_t appariA_ = 0;           // when this copy was last paired
     bool seul_ = false;                  // answers are only recorded: no box now
 };
 

@@ -215,6 +215,40 @@ Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {
     return l;
 }
 
+bool LifeWatch::followedMissing(const QString& pseudo) const {
+    const QString id = followedId(pseudo);
+    if (id.isEmpty()) return false;
+    return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+        const Seen& seen = entry.second;
+        return seen.life.id == id && seen.missing > 0 && !seen.ended;
+    });
+}
+
+Verdict judge(Life life, bool synchronised, std::int64_t sincePaired, std::int64_t liveness) {
+    switch (life) {
+    case Life::alive:
+        return Verdict::playOn;
+    case Life::unknown:
+        return synchronised && sincePaired >= liveness ? Verdict::ask : Verdict::playOn;
+    case Life::silent:
+    case Life::gone:
+        return Verdict::ask;
+    case Life::idChanged:
+        return Verdict::returned;
+    }
+    return Verdict::playOn;
+}
+
+Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bool synchronised,
+                          std::int64_t refusedFor, std::int64_t liveness) {
+    if (life == Life::idChanged || anotherAlive) return Refusal::partnerReturned;
+    if (life == Life::gone) return Refusal::partnerLeft;
+    // Its sign of life has just gone from the folder: gone or back within a quarter of the liveness
+    // time. A synchronised folder may carry the game file before the signs of life.
+    if (followedMissing || (synchronised && refusedFor < liveness / 4)) return Refusal::lookAgain;
+    return Refusal::invalid;
+}
+
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now) {
     QStringList kept;
     for (const QString& line : connectes) {

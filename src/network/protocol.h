@@ -176,6 +176,9 @@ class LifeWatch {
     bool anotherAlive(const QString& pseudo, std::int64_t now) const;
     // The id followed for `pseudo`, or empty.
     QString followedId(const QString& pseudo) const;
+    // The sign of life followed for `pseudo` was not in the last look, and is not yet taken as
+    // gone: its owner may be leaving at this moment.
+    bool followedMissing(const QString& pseudo) const;
 
   private:
     struct Seen {
@@ -196,6 +199,28 @@ class LifeWatch {
 // The players file at RESEAU without the lines whose owner's sign of life is silent or gone: such a
 // line counts as absent, and this copy takes it out.
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now);
+
+// What the copy whose partner is to move does about the partner's life, `sincePaired` after the
+// pairing. On a synchronised folder, a partner that never showed a sign of life within the liveness
+// time is taken as silent: its line may be one that the service brought back after its owner left.
+// A copy that follows the two files alone is then played on by waiting on.
+enum class Verdict {
+    playOn,   // alive, or a copy that follows the two files alone
+    ask,      // silent, gone or never seen: the person chooses to wait on or to stop
+    returned, // it left and came back: the game cannot go on
+};
+Verdict judge(Life life, bool synchronised, std::int64_t sincePaired, std::int64_t liveness);
+
+// A game file refused on two ticks in a row, with what a look taken at that moment tells of the
+// partner, `refusedFor` after the first refusal.
+enum class Refusal {
+    lookAgain,       // the partner may be leaving, or the service still carrying: the next tick decides
+    partnerLeft,     // its sign of life is gone: the file is a new pairing's
+    partnerReturned, // a new life under its pseudo took its place
+    invalid,         // the partner plays on, and the file is no game it could have written
+};
+Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bool synchronised,
+                          std::int64_t refusedFor, std::int64_t liveness);
 
 // Synchronised folders.
 

@@ -427,6 +427,80 @@ TEST(Liveness, AtReseauALineWhoseOwnerIsSilentOrGoneCountsAsAbsent) {
         EXPECT_EQ(withoutAbsent(players(c.file), watch, 1500), players(c.expected)) << c.file;
 }
 
+// The sign of life followed, found missing, may be that of a partner leaving at this moment: it is
+// not yet gone, and a game file it emptied is looked at again rather than refused.
+TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, QString());
+    watch.follow(QStringLiteral("Alice"));
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    watch.observe(100, {}, QString());
+    EXPECT_TRUE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 100), Life::alive);
+    watch.observe(200, {reading(idA, "Alice", 2)}, QString());
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    // Another life under the same pseudo going is not the followed one's.
+    watch.observe(300, {reading(idA, "Alice", 3), reading(idA2, "Alice", 1)}, QString());
+    watch.observe(400, {reading(idA, "Alice", 4)}, QString());
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Bob")));
+}
+
+TEST(Liveness, APartnerNeverSeenOnASynchronisedFolderIsAskedAboutAfterTheLivenessTime) {
+    constexpr std::int64_t liveness = 9000;
+    const struct {
+        Life life;
+        bool synchronised;
+        std::int64_t sincePaired;
+        Verdict expected;
+    } cases[] = {
+        {Life::alive, true, 100000, Verdict::playOn},
+        // A copy that follows the two files alone plays as always on a folder of this machine or a share.
+        {Life::unknown, false, 100000, Verdict::playOn},
+        {Life::unknown, true, 8999, Verdict::playOn},
+        {Life::unknown, true, 9000, Verdict::ask},
+        {Life::silent, false, 0, Verdict::ask},
+        {Life::gone, true, 0, Verdict::ask},
+        {Life::idChanged, false, 0, Verdict::returned},
+        {Life::idChanged, true, 100000, Verdict::returned},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(judge(c.life, c.synchronised, c.sincePaired, liveness), c.expected)
+            << static_cast<int>(c.life) << " synchronised " << c.synchronised << " after " << c.sincePaired;
+}
+
+TEST(Liveness, ARefusedGameFileIsInvalidOnlyWhenThePartnersLifeDoesNotExplainIt) {
+    constexpr std::int64_t liveness = 8000;
+    const struct {
+        const char* what;
+        Life life;
+        bool anotherAlive;
+        bool followedMissing;
+        bool synchronised;
+        std::int64_t refusedFor;
+        Refusal expected;
+    } cases[] = {
+        {"the partner plays on", Life::alive, false, false, false, 1000, Refusal::invalid},
+        {"a copy that follows the two files alone", Life::unknown, false, false, false, 1000,
+         Refusal::invalid},
+        {"its sign of life has just left the folder", Life::alive, false, true, false, 1000,
+         Refusal::lookAgain},
+        {"its sign of life gone", Life::gone, false, false, false, 1000, Refusal::partnerLeft},
+        {"a new id in its place", Life::idChanged, true, false, false, 1000, Refusal::partnerReturned},
+        {"a new id beside it, not yet judged", Life::alive, true, true, false, 1000,
+         Refusal::partnerReturned},
+        {"a synchronised folder still carrying", Life::alive, false, false, true, 1999, Refusal::lookAgain},
+        {"a synchronised folder that had the time", Life::alive, false, false, true, 2000, Refusal::invalid},
+        {"a synchronised folder, its sign of life leaving", Life::alive, false, true, true, 5000,
+         Refusal::lookAgain},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onRefusedGameFile(c.life, c.anotherAlive, c.followedMissing, c.synchronised, c.refusedFor,
+                                    liveness),
+                  c.expected)
+            << c.what;
+}
+
 TEST(SyncedFolder, TheMarksOfCommonSyncServicesAreRecognised) {
     const struct {
         QStringList names;
