@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -208,8 +209,15 @@ NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) 
 bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
     switch (read(chemin, lignes)) {
     case Read::done:
+        introuvables_.removeAll(chemin);
         return true;
     case Read::cannotOpen:
+        if (protocol::onOpenFailure(synchroDite_, introuvables_.contains(chemin)) ==
+            protocol::OpenFailure::lookAgain) {
+            introuvables_.append(chemin);
+            return false;
+        }
+        introuvables_.clear();
         donneesintrouvables();
         break;
     case Read::failed:
@@ -705,7 +713,7 @@ QString NetworkPlay::ownSignOfLife() const {
 // other copy knows it as soon as it reads the players file.
 void NetworkPlay::startLife(const QString& pseudo) {
     moi_ = protocol::SignOfLife{idVie_, 0, pseudo, bootId(), QCoreApplication::applicationPid()};
-    ecritA_ = -writeMs_;
+    ecritA_ = std::numeric_limits<std::int64_t>::min() / 2; // written at the first look
     lookNow();
     lifeTimer->start();
 }
@@ -735,7 +743,7 @@ void NetworkPlay::paired() {
 LifeFiles::Job NetworkPlay::lifeJob() {
     LifeFiles::Job job{repertoire, std::nullopt, aRetirer_,
                        [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); }};
-    if (moi_ && now() - ecritA_ >= writeMs_) {
+    if (moi_ && now() - ecritA_ >= protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness())) {
         ++moi_->compteur;
         ecritA_ = now();
         job.write = std::pair{ownSignOfLife(), protocol::signOfLifeLines(*moi_)};

@@ -156,6 +156,7 @@ class NetworkPlay final : public Transport {
     // The last game file and players file that this copy could not accept, read on the tick before.
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
+    QStringList introuvables_; // the shared files that could not be opened at their last read
     std::int64_t refuseA_ = 0; // when the game file was first refused, of the refusals in a row
 
     LifeFiles vie_;

@@ -258,6 +258,14 @@ QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, 
     return kept;
 }
 
+std::int64_t signOfLifeInterval(std::int64_t writeMs, bool synchronised, std::int64_t liveness) {
+    return synchronised ? std::max(writeMs, liveness / 6) : writeMs;
+}
+
+OpenFailure onOpenFailure(bool synchronised, bool failedLastTime) {
+    return synchronised && !failedLastTime ? OpenFailure::lookAgain : OpenFailure::leave;
+}
+
 SyncService syncService(const QStringList& names) {
     static const QRegularExpression syncthingTemp(
         QStringLiteral("^(\\.syncthing\\..*\\.tmp|~syncthing~.*\\.tmp)$"));

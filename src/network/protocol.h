@@ -224,6 +224,20 @@ Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bo
 
 // Synchronised folders.
 
+// How often a copy rewrites its sign of life. A sync service that finds a file changed again while
+// it carries the last change fails that file and pauses its work on the folder for a minute, the
+// two shared files included: on a synchronised folder the sign of life changes no more than six
+// times in a liveness time (every 15 s), well within what the service carries.
+std::int64_t signOfLifeInterval(std::int64_t writeMs, bool synchronised, std::int64_t liveness);
+
+// A shared file that could not be opened. A sync service replacing a file may leave its name
+// missing for a moment: on a synchronised folder this copy looks again at the next tick first.
+enum class OpenFailure {
+    leave,     // the shared files are not there: network play ends
+    lookAgain, // seen once on a synchronised folder
+};
+OpenFailure onOpenFailure(bool synchronised, bool failedLastTime);
+
 enum class SyncService { none, syncthing, dropbox, nextcloud, resilio };
 // The sync service whose marks are among the names of the folder's entries (hidden ones included),
 // and of the entries of the folders above it that a service keeps at the root of what it syncs.

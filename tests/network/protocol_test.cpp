@@ -529,6 +529,25 @@ TEST(SyncedFolder, TheMarksOfCommonSyncServicesAreRecognised) {
         EXPECT_EQ(syncService(c.names), c.expected) << c.names.join(u' ').toStdString();
 }
 
+TEST(SyncedFolder, TheSignOfLifeChangesSeldomerAndAFileMissingOnceIsLookedAtAgain) {
+    EXPECT_EQ(signOfLifeInterval(3000, false, 60000), 3000);
+    EXPECT_EQ(signOfLifeInterval(3000, true, 90000), 15000);
+    EXPECT_EQ(signOfLifeInterval(20000, true, 90000), 20000);
+    const struct {
+        bool synchronised;
+        bool failedLastTime;
+        OpenFailure expected;
+    } cases[] = {
+        {false, false, OpenFailure::leave},
+        {false, true, OpenFailure::leave},
+        {true, false, OpenFailure::lookAgain},
+        {true, true, OpenFailure::leave},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onOpenFailure(c.synchronised, c.failedLastTime), c.expected)
+            << "synchronised " << c.synchronised << ", failed last time " << c.failedLastTime;
+}
+
 TEST(SyncedFolder, OnlyConflictCopiesOfOurOwnFilesAreTakenForThem) {
     const struct {
         const char* name;
