@@ -636,6 +636,9 @@ void NetworkPlay::TimerjeurezoTimer() {
         break;
     case protocol::GameFile::remoteMove:
         jeuRefuse_.reset();
+        // Its move is its life as much as its sign of life, which a sync service may hold back.
+        partenaireVuA_ = now();
+        watch_.waitOn(partnerLine(), now());
         // The move is played through the game's own move entry, which then passes the turn to
         // this copy unless the move ended the game.
         coupadverse(fichier);
@@ -733,7 +736,7 @@ void NetworkPlay::endLife() {
 void NetworkPlay::paired() {
     silenceDemande_ = false;
     prochaineQuestion_ = 0;
-    appariA_ = now();
+    partenaireVuA_ = now();
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -820,8 +823,8 @@ QStringList NetworkPlay::presentLines(const QStringList& lu) {
 
 void NetworkPlay::judgePartner() {
     if (ligneInscrite == 0 || attendu_.size() != 2 || silenceDemande_ || !game_.isNetwork()) return;
-    switch (
-        protocol::judge(watch_.of(partnerLine(), now()), synchroDite_, now() - appariA_, watch_.liveness())) {
+    switch (protocol::judge(watch_.of(partnerLine(), now()), synchroDite_, Timerjeurezo->isActive(),
+                            now() - partenaireVuA_, watch_.liveness())) {
     case protocol::Verdict::playOn:
         return;
     case protocol::Verdict::ask: {

@@ -176,7 +176,7 @@ class NetworkPlay final : public Transport {
     bool synchroDite_ = false;
     bool silenceDemande_ = false;        // a box about the partner's silence is open
     std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
-    std::int64_t appariA_ = 0;           // when this copy was last paired
+    std::int64_t partenaireVuA_ = 0;     // the partner's last join or move seen
     bool seul_ = false;                  // answers are only recorded: no box now
 };
 

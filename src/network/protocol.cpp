@@ -224,12 +224,13 @@ bool LifeWatch::followedMissing(const QString& pseudo) const {
     });
 }
 
-Verdict judge(Life life, bool synchronised, std::int64_t sincePaired, std::int64_t liveness) {
+Verdict judge(Life life, bool synchronised, bool partnerToMove, std::int64_t sinceSeen,
+              std::int64_t liveness) {
     switch (life) {
     case Life::alive:
         return Verdict::playOn;
     case Life::unknown:
-        return synchronised && sincePaired >= liveness ? Verdict::ask : Verdict::playOn;
+        return synchronised && partnerToMove && sinceSeen >= liveness ? Verdict::ask : Verdict::playOn;
     case Life::silent:
     case Life::gone:
         return Verdict::ask;

@@ -200,16 +200,19 @@ class LifeWatch {
 // line counts as absent, and this copy takes it out.
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now);
 
-// What the copy whose partner is to move does about the partner's life, `sincePaired` after the
-// pairing. On a synchronised folder, a partner that never showed a sign of life within the liveness
-// time is taken as silent: its line may be one that the service brought back after its owner left.
-// A copy that follows the two files alone is then played on by waiting on.
+// What a paired copy does about its partner's life. On a synchronised folder a partner that never
+// showed a sign of life may be a line that the service brought back after its owner left; it is
+// asked about as a silent one when it is to move and nothing of it (its join, a move) has come for
+// the liveness time. A service can also fail to carry a sign of life for minutes, so the partner's
+// moves count as its life too. A copy that follows the two files alone is then played on by
+// waiting on.
 enum class Verdict {
     playOn,   // alive, or a copy that follows the two files alone
     ask,      // silent, gone or never seen: the person chooses to wait on or to stop
     returned, // it left and came back: the game cannot go on
 };
-Verdict judge(Life life, bool synchronised, std::int64_t sincePaired, std::int64_t liveness);
+Verdict judge(Life life, bool synchronised, bool partnerToMove, std::int64_t sinceSeen,
+              std::int64_t liveness);
 
 // A game file refused on two ticks in a row, with what a look taken at that moment tells of the
 // partner, `refusedFor` after the first refusal.

@@ -446,27 +446,31 @@ TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) 
     EXPECT_FALSE(watch.followedMissing(QStringLiteral("Bob")));
 }
 
-TEST(Liveness, APartnerNeverSeenOnASynchronisedFolderIsAskedAboutAfterTheLivenessTime) {
+TEST(Liveness, APartnerNeverSeenOnASynchronisedFolderIsAskedAboutWhenNothingOfItCameForTheLivenessTime) {
     constexpr std::int64_t liveness = 9000;
     const struct {
         Life life;
         bool synchronised;
-        std::int64_t sincePaired;
+        bool partnerToMove;
+        std::int64_t sinceSeen;
         Verdict expected;
     } cases[] = {
-        {Life::alive, true, 100000, Verdict::playOn},
+        {Life::alive, true, true, 100000, Verdict::playOn},
         // A copy that follows the two files alone plays as always on a folder of this machine or a share.
-        {Life::unknown, false, 100000, Verdict::playOn},
-        {Life::unknown, true, 8999, Verdict::playOn},
-        {Life::unknown, true, 9000, Verdict::ask},
-        {Life::silent, false, 0, Verdict::ask},
-        {Life::gone, true, 0, Verdict::ask},
-        {Life::idChanged, false, 0, Verdict::returned},
-        {Life::idChanged, true, 100000, Verdict::returned},
+        {Life::unknown, false, true, 100000, Verdict::playOn},
+        {Life::unknown, true, true, 8999, Verdict::playOn},
+        {Life::unknown, true, true, 9000, Verdict::ask},
+        // This copy thinking for long is no sign that the partner has gone.
+        {Life::unknown, true, false, 100000, Verdict::playOn},
+        {Life::silent, false, false, 0, Verdict::ask},
+        {Life::gone, true, true, 0, Verdict::ask},
+        {Life::idChanged, false, false, 0, Verdict::returned},
+        {Life::idChanged, true, true, 100000, Verdict::returned},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(judge(c.life, c.synchronised, c.sincePaired, liveness), c.expected)
-            << static_cast<int>(c.life) << " synchronised " << c.synchronised << " after " << c.sincePaired;
+        EXPECT_EQ(judge(c.life, c.synchronised, c.partnerToMove, c.sinceSeen, liveness), c.expected)
+            << static_cast<int>(c.life) << " synchronised " << c.synchronised << " to move "
+            << c.partnerToMove << " after " << c.sinceSeen;
 }
 
 TEST(Liveness, ARefusedGameFileIsInvalidOnlyWhenThePartnersLifeDoesNotExplainIt) {

@@ -1,10 +1,16 @@
 #include "support/syncthing.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 
@@ -124,6 +130,10 @@ bool SyncthingPair::start(QString& why) {
             return false;
         }
         i.id = m.captured(1);
+        const QRegularExpressionMatch key =
+            QRegularExpression(QStringLiteral("<apikey>([^<]+)</apikey>"))
+                .match(QString::fromUtf8(read(QDir(i.home).filePath(QStringLiteral("config.xml")))));
+        i.apiKey = key.captured(1);
         i.guiPort = freePort();
         i.listenPort = freePort();
     }
@@ -163,6 +173,50 @@ bool SyncthingPair::carried(int from, const QString& name, int ms) const {
     const QByteArray wanted = read(QDir(folder(from)).filePath(name));
     const QString there = QDir(folder(1 - from)).filePath(name);
     return waitUntil([&] { return QFile::exists(there) && read(there) == wanted; }, ms);
+}
+
+QString SyncthingPair::describe() const {
+    QString text;
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& i = instances_[n];
+        text += QStringLiteral("\n--- folder %1:").arg(n);
+        const QDir dir(i.folder);
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            text += QStringLiteral("\n  ") + name;
+            if (name.startsWith(QLatin1String("Aligno")))
+                text += QStringLiteral(" [") +
+                        QString::fromLatin1(read(dir.filePath(name)))
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("|")) +
+                        QLatin1Char(']');
+        }
+        if (i.process)
+            text += QStringLiteral("\n--- log %1:\n").arg(n) +
+                    QString::fromLocal8Bit(i.process->readAll().right(1500));
+    }
+    return text;
+}
+
+bool SyncthingPair::setLinkPaused(bool paused) {
+    QNetworkAccessManager manager;
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& self = instances_[n];
+        const Instance& other = instances_[1 - n];
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/rest/system/%2?device=%3")
+                     .arg(self.guiPort)
+                     .arg(paused ? QStringLiteral("pause") : QStringLiteral("resume"), other.id)));
+        request.setRawHeader("X-API-Key", self.apiKey.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = manager.post(request, QByteArray());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec();
+        const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        if (!ok) return false;
+    }
+    return true;
 }
 
 } // namespace aligno::test
