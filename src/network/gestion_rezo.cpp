@@ -737,6 +737,7 @@ void NetworkPlay::paired() {
     silenceDemande_ = false;
     prochaineQuestion_ = 0;
     partenaireVuA_ = now();
+    partiDepuis_.reset();
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -823,8 +824,14 @@ QStringList NetworkPlay::presentLines(const QStringList& lu) {
 
 void NetworkPlay::judgePartner() {
     if (ligneInscrite == 0 || attendu_.size() != 2 || silenceDemande_ || !game_.isNetwork()) return;
-    switch (protocol::judge(watch_.of(partnerLine(), now()), synchroDite_, Timerjeurezo->isActive(),
-                            now() - partenaireVuA_, watch_.liveness())) {
+    const protocol::Life vie = watch_.of(partnerLine(), now());
+    if (vie != protocol::Life::gone)
+        partiDepuis_.reset();
+    else if (!partiDepuis_)
+        partiDepuis_ = now();
+    const protocol::PartnerSeen partenaire{vie, Timerjeurezo->isActive(), now() - partenaireVuA_,
+                                           partiDepuis_ ? now() - *partiDepuis_ : 0};
+    switch (protocol::judge(partenaire, synchroDite_, watch_.liveness())) {
     case protocol::Verdict::playOn:
         return;
     case protocol::Verdict::ask: {

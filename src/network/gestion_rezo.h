@@ -174,10 +174,11 @@ class NetworkPlay final : public Transport {
     // partner's): taken out at a later tick while the window is open.
     QStringList lignesARetirer_;
     bool synchroDite_ = false;
-    bool silenceDemande_ = false;        // a box about the partner's silence is open
-    std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
-    std::int64_t partenaireVuA_ = 0;     // the partner's last join or move seen
-    bool seul_ = false;                  // answers are only recorded: no box now
+    bool silenceDemande_ = false;             // a box about the partner's silence is open
+    std::int64_t prochaineQuestion_ = 0;      // after "wait on", not asked again before this
+    std::int64_t partenaireVuA_ = 0;          // the partner's last join or move seen
+    std::optional<std::int64_t> partiDepuis_; // since the partner was first judged gone
+    bool seul_ = false;                       // answers are only recorded: no box now
 };
 
 } // namespace aligno

@@ -224,16 +224,17 @@ bool LifeWatch::followedMissing(const QString& pseudo) const {
     });
 }
 
-Verdict judge(Life life, bool synchronised, bool partnerToMove, std::int64_t sinceSeen,
-              std::int64_t liveness) {
-    switch (life) {
+Verdict judge(const PartnerSeen& partner, bool synchronised, std::int64_t liveness) {
+    switch (partner.life) {
     case Life::alive:
         return Verdict::playOn;
     case Life::unknown:
-        return synchronised && partnerToMove && sinceSeen >= liveness ? Verdict::ask : Verdict::playOn;
+        return synchronised && partner.toMove && partner.sinceSeen >= liveness ? Verdict::ask
+                                                                               : Verdict::playOn;
     case Life::silent:
-    case Life::gone:
         return Verdict::ask;
+    case Life::gone:
+        return !synchronised || partner.goneFor >= liveness / 4 ? Verdict::ask : Verdict::playOn;
     case Life::idChanged:
         return Verdict::returned;
     }

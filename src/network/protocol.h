@@ -205,14 +205,21 @@ QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, 
 // asked about as a silent one when it is to move and nothing of it (its join, a move) has come for
 // the liveness time. A service can also fail to carry a sign of life for minutes, so the partner's
 // moves count as its life too. A copy that follows the two files alone is then played on by
-// waiting on.
+// waiting on. A partner gone (its sign of life removed, or its writer ended on this machine) from a
+// synchronised folder is asked about only after a quarter of the liveness time: its leave, written
+// at the same moment, may still be on its way and is then said as a leave.
 enum class Verdict {
     playOn,   // alive, or a copy that follows the two files alone
     ask,      // silent, gone or never seen: the person chooses to wait on or to stop
     returned, // it left and came back: the game cannot go on
 };
-Verdict judge(Life life, bool synchronised, bool partnerToMove, std::int64_t sinceSeen,
-              std::int64_t liveness);
+struct PartnerSeen {
+    Life life = Life::unknown;
+    bool toMove = false;        // this copy waits for it
+    std::int64_t sinceSeen = 0; // since its join or its last move
+    std::int64_t goneFor = 0;   // since it was first judged gone
+};
+Verdict judge(const PartnerSeen& partner, bool synchronised, std::int64_t liveness);
 
 // A game file refused on two ticks in a row, with what a look taken at that moment tells of the
 // partner, `refusedFor` after the first refusal.

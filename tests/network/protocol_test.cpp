@@ -446,31 +446,47 @@ TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) 
     EXPECT_FALSE(watch.followedMissing(QStringLiteral("Bob")));
 }
 
-TEST(Liveness, APartnerNeverSeenOnASynchronisedFolderIsAskedAboutWhenNothingOfItCameForTheLivenessTime) {
+TEST(Liveness, OnASynchronisedFolderAPartnerNeverSeenOrJustGoneIsGivenTimeBeforeTheQuestion) {
     constexpr std::int64_t liveness = 9000;
     const struct {
-        Life life;
+        const char* what;
+        PartnerSeen partner;
         bool synchronised;
-        bool partnerToMove;
-        std::int64_t sinceSeen;
         Verdict expected;
     } cases[] = {
-        {Life::alive, true, true, 100000, Verdict::playOn},
-        // A copy that follows the two files alone plays as always on a folder of this machine or a share.
-        {Life::unknown, false, true, 100000, Verdict::playOn},
-        {Life::unknown, true, true, 8999, Verdict::playOn},
-        {Life::unknown, true, true, 9000, Verdict::ask},
-        // This copy thinking for long is no sign that the partner has gone.
-        {Life::unknown, true, false, 100000, Verdict::playOn},
-        {Life::silent, false, false, 0, Verdict::ask},
-        {Life::gone, true, true, 0, Verdict::ask},
-        {Life::idChanged, false, false, 0, Verdict::returned},
-        {Life::idChanged, true, true, 100000, Verdict::returned},
+        {"alive", {Life::alive, true, 100000, 0}, true, Verdict::playOn},
+        {"a copy that follows the two files alone, on a folder of this machine or a share",
+         {Life::unknown, true, 100000, 0},
+         false,
+         Verdict::playOn},
+        {"never seen, its last move within the liveness time",
+         {Life::unknown, true, 8999, 0},
+         true,
+         Verdict::playOn},
+        {"never seen, nothing of it for the liveness time",
+         {Life::unknown, true, 9000, 0},
+         true,
+         Verdict::ask},
+        {"never seen while this copy thinks", {Life::unknown, false, 100000, 0}, true, Verdict::playOn},
+        {"silent", {Life::silent, false, 0, 0}, false, Verdict::ask},
+        {"silent on a synchronised folder", {Life::silent, true, 0, 0}, true, Verdict::ask},
+        {"gone", {Life::gone, true, 0, 0}, false, Verdict::ask},
+        {"just gone from a synchronised folder: its leave may be on its way",
+         {Life::gone, true, 0, 2249},
+         true,
+         Verdict::playOn},
+        {"gone from a synchronised folder for a quarter of the liveness time",
+         {Life::gone, true, 0, 2250},
+         true,
+         Verdict::ask},
+        {"back under a new id", {Life::idChanged, false, 0, 0}, false, Verdict::returned},
+        {"back under a new id, on a synchronised folder",
+         {Life::idChanged, true, 100000, 0},
+         true,
+         Verdict::returned},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(judge(c.life, c.synchronised, c.partnerToMove, c.sinceSeen, liveness), c.expected)
-            << static_cast<int>(c.life) << " synchronised " << c.synchronised << " to move "
-            << c.partnerToMove << " after " << c.sinceSeen;
+        EXPECT_EQ(judge(c.partner, c.synchronised, liveness), c.expected) << c.what;
 }
 
 TEST(Liveness, ARefusedGameFileIsInvalidOnlyWhenThePartnersLifeDoesNotExplainIt) {

@@ -1,16 +1,11 @@
 #include "support/syncthing.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTimer>
-#include <QUrl>
+#include <QTcpSocket>
 
 #include <csignal>
 
@@ -196,25 +191,24 @@ QString SyncthingPair::describe() const {
     return text;
 }
 
+// A plain HTTP request on this thread: the REST call needs nothing more, and no thread of Qt's
+// network module that ThreadSanitizer could not follow.
 bool SyncthingPair::setLinkPaused(bool paused) {
-    QNetworkAccessManager manager;
     for (std::size_t n = 0; n < instances_.size(); ++n) {
         const Instance& self = instances_[n];
         const Instance& other = instances_[1 - n];
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/rest/system/%2?device=%3")
-                     .arg(self.guiPort)
-                     .arg(paused ? QStringLiteral("pause") : QStringLiteral("resume"), other.id)));
-        request.setRawHeader("X-API-Key", self.apiKey.toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply* reply = manager.post(request, QByteArray());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (!reply->isFinished()) loop.exec();
-        const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
-        reply->deleteLater();
-        if (!ok) return false;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(self.guiPort));
+        if (!socket.waitForConnected(10000)) return false;
+        socket.write(
+            QStringLiteral("POST /rest/system/%1?device=%2 HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                           "X-API-Key: %3\r\nContent-Length: 0\r\n\r\n")
+                .arg(paused ? QStringLiteral("pause") : QStringLiteral("resume"), other.id, self.apiKey)
+                .toLatin1());
+        QByteArray answer;
+        while (!answer.contains("\r\n") && socket.waitForReadyRead(10000))
+            answer += socket.readAll();
+        if (!answer.startsWith("HTTP/1.") || answer.mid(9, 3) != "200") return false;
     }
     return true;
 }
