@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -208,8 +209,15 @@ NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) 
 bool NetworkPlay::readOrLeave(const QString& chemin, QStringList& lignes) {
     switch (read(chemin, lignes)) {
     case Read::done:
+        introuvables_.removeAll(chemin);
         return true;
     case Read::cannotOpen:
+        if (protocol::onOpenFailure(synchroDite_, introuvables_.contains(chemin)) ==
+            protocol::OpenFailure::lookAgain) {
+            introuvables_.append(chemin);
+            return false;
+        }
+        introuvables_.clear();
         donneesintrouvables();
         break;
     case Read::failed:
@@ -547,21 +555,37 @@ void NetworkPlay::partnerTick() {
     partnerStillThere(lignes);
 }
 
-// A game file that this copy cannot accept ends network play once read the same on two ticks.
+// A game file that this copy cannot accept ends network play once read the same on two ticks,
+// unless the partner's sign of life explains it: a partner that left (and may be back under a new
+// id) explains a game file it emptied, and a synchronised folder may bring that sign a little later.
 void NetworkPlay::refused(const QStringList& jeu) {
-    if (protocol::readTwice(jeu, jeuRefuse_)) {
+    if (!jeuRefuse_) refuseA_ = now();
+    if (!protocol::readTwice(jeu, jeuRefuse_)) {
+        jeuRefuse_ = jeu;
+        return;
+    }
+    // The signs of life as they are now, not as the last tick of their own timer saw them.
+    lookNow();
+    if (!game_.isNetwork() || ligneInscrite == 0) return;
+    const QString adversaire = partnerLine();
+    switch (protocol::onRefusedGameFile(watch_.of(adversaire, now()), watch_.anotherAlive(adversaire, now()),
+                                        watch_.followedMissing(adversaire), synchroDite_, now() - refuseA_,
+                                        watch_.liveness())) {
+    case protocol::Refusal::lookAgain:
+        return;
+    case protocol::Refusal::partnerLeft:
         jeuRefuse_.reset();
-        // A partner that left (and may be back under a new id) explains a game file it emptied.
-        const protocol::Life vie = watch_.of(partnerLine(), now());
-        if (vie == protocol::Life::idChanged || vie == protocol::Life::gone ||
-            watch_.anotherAlive(partnerLine(), now())) {
-            partnerReturned(vie == protocol::Life::gone);
-            return;
-        }
+        partnerReturned(true);
+        return;
+    case protocol::Refusal::partnerReturned:
+        jeuRefuse_.reset();
+        partnerReturned();
+        return;
+    case protocol::Refusal::invalid:
+        jeuRefuse_.reset();
         invalidData();
         return;
     }
-    jeuRefuse_ = jeu;
 }
 
 // The starter of the next game, before it empties the game file.
@@ -612,6 +636,9 @@ void NetworkPlay::TimerjeurezoTimer() {
         break;
     case protocol::GameFile::remoteMove:
         jeuRefuse_.reset();
+        // Its move is its life as much as its sign of life, which a sync service may hold back.
+        partenaireVuA_ = now();
+        watch_.waitOn(partnerLine(), now());
         // The move is played through the game's own move entry, which then passes the turn to
         // this copy unless the move ended the game.
         coupadverse(fichier);
@@ -689,7 +716,7 @@ QString NetworkPlay::ownSignOfLife() const {
 // other copy knows it as soon as it reads the players file.
 void NetworkPlay::startLife(const QString& pseudo) {
     moi_ = protocol::SignOfLife{idVie_, 0, pseudo, bootId(), QCoreApplication::applicationPid()};
-    ecritA_ = -writeMs_;
+    ecritA_ = std::numeric_limits<std::int64_t>::min() / 2; // written at the first look
     lookNow();
     lifeTimer->start();
 }
@@ -709,6 +736,8 @@ void NetworkPlay::endLife() {
 void NetworkPlay::paired() {
     silenceDemande_ = false;
     prochaineQuestion_ = 0;
+    partenaireVuA_ = now();
+    partiDepuis_.reset();
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -718,7 +747,7 @@ void NetworkPlay::paired() {
 LifeFiles::Job NetworkPlay::lifeJob() {
     LifeFiles::Job job{repertoire, std::nullopt, aRetirer_,
                        [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); }};
-    if (moi_ && now() - ecritA_ >= writeMs_) {
+    if (moi_ && now() - ecritA_ >= protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness())) {
         ++moi_->compteur;
         ecritA_ = now();
         job.write = std::pair{ownSignOfLife(), protocol::signOfLifeLines(*moi_)};
@@ -795,12 +824,17 @@ QStringList NetworkPlay::presentLines(const QStringList& lu) {
 
 void NetworkPlay::judgePartner() {
     if (ligneInscrite == 0 || attendu_.size() != 2 || silenceDemande_ || !game_.isNetwork()) return;
-    switch (watch_.of(partnerLine(), now())) {
-    case protocol::Life::unknown:
-    case protocol::Life::alive:
+    const protocol::Life vie = watch_.of(partnerLine(), now());
+    if (vie != protocol::Life::gone)
+        partiDepuis_.reset();
+    else if (!partiDepuis_)
+        partiDepuis_ = now();
+    const protocol::PartnerSeen partenaire{vie, Timerjeurezo->isActive(), now() - partenaireVuA_,
+                                           partiDepuis_ ? now() - *partiDepuis_ : 0};
+    switch (protocol::judge(partenaire, synchroDite_, watch_.liveness())) {
+    case protocol::Verdict::playOn:
         return;
-    case protocol::Life::silent:
-    case protocol::Life::gone: {
+    case protocol::Verdict::ask: {
         if (now() < prochaineQuestion_) return;
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
@@ -810,7 +844,7 @@ void NetworkPlay::judgePartner() {
         partnerSilent();
         return;
     }
-    case protocol::Life::idChanged:
+    case protocol::Verdict::returned:
         partnerReturned();
         return;
     }

@@ -156,6 +156,8 @@ class NetworkPlay final : public Transport {
     // The last game file and players file that this copy could not accept, read on the tick before.
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
+    QStringList introuvables_; // the shared files that could not be opened at their last read
+    std::int64_t refuseA_ = 0; // when the game file was first refused, of the refusals in a row
 
     LifeFiles vie_;
     protocol::LifeWatch watch_;
@@ -172,9 +174,11 @@ class NetworkPlay final : public Transport {
     // partner's): taken out at a later tick while the window is open.
     QStringList lignesARetirer_;
     bool synchroDite_ = false;
-    bool silenceDemande_ = false;        // a box about the partner's silence is open
-    std::int64_t prochaineQuestion_ = 0; // after "wait on", not asked again before this
-    bool seul_ = false;                  // answers are only recorded: no box now
+    bool silenceDemande_ = false;             // a box about the partner's silence is open
+    std::int64_t prochaineQuestion_ = 0;      // after "wait on", not asked again before this
+    std::int64_t partenaireVuA_ = 0;          // the partner's last join or move seen
+    std::optional<std::int64_t> partiDepuis_; // since the partner was first judged gone
+    bool seul_ = false;                       // answers are only recorded: no box now
 };
 
 } // namespace aligno

@@ -215,6 +215,42 @@ Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {
     return l;
 }
 
+bool LifeWatch::followedMissing(const QString& pseudo) const {
+    const QString id = followedId(pseudo);
+    if (id.isEmpty()) return false;
+    return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+        const Seen& seen = entry.second;
+        return seen.life.id == id && seen.missing > 0 && !seen.ended;
+    });
+}
+
+Verdict judge(const PartnerSeen& partner, bool synchronised, std::int64_t liveness) {
+    switch (partner.life) {
+    case Life::alive:
+        return Verdict::playOn;
+    case Life::unknown:
+        return synchronised && partner.toMove && partner.sinceSeen >= liveness ? Verdict::ask
+                                                                               : Verdict::playOn;
+    case Life::silent:
+        return Verdict::ask;
+    case Life::gone:
+        return !synchronised || partner.goneFor >= liveness / 4 ? Verdict::ask : Verdict::playOn;
+    case Life::idChanged:
+        return Verdict::returned;
+    }
+    return Verdict::playOn;
+}
+
+Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bool synchronised,
+                          std::int64_t refusedFor, std::int64_t liveness) {
+    if (life == Life::idChanged || anotherAlive) return Refusal::partnerReturned;
+    if (life == Life::gone) return Refusal::partnerLeft;
+    // Its sign of life has just gone from the folder: gone or back within a quarter of the liveness
+    // time. A synchronised folder may carry the game file before the signs of life.
+    if (followedMissing || (synchronised && refusedFor < liveness / 4)) return Refusal::lookAgain;
+    return Refusal::invalid;
+}
+
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now) {
     QStringList kept;
     for (const QString& line : connectes) {
@@ -222,6 +258,14 @@ QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, 
         if (life != Life::silent && life != Life::gone) kept.append(line);
     }
     return kept;
+}
+
+std::int64_t signOfLifeInterval(std::int64_t writeMs, bool synchronised, std::int64_t liveness) {
+    return synchronised ? std::max(writeMs, liveness / 6) : writeMs;
+}
+
+OpenFailure onOpenFailure(bool synchronised, bool failedLastTime) {
+    return synchronised && !failedLastTime ? OpenFailure::lookAgain : OpenFailure::leave;
 }
 
 SyncService syncService(const QStringList& names) {

@@ -176,6 +176,9 @@ class LifeWatch {
     bool anotherAlive(const QString& pseudo, std::int64_t now) const;
     // The id followed for `pseudo`, or empty.
     QString followedId(const QString& pseudo) const;
+    // The sign of life followed for `pseudo` was not in the last look, and is not yet taken as
+    // gone: its owner may be leaving at this moment.
+    bool followedMissing(const QString& pseudo) const;
 
   private:
     struct Seen {
@@ -197,7 +200,53 @@ class LifeWatch {
 // line counts as absent, and this copy takes it out.
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now);
 
+// What a paired copy does about its partner's life. On a synchronised folder a partner that never
+// showed a sign of life may be a line that the service brought back after its owner left; it is
+// asked about as a silent one when it is to move and nothing of it (its join, a move) has come for
+// the liveness time. A service can also fail to carry a sign of life for minutes, so the partner's
+// moves count as its life too. A copy that follows the two files alone is then played on by
+// waiting on. A partner gone (its sign of life removed, or its writer ended on this machine) from a
+// synchronised folder is asked about only after a quarter of the liveness time: its leave, written
+// at the same moment, may still be on its way and is then said as a leave.
+enum class Verdict {
+    playOn,   // alive, or a copy that follows the two files alone
+    ask,      // silent, gone or never seen: the person chooses to wait on or to stop
+    returned, // it left and came back: the game cannot go on
+};
+struct PartnerSeen {
+    Life life = Life::unknown;
+    bool toMove = false;        // this copy waits for it
+    std::int64_t sinceSeen = 0; // since its join or its last move
+    std::int64_t goneFor = 0;   // since it was first judged gone
+};
+Verdict judge(const PartnerSeen& partner, bool synchronised, std::int64_t liveness);
+
+// A game file refused on two ticks in a row, with what a look taken at that moment tells of the
+// partner, `refusedFor` after the first refusal.
+enum class Refusal {
+    lookAgain,       // the partner may be leaving, or the service still carrying: the next tick decides
+    partnerLeft,     // its sign of life is gone: the file is a new pairing's
+    partnerReturned, // a new life under its pseudo took its place
+    invalid,         // the partner plays on, and the file is no game it could have written
+};
+Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bool synchronised,
+                          std::int64_t refusedFor, std::int64_t liveness);
+
 // Synchronised folders.
+
+// How often a copy rewrites its sign of life. A sync service that finds a file changed again while
+// it carries the last change fails that file and pauses its work on the folder for a minute, the
+// two shared files included: on a synchronised folder the sign of life changes no more than six
+// times in a liveness time (every 15 s), well within what the service carries.
+std::int64_t signOfLifeInterval(std::int64_t writeMs, bool synchronised, std::int64_t liveness);
+
+// A shared file that could not be opened. A sync service replacing a file may leave its name
+// missing for a moment: on a synchronised folder this copy looks again at the next tick first.
+enum class OpenFailure {
+    leave,     // the shared files are not there: network play ends
+    lookAgain, // seen once on a synchronised folder
+};
+OpenFailure onOpenFailure(bool synchronised, bool failedLastTime);
 
 enum class SyncService { none, syncthing, dropbox, nextcloud, resilio };
 // The sync service whose marks are among the names of the folder's entries (hidden ones included),

@@ -27,6 +27,9 @@ struct Mailbox::Box {
         }
     }
     ~Box() {
+        // The last owner may be a worker: what the interface thread did with the box before it let
+        // go (under this lock, in take) comes before the box goes, whichever thread frees it.
+        { const std::lock_guard lock(mutex); }
         if (readFd >= 0) ::close(readFd);
         if (writeFd >= 0) ::close(writeFd);
     }

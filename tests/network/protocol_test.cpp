@@ -427,6 +427,100 @@ TEST(Liveness, AtReseauALineWhoseOwnerIsSilentOrGoneCountsAsAbsent) {
         EXPECT_EQ(withoutAbsent(players(c.file), watch, 1500), players(c.expected)) << c.file;
 }
 
+// The sign of life followed, found missing, may be that of a partner leaving at this moment: it is
+// not yet gone, and a game file it emptied is looked at again rather than refused.
+TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, QString());
+    watch.follow(QStringLiteral("Alice"));
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    watch.observe(100, {}, QString());
+    EXPECT_TRUE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 100), Life::alive);
+    watch.observe(200, {reading(idA, "Alice", 2)}, QString());
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    // Another life under the same pseudo going is not the followed one's.
+    watch.observe(300, {reading(idA, "Alice", 3), reading(idA2, "Alice", 1)}, QString());
+    watch.observe(400, {reading(idA, "Alice", 4)}, QString());
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Bob")));
+}
+
+TEST(Liveness, OnASynchronisedFolderAPartnerNeverSeenOrJustGoneIsGivenTimeBeforeTheQuestion) {
+    constexpr std::int64_t liveness = 9000;
+    const struct {
+        const char* what;
+        PartnerSeen partner;
+        bool synchronised;
+        Verdict expected;
+    } cases[] = {
+        {"alive", {Life::alive, true, 100000, 0}, true, Verdict::playOn},
+        {"a copy that follows the two files alone, on a folder of this machine or a share",
+         {Life::unknown, true, 100000, 0},
+         false,
+         Verdict::playOn},
+        {"never seen, its last move within the liveness time",
+         {Life::unknown, true, 8999, 0},
+         true,
+         Verdict::playOn},
+        {"never seen, nothing of it for the liveness time",
+         {Life::unknown, true, 9000, 0},
+         true,
+         Verdict::ask},
+        {"never seen while this copy thinks", {Life::unknown, false, 100000, 0}, true, Verdict::playOn},
+        {"silent", {Life::silent, false, 0, 0}, false, Verdict::ask},
+        {"silent on a synchronised folder", {Life::silent, true, 0, 0}, true, Verdict::ask},
+        {"gone", {Life::gone, true, 0, 0}, false, Verdict::ask},
+        {"just gone from a synchronised folder: its leave may be on its way",
+         {Life::gone, true, 0, 2249},
+         true,
+         Verdict::playOn},
+        {"gone from a synchronised folder for a quarter of the liveness time",
+         {Life::gone, true, 0, 2250},
+         true,
+         Verdict::ask},
+        {"back under a new id", {Life::idChanged, false, 0, 0}, false, Verdict::returned},
+        {"back under a new id, on a synchronised folder",
+         {Life::idChanged, true, 100000, 0},
+         true,
+         Verdict::returned},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(judge(c.partner, c.synchronised, liveness), c.expected) << c.what;
+}
+
+TEST(Liveness, ARefusedGameFileIsInvalidOnlyWhenThePartnersLifeDoesNotExplainIt) {
+    constexpr std::int64_t liveness = 8000;
+    const struct {
+        const char* what;
+        Life life;
+        bool anotherAlive;
+        bool followedMissing;
+        bool synchronised;
+        std::int64_t refusedFor;
+        Refusal expected;
+    } cases[] = {
+        {"the partner plays on", Life::alive, false, false, false, 1000, Refusal::invalid},
+        {"a copy that follows the two files alone", Life::unknown, false, false, false, 1000,
+         Refusal::invalid},
+        {"its sign of life has just left the folder", Life::alive, false, true, false, 1000,
+         Refusal::lookAgain},
+        {"its sign of life gone", Life::gone, false, false, false, 1000, Refusal::partnerLeft},
+        {"a new id in its place", Life::idChanged, true, false, false, 1000, Refusal::partnerReturned},
+        {"a new id beside it, not yet judged", Life::alive, true, true, false, 1000,
+         Refusal::partnerReturned},
+        {"a synchronised folder still carrying", Life::alive, false, false, true, 1999, Refusal::lookAgain},
+        {"a synchronised folder that had the time", Life::alive, false, false, true, 2000, Refusal::invalid},
+        {"a synchronised folder, its sign of life leaving", Life::alive, false, true, true, 5000,
+         Refusal::lookAgain},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onRefusedGameFile(c.life, c.anotherAlive, c.followedMissing, c.synchronised, c.refusedFor,
+                                    liveness),
+                  c.expected)
+            << c.what;
+}
+
 TEST(SyncedFolder, TheMarksOfCommonSyncServicesAreRecognised) {
     const struct {
         QStringList names;
@@ -453,6 +547,25 @@ TEST(SyncedFolder, TheMarksOfCommonSyncServicesAreRecognised) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(syncService(c.names), c.expected) << c.names.join(u' ').toStdString();
+}
+
+TEST(SyncedFolder, TheSignOfLifeChangesSeldomerAndAFileMissingOnceIsLookedAtAgain) {
+    EXPECT_EQ(signOfLifeInterval(3000, false, 60000), 3000);
+    EXPECT_EQ(signOfLifeInterval(3000, true, 90000), 15000);
+    EXPECT_EQ(signOfLifeInterval(20000, true, 90000), 20000);
+    const struct {
+        bool synchronised;
+        bool failedLastTime;
+        OpenFailure expected;
+    } cases[] = {
+        {false, false, OpenFailure::leave},
+        {false, true, OpenFailure::leave},
+        {true, false, OpenFailure::lookAgain},
+        {true, true, OpenFailure::leave},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onOpenFailure(c.synchronised, c.failedLastTime), c.expected)
+            << "synchronised " << c.synchronised << ", failed last time " << c.failedLastTime;
 }
 
 TEST(SyncedFolder, OnlyConflictCopiesOfOurOwnFilesAreTakenForThem) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <csignal>
 
@@ -124,6 +125,10 @@ bool SyncthingPair::start(QString& why) {
             return false;
         }
         i.id = m.captured(1);
+        const QRegularExpressionMatch key =
+            QRegularExpression(QStringLiteral("<apikey>([^<]+)</apikey>"))
+                .match(QString::fromUtf8(read(QDir(i.home).filePath(QStringLiteral("config.xml")))));
+        i.apiKey = key.captured(1);
         i.guiPort = freePort();
         i.listenPort = freePort();
     }
@@ -163,6 +168,49 @@ bool SyncthingPair::carried(int from, const QString& name, int ms) const {
     const QByteArray wanted = read(QDir(folder(from)).filePath(name));
     const QString there = QDir(folder(1 - from)).filePath(name);
     return waitUntil([&] { return QFile::exists(there) && read(there) == wanted; }, ms);
+}
+
+QString SyncthingPair::describe() const {
+    QString text;
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& i = instances_[n];
+        text += QStringLiteral("\n--- folder %1:").arg(n);
+        const QDir dir(i.folder);
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            text += QStringLiteral("\n  ") + name;
+            if (name.startsWith(QLatin1String("Aligno")))
+                text += QStringLiteral(" [") +
+                        QString::fromLatin1(read(dir.filePath(name)))
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("|")) +
+                        QLatin1Char(']');
+        }
+        if (i.process)
+            text += QStringLiteral("\n--- log %1:\n").arg(n) +
+                    QString::fromLocal8Bit(i.process->readAll().right(1500));
+    }
+    return text;
+}
+
+// A plain HTTP request on this thread: the REST call needs nothing more, and no thread of Qt's
+// network module that ThreadSanitizer could not follow.
+bool SyncthingPair::setLinkPaused(bool paused) {
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& self = instances_[n];
+        const Instance& other = instances_[1 - n];
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(self.guiPort));
+        if (!socket.waitForConnected(10000)) return false;
+        socket.write(
+            QStringLiteral("POST /rest/system/%1?device=%2 HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                           "X-API-Key: %3\r\nContent-Length: 0\r\n\r\n")
+                .arg(paused ? QStringLiteral("pause") : QStringLiteral("resume"), other.id, self.apiKey)
+                .toLatin1());
+        QByteArray answer;
+        while (!answer.contains("\r\n") && socket.waitForReadyRead(10000))
+            answer += socket.readAll();
+        if (!answer.startsWith("HTTP/1.") || answer.mid(9, 3) != "200") return false;
+    }
+    return true;
 }
 
 } // namespace aligno::test

@@ -25,12 +25,19 @@ class SyncthingPair {
     QString folder(int i) const;
     // Until `name` in the other folder holds what it holds in folder `from`, at most `ms`.
     bool carried(int from, const QString& name, int ms) const;
+    // What a failed wait needs to be understood: each folder's entries with the content of our own
+    // files, and the end of each instance's log.
+    QString describe() const;
+    // Pauses (or resumes) each instance's connection to the other, as a link that goes down: the
+    // folders stay as they are, and what changed meanwhile is carried once resumed.
+    bool setLinkPaused(bool paused);
 
   private:
     struct Instance {
         QString home;
         QString folder;
         QString id;
+        QString apiKey;
         int guiPort = 0;
         int listenPort = 0;
         std::unique_ptr<QProcess> process;

@@ -233,3 +233,44 @@ TEST(Liveness, AFileServerThatStopsTheLeaveGetsTheLineOutOnceItWritesAgain) {
     EXPECT_EQ(players.readAll(), QByteArray(""));
     EXPECT_TRUE(waitUntil([&] { return signsOfLife(disk.dir.path()).isEmpty(); }));
 }
+
+// Bob quits and starts again between two of Alice's ticks, as a sync service shows it when it
+// merges the two writes: Alice never reads the file without Bob's line, and her poll reads the game
+// file that the new Bob emptied before her look at the folder sees the old sign of life go.
+TEST(Liveness, APartnerThatLeavesAndComesBackBetweenTwoTicksEndsTheOldGameOnBothSides) {
+    SharedFolder folder;
+    Window green{shortLife(folder.dir.path())};
+    auto red = std::make_unique<Window>(shortLife(folder.dir.path()));
+    green.pal->move(0, 0);
+    red->pal->move(420, 0);
+    green.dialogs->typeText(QStringLiteral("Alice"));
+    green.clickMenu(green.ui.menreseau);
+    green.dialogs->acknowledge();
+    red->dialogs->typeText(QStringLiteral("Bob"));
+    red->clickMenu(red->ui.menreseau);
+    ASSERT_TRUE(waitUntil([&] { return green.offers(); }));
+    ASSERT_TRUE(green.dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return red->offers(); }));
+
+    green.ui.network.stopPolls();
+    red->dialogs->answerYes();
+    ASSERT_TRUE(red->pal->close());
+    red = std::make_unique<Window>(shortLife(folder.dir.path()));
+    red->pal->move(420, 0);
+    red->dialogs->typeText(QStringLiteral("Bob"));
+    red->clickMenu(red->ui.menreseau);
+    ASSERT_EQ(red->ui.state.etat, Phase::inPlay);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+    ASSERT_EQ(folder.bytes("AlignoJeu.txt"), QByteArray());
+
+    green.dialogs->acknowledge();
+    red->dialogs->acknowledge();
+    green.ui.network.majtimerjeu();
+    ASSERT_TRUE(waitUntil([&] { return green.ui.isSingleStation(); }, 10000));
+    EXPECT_EQ(green.dialogs->messages().back().toStdString(),
+              "Bob a quitté la partie puis est revenu\r\nMode monoposte activé");
+    ASSERT_TRUE(waitUntil([&] { return red->ui.isSingleStation(); }, 10000));
+    EXPECT_EQ(red->dialogs->messages().back().toStdString(),
+              "Alice vient de se déconnecter\r\nMode monoposte activé");
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray());
+}
