@@ -1,7 +1,5 @@
 #include "solver/book.h"
 
-#include "solver/solver.h"
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>

@@ -160,4 +160,9 @@ class Position {
     int moves_ = 0;
 };
 
+// The score of the mover winning with its next token.
+inline int winScore(const Position& p) {
+    return (kCells + 1 - p.nbMoves()) / 2;
+}
+
 } // namespace aligno::solver

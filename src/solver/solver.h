@@ -57,9 +57,4 @@ class Solver {
     std::unique_ptr<Pool> pool_;
 };
 
-// The score of the mover winning with its next token.
-inline int winScore(const Position& p) {
-    return (kCells + 1 - p.nbMoves()) / 2;
-}
-
 } // namespace aligno::solver
