@@ -4,6 +4,7 @@
 // search waits for a processor, which the wall time counts and the processor time does not.
 // Each position starts from an empty table, so that the counts do not depend on the order.
 //   bench_solver_sets FILE [--threads N] [--table-mio N] [--book] [--limit N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,16 @@ int main(int argc, char** argv) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     };
+    // Reading the processor clock is a system call, microseconds on a virtual machine: as much as a
+    // small search. Its own cost, measured here, is taken off each position's processor time.
+    double clockCost = 0;
+    {
+        constexpr int kReads = 2000;
+        const double first = cpuNow();
+        for (int i = 0; i < kReads; ++i)
+            cpuNow();
+        clockCost = (cpuNow() - first) / (kReads + 1);
+    }
     while (std::getline(in, line) && (limit < 0 || total < limit)) {
         const auto blank = line.find(' ');
         if (blank == std::string::npos) continue;
@@ -61,7 +72,7 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         const SolveResult r = solver.solve(*p);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpuSeconds += cpuNow() - c0;
+        cpuSeconds += std::max(0.0, cpuNow() - c0 - clockCost);
         nodes += static_cast<double>(r.explored);
         ++total;
         if (r.score == expected)
