@@ -52,19 +52,21 @@ Mailbox::Address::~Address() {
 
 void Mailbox::Address::post(Post p) const {
     if (!box_) return;
+    int fd = -1;
     {
         const std::lock_guard lock(box_->mutex);
         box_->posts.push_back(std::move(p));
         box_->posted.notify_all();
+        fd = box_->writeFd;
     }
     const char wake = 1;
-    while (::write(box_->writeFd, &wake, 1) < 0 && errno == EINTR) {
+    while (::write(fd, &wake, 1) < 0 && errno == EINTR) {
     }
 }
 
-Mailbox::Mailbox(QObject* parent) : QObject(parent), box_(std::make_shared<Box>()) {
-    if (box_->readFd >= 0) {
-        notifier_ = new QSocketNotifier(box_->readFd, QSocketNotifier::Read, this);
+Mailbox::Mailbox(QObject* parent) : QObject(parent), box_(std::make_shared<Box>()), readFd_(box_->readFd) {
+    if (readFd_ >= 0) {
+        notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &Mailbox::collect);
     }
 }
@@ -98,7 +100,7 @@ bool Mailbox::runWithoutEvents(int ms) {
 
 void Mailbox::collect() {
     char drain[16];
-    while (::read(box_->readFd, drain, sizeof drain) > 0) {
+    while (::read(readFd_, drain, sizeof drain) > 0) {
     }
     for (const Post& p : box_->take())
         p();

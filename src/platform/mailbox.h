@@ -54,6 +54,9 @@ class Mailbox : public QObject {
     void collect();
 
     std::shared_ptr<Box> box_;
+    // The box's pipe end, read here rather than in the box: outside its lock, the interface thread
+    // touches nothing of a box that a worker may be the last to let go of.
+    int readFd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };
 

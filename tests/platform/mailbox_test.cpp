@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -41,6 +42,25 @@ TEST(Mailbox, APostAfterTheMailboxIsGoneRunsNothing) {
     address.post([&] { ran = true; });
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// A detached worker on a slow share: the interface thread has run its posts and let the mailbox
+// go, and the worker, posting once more, is the last to let go of the box.
+TEST(Mailbox, AWorkerThatOutlivesTheMailboxFreesTheBoxAfterTheInterfaceThreadIsDone) {
+    for (int round = 0; round < 20; ++round) {
+        auto mailbox = std::make_unique<Mailbox>();
+        bool ran = false;
+        std::thread worker([address = mailbox->address(), &ran] {
+            address.post([&] { ran = true; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            address.post([&] { ran = false; });
+        });
+        ASSERT_TRUE(waitUntil([&] { return ran; }));
+        mailbox.reset();
+        worker.join();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
 }
 
 TEST(Mailbox, WithoutEventsWaitsForAPostOrGivesUp) {
