@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -49,17 +50,20 @@ TEST(Mailbox, APostAfterTheMailboxIsGoneRunsNothing) {
 TEST(Mailbox, AWorkerThatOutlivesTheMailboxFreesTheBoxAfterTheInterfaceThreadIsDone) {
     for (int round = 0; round < 20; ++round) {
         auto mailbox = std::make_unique<Mailbox>();
-        bool ran = false;
-        std::thread worker([address = mailbox->address(), &ran] {
+        bool ran = false, late = false;
+        std::atomic<bool> gone{false};
+        std::thread worker([address = mailbox->address(), &ran, &late, &gone] {
             address.post([&] { ran = true; });
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            address.post([&] { ran = false; });
+            while (!gone.load())
+                std::this_thread::yield();
+            address.post([&] { late = true; });
         });
         ASSERT_TRUE(waitUntil([&] { return ran; }));
         mailbox.reset();
+        gone = true;
         worker.join();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(ran);
+        EXPECT_FALSE(late);
     }
 }
 
