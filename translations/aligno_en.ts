@@ -819,5 +819,9 @@ They will stay as they are today until the program closes.</translation>
         <source>les menus, puis les flèches, Entrée et Échap</source>
         <translation>the menus, then the arrows, Enter and Escape</translation>
     </message>
+    <message>
+        <source>Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom « %2 », et un nouveau fichier de réglages le remplace.</source>
+        <translation>The settings file “%1” could not be read: it is kept under the name “%2”, and a new settings file takes its place.</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 #include "dialogs/qt_dialogs.h"
@@ -379,7 +380,11 @@ void Tpal::placeOnScreen() {
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
 const Preferences& Tpal::reglagesLus() {
-    if (!reglages_) reglages_ = loadPreferences(options_.reglages);
+    if (!reglages_) {
+        if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
+            QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
+        reglages_ = loadPreferences(options_.reglages);
+    }
     return *reglages_;
 }
 
@@ -402,10 +407,20 @@ void Tpal::retenirReglages() {
         savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
                                             static_cast<int>(game_.adversaire()), game_.analysisShown(),
                                             pictures_.contrasted(), sons_->enabled(), std::nullopt});
+    if (!saved.misDeCote.isEmpty()) direMisDeCote(saved.misDeCote);
     if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
         dialogs_->showMessage(Texts::tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
                                         "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
                                   .arg(QDir::toNativeSeparators(options_.reglages), saved.raison));
+}
+
+// Once a run, whether the file was found at the start or at a save.
+void Tpal::direMisDeCote(const QString& aside) {
+    if (std::exchange(misDeCoteDit_, true)) return;
+    dialogs_->showMessage(
+        Texts::tr("Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom "
+                  "« %2 », et un nouveau fichier de réglages le remplace.")
+            .arg(QDir::toNativeSeparators(options_.reglages), QDir::toNativeSeparators(aside)));
 }
 
 // The window's size, out of fullscreen, for the next run.

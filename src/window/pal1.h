@@ -100,6 +100,7 @@ class Tpal : public QMainWindow, private Controls {
     void retenirReglages();
     void retenirTaille();
     const Preferences& reglagesLus();
+    void direMisDeCote(const QString& aside);
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -125,6 +126,7 @@ class Tpal : public QMainWindow, private Controls {
     bool sessionFinie_ = false;
     // A failed save of the settings is said once a run, not at every change.
     bool echecReglagesDit_ = false;
+    bool misDeCoteDit_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.
