@@ -13,6 +13,7 @@ class QtDialogs final : public Dialogs {
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text) override;
+    QString folderDialog(const QString& caption, const QString& start) override;
 
   private:
     QWidget* parent_;

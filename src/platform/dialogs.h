@@ -14,6 +14,13 @@ class Dialogs {
     virtual void showMessage(const QString& text) = 0;
     // Title "Confirmation", question icon, "&Oui" and "&Non"; anything but "Oui" is false.
     virtual bool confirmation(const QString& text) = 0;
+    // The usual folder dialog, opened at `start`: the folder chosen, empty when cancelled. Where
+    // no dialog can be shown, none is chosen.
+    virtual QString folderDialog(const QString& caption, const QString& start) {
+        (void)caption;
+        (void)start;
+        return {};
+    }
 };
 
 } // namespace aligno

@@ -50,6 +50,9 @@ QString cleCompte(std::size_t adversaire, std::size_t compte) {
     return groupeStatistiques + QLatin1Char('/') + nomsAdversaires[adversaire] + nomsComptes[compte];
 }
 const QString cleTaille = QStringLiteral("fenetre/taille");
+const QString cleDossierReseau = QStringLiteral("reseau/dossier");
+const QString cleDossierReseauDuProgramme = QStringLiteral("reseau/dossierDuProgramme");
+const QString clePseudoReseau = QStringLiteral("reseau/pseudo");
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -267,14 +270,14 @@ bool readsAsOurs(const QByteArray& bytes) {
 }
 
 // Two copies that save at once take turns: an exclusive lock of the folder, whose holder reads the
-// file again before it writes. Waited for a short while only: after that, saved without it.
+// file again before it writes. Waited for 2 s at most (a holder stuck on a dead disk): then saved without it.
 class FolderLock {
   public:
     explicit FolderLock(const QByteArray& file) {
         const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
         fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             QThread::msleep(5);
@@ -366,6 +369,9 @@ PreferencesSaved save(const QString& file, const Preferences& p, const Statistiq
         }
         if (totals) *totals = st;
     }
+    put(cleDossierReseau, p.dossierReseau);
+    put(cleDossierReseauDuProgramme, p.dossierReseauDuProgramme);
+    put(clePseudoReseau, p.pseudoReseau);
     if (p.taille && p.taille->isValid())
         s.setValue(cleTaille, QStringLiteral("%1x%2").arg(p.taille->width()).arg(p.taille->height()));
     s.sync();
@@ -390,8 +396,13 @@ Preferences loadPreferences(const QString& file) {
     if (d.kind != OnDisk::Kind::ours || !readsAsOurs(d.bytes)) return {};
     const Copy copy(d.bytes);
     const QSettings s(copy.file, QSettings::IniFormat);
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
-            boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
+    Preferences p{
+        pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
+        boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
+    p.dossierReseau = text(s, cleDossierReseau);
+    p.dossierReseauDuProgramme = text(s, cleDossierReseauDuProgramme);
+    p.pseudoReseau = pseudo(s, clePseudoReseau);
+    return p;
 }
 
 PreferencesSaved savePreferences(const QString& file, const Preferences& p) {

@@ -29,6 +29,12 @@ struct Preferences {
     std::optional<Statistiques> statistiques;
     // The main window's size, without its frame.
     std::optional<QSize> taille = std::nullopt;
+    // The folder network play shares, chosen by the person instead of the program's own, and the
+    // program's folder it was chosen from (empty: none chosen).
+    std::optional<QString> dossierReseau = std::nullopt;
+    std::optional<QString> dossierReseauDuProgramme = std::nullopt;
+    // The pseudo last used in network play.
+    std::optional<QString> pseudoReseau = std::nullopt;
     bool operator==(const Preferences&) const = default;
 };
 

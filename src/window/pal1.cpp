@@ -35,6 +35,7 @@
 #include "window/gestion_affichage.h"
 #include "window/help_window.h"
 #include "window/keyboard_access.h"
+#include "window/network_folder.h"
 #include "window/picture_box.h"
 #include "window/scaled_layout.h"
 #include "window/sounds.h"
@@ -251,6 +252,11 @@ void Tpal::buildMenu() {
     statistiques_ = new Statistics(game_, options_.reglages, this);
     menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
     onMenu(menstatistiques, [this] { menstatistiquesClick(); });
+    mendossierreseau_ = menoptions->addAction(Texts::tr("Dossier du jeu en réseau..."));
+    mendossierreseau_->setObjectName(QStringLiteral("mendossierreseau"));
+    onMenu(mendossierreseau_, [this] {
+        if (dossierReseau_->choose(*dialogs_)) suivreDossierReseau();
+    });
 
     // A menu of its own, in reach in every phase: OPTIONS is not while a game runs. "?", as help
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
@@ -397,6 +403,8 @@ void Tpal::reprendreReglages() {
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
     if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
+    suivreDossierReseau();
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -651,7 +659,21 @@ void Tpal::menvertsdabClick(QAction* Sender) {
 
 // Serves both CONTEXTE items.
 void Tpal::menmonoposteClick(QAction* Sender) {
-    game_.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
+    const bool reseau = Sender->data().toInt() == Tag::network;
+    if (reseau && !game_.isNetwork()) {
+        if (!dossierReseau_->readyForNetwork(*dialogs_)) {
+            game_.affichercontexte(game_.state().etat);
+            return;
+        }
+        suivreDossierReseau();
+    }
+    game_.choisirContexte(reseau ? Mode::network : Mode::singleStation);
+}
+
+// The folder chosen for network play is taken up outside network play only.
+void Tpal::suivreDossierReseau() {
+    auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get());
+    if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
 }
 
 void Tpal::menpseudosClick() {

@@ -32,6 +32,7 @@ class ScaledLayout;
 class Opponent;
 class TokenPanel;
 class PictureBox;
+class NetworkFolder;
 class Sounds;
 class Statistics;
 class StatisticsBox;
@@ -101,6 +102,7 @@ class Tpal : public QMainWindow, private Controls {
     void retenirTaille();
     const Preferences& reglagesLus();
     void direMisDeCote(const QString& aside);
+    void suivreDossierReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -139,6 +141,9 @@ class Tpal : public QMainWindow, private Controls {
     void menstatistiquesClick();
     Statistics* statistiques_ = nullptr;       // a child of the window
     StatisticsBox* statistiquesBox_ = nullptr; // made when first opened
+    // The folder network play shares, and the item that chooses another.
+    std::unique_ptr<NetworkFolder> dossierReseau_;
+    QAction* mendossierreseau_ = nullptr;
 };
 
 } // namespace aligno
