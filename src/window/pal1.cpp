@@ -609,7 +609,8 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?")))
+            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
+                                       Dialogs::Preferred::non))
                 statistiques_->effacer();
         });
     }
