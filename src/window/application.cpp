@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <cstring>
 #include <memory>
@@ -88,13 +89,18 @@ void InstalledPluginsOnly::restore() {
 }
 
 QString programLanguage() {
-    // The first language the person prefers, "en-GB" or "en" from LANGUAGE, LC_ALL, LC_MESSAGES
-    // or LANG; "C" for the C and POSIX locales.
-    const QStringList preferred = QLocale::system().uiLanguages();
-    const QString first = preferred.isEmpty() ? QString() : preferred.first();
-    const bool english = first == QLatin1String("en") || first.startsWith(QLatin1String("en-")) ||
-                         first.startsWith(QLatin1String("en_"));
-    return english ? QStringLiteral("en") : QStringLiteral("fr");
+    // As gettext: the first language of LANGUAGE's list that the program has, whatever its case
+    // ("EN", "en_GB"); without LANGUAGE, the one of LC_ALL, LC_MESSAGES or LANG; French, the
+    // source, for the C and POSIX locales and when the program has none of them.
+    const QString languages = qEnvironmentVariable("LANGUAGE");
+    const QStringList preferred =
+        languages.isEmpty() ? QLocale::system().uiLanguages() : languages.split(u':', Qt::SkipEmptyParts);
+    for (const QString& name : preferred) {
+        const QString language = name.section(QRegularExpression(QStringLiteral("[-_.@]")), 0, 0).toLower();
+        if (language == QLatin1String("en")) return QStringLiteral("en");
+        if (language == QLatin1String("fr")) break;
+    }
+    return QStringLiteral("fr");
 }
 
 void installLanguage(const QString& language) {

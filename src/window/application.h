@@ -31,7 +31,8 @@ class InstalledPluginsOnly {
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
 
-// "en" when the person's preferred language is English, "fr" for any other and for the C locale.
+// "en" when English comes first among the person's languages that the program has, "fr" when
+// French does, when it has none of them and for the C locale.
 QString programLanguage();
 
 // Makes the program speak `language` ("en", "fr"): its own translation, built into it, and Qt's

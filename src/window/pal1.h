@@ -99,6 +99,7 @@ class Tpal : public QMainWindow, private Controls {
     // The choices of single-station play remembered from the last run, and remembering them.
     void reprendreReglages();
     void retenirReglages();
+    Preferences reglagesMontres() const;
     void retenirTaille();
     const Preferences& reglagesLus();
     void direMisDeCote(const QString& aside);
@@ -129,6 +130,9 @@ class Tpal : public QMainWindow, private Controls {
     // A failed save of the settings is said once a run, not at every change.
     bool echecReglagesDit_ = false;
     bool misDeCoteDit_ = false;
+    // What the file was last given, and a change of the window not written yet.
+    std::optional<Preferences> reglagesEnregistres_;
+    bool reglagesAEnregistrer_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.

@@ -23,6 +23,8 @@ class ScriptedDialogs final : public Dialogs {
         QString caption;
         QString text;
         QString defaut;
+        // For a confirmation, the answer Enter gives.
+        Preferred preferred = Preferred::oui;
     };
     struct Answer {
         Kind kind;
@@ -43,7 +45,7 @@ class ScriptedDialogs final : public Dialogs {
 
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
     void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
+    bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     // Recorded with the caption, and the folder it opens at as its default.
     QString folderDialog(const QString& caption, const QString& start) override;
 
