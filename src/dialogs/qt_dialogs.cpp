@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
 
 #include "platform/texts.h"
 
@@ -22,12 +23,16 @@ QString plain(const QString& text) {
 
 } // namespace
 
-QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
-    QInputDialog box(parent_);
+namespace {
+
+// The box of both input boxes: `start` in the field, selected; what the field holds on OK.
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& start) {
+    QInputDialog box(parent);
     box.setWindowTitle(caption);
     box.setLabelText(plain(prompt));
     if (auto* label = box.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    box.setTextValue(defaut);
+    box.setTextValue(start);
     box.setOkButtonText(Texts::tr("OK"));
     box.setCancelButtonText(Texts::tr("Annuler"));
     box.setInputMode(QInputDialog::TextInput);
@@ -35,8 +40,18 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const
         edit->setMaxLength(255);
         edit->selectAll();
     }
-    if (box.exec() != QDialog::Accepted) return defaut;
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
     return box.textValue();
+}
+
+} // namespace
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
+    return askText(parent_, caption, prompt, defaut).value_or(defaut);
+}
+
+QString QtDialogs::inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered) {
+    return askText(parent_, caption, prompt, offered).value_or(QString());
 }
 
 void QtDialogs::showMessage(const QString& text) {

@@ -11,6 +11,7 @@ class QtDialogs final : public Dialogs {
   public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     QString folderDialog(const QString& caption, const QString& start) override;

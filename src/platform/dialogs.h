@@ -12,6 +12,12 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // "OK" gives the typed text; "Annuler", Escape or closing the box gives the default.
     virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) = 0;
+    // The same box with `offered` in the field, ready to be taken with OK; "Annuler", Escape or
+    // closing give an empty text. Where nothing can be offered, the field starts empty.
+    virtual QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered) {
+        (void)offered;
+        return inputBox(caption, prompt, QString());
+    }
     virtual void showMessage(const QString& text) = 0;
     // The answer that Enter gives: "Non" for a question whose "Oui" loses something kept.
     enum class Preferred : std::uint8_t { oui, non };

@@ -414,6 +414,11 @@ void Tpal::reprendreReglages() {
     if (p.statistiques) statistiques_->reprendre(*p.statistiques);
     dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
     suivreDossierReseau();
+    if (p.pseudoReseau) {
+        pseudoReseau_ = *p.pseudoReseau;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudoReseau_;
+    }
+    connect(&game_, &Game::controlsChanged, this, [this] { retenirPseudoReseau(); });
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -697,6 +702,20 @@ void Tpal::menmonoposteClick(QAction* Sender) {
 void Tpal::suivreDossierReseau() {
     auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get());
     if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
+}
+
+// This copy's pseudo once network play has taken it (shown in bold), offered at the next RESEAU.
+void Tpal::retenirPseudoReseau() {
+    if (!game_.isNetwork()) return;
+    for (const Colour c : {Colour::green, Colour::red}) {
+        const QString pseudo = game_.pseudo(c);
+        if (!game_.pseudoBold(c) || pseudo.isEmpty() || pseudo == pseudoReseau_) continue;
+        pseudoReseau_ = pseudo;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudo;
+        Preferences p;
+        p.pseudoReseau = pseudo;
+        savePreferences(options_.reglages, p);
+    }
 }
 
 void Tpal::menpseudosClick() {

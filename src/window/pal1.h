@@ -104,6 +104,7 @@ class Tpal : public QMainWindow, private Controls {
     const Preferences& reglagesLus();
     void direMisDeCote(const QString& aside);
     void suivreDossierReseau();
+    void retenirPseudoReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -148,6 +149,7 @@ class Tpal : public QMainWindow, private Controls {
     // The folder network play shares, and the item that chooses another.
     std::unique_ptr<NetworkFolder> dossierReseau_;
     QAction* mendossierreseau_ = nullptr;
+    QString pseudoReseau_; // the pseudo last used in network play, as remembered
 };
 
 } // namespace aligno

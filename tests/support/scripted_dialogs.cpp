@@ -33,6 +33,16 @@ QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt,
     return a.text.left(255);
 }
 
+QString ScriptedDialogs::inputBoxOffering(const QString& caption, const QString& prompt,
+                                          const QString& offered) {
+    Shown shown{Kind::input, caption, prompt, {}};
+    shown.offered = offered;
+    shown_.push_back(shown);
+    const Answer a = next(Kind::input);
+    if (!a.accept) return {};
+    return (a.takeOffered ? offered : a.text).left(255);
+}
+
 void ScriptedDialogs::showMessage(const QString& text) {
     shown_.push_back({Kind::message, {}, text, {}});
     next(Kind::message);

@@ -25,11 +25,14 @@ class ScriptedDialogs final : public Dialogs {
         QString defaut;
         // For a confirmation, the answer Enter gives.
         Preferred preferred = Preferred::oui;
+        // For an input box, the text it offered in its field.
+        QString offered = {};
     };
     struct Answer {
         Kind kind;
-        QString text;       // typed text for an input box
-        bool accept = true; // "OK" / "Oui"; false for "Annuler" / "Non"
+        QString text;             // typed text for an input box
+        bool accept = true;       // "OK" / "Oui"; false for "Annuler" / "Non"
+        bool takeOffered = false; // OK on what the field offered, not on `text`
     };
 
     void typeText(const QString& text) { answers_.push_back({Kind::input, text, true}); }
@@ -44,6 +47,10 @@ class ScriptedDialogs final : public Dialogs {
     std::function<void()> whileOpen;
 
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    // Recorded with the text offered as `offered`; cancelling gives an empty text.
+    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered) override;
+    // OK on the text offered.
+    void takeOffered() { answers_.push_back({Kind::input, {}, true, true}); }
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     // Recorded with the caption, and the folder it opens at as its default.
