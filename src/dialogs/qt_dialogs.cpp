@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QValidator>
+#include <algorithm>
 
+#include "platform/pseudo.h"
 #include "platform/texts.h"
 
 namespace aligno {
@@ -21,7 +24,30 @@ QString plain(const QString& text) {
 
 } // namespace
 
-QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
+namespace {
+
+// Lets no more than `longest` characters, as a person counts them, into a field: what is typed
+// past them is refused and a paste is cut.
+class Longest final : public QValidator {
+  public:
+    Longest(int longest, QObject* parent) : QValidator(parent), longest_(longest) {}
+    State validate(QString& input, int& position) const override {
+        const QString cut = firstShownCharacters(input, longest_);
+        if (cut.size() != input.size()) {
+            input = cut;
+            position = std::min(position, static_cast<int>(cut.size()));
+        }
+        return Acceptable;
+    }
+
+  private:
+    int longest_;
+};
+
+} // namespace
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                            int longest) {
     QInputDialog box(parent_);
     box.setWindowTitle(caption);
     box.setLabelText(plain(prompt));
@@ -32,6 +58,7 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const
     box.setInputMode(QInputDialog::TextInput);
     if (auto* edit = box.findChild<QLineEdit*>()) {
         edit->setMaxLength(255);
+        edit->setValidator(new Longest(longest, edit));
         edit->selectAll();
     }
     if (box.exec() != QDialog::Accepted) return defaut;
