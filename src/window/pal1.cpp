@@ -653,7 +653,18 @@ void Tpal::menstatistiquesClick() {
 }
 
 void Tpal::ouvrirAide() {
-    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    if (!aide_) {
+        aide_ = new HelpWindow(pictures_, this);
+        // Beside the game where the screen has room, else over it, whole on the screen whatever its
+        // scale; shown again, it is where it was left.
+        if (const QScreen* ecran = screen()) {
+            const QMargins cadre(4, 40, 4, 4);
+            const QRect libre = ecran->availableGeometry();
+            aide_->resize(aide_->size().boundedTo(libre.size().shrunkBy(cadre)));
+            const QPoint cadreAide = placeBeside(libre, aide_->size().grownBy(cadre), frameGeometry());
+            aide_->move(cadreAide);
+        }
+    }
     aide_->show();
     aide_->raise();
     aide_->activateWindow();
