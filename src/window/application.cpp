@@ -6,7 +6,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <cstring>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/preferences.h"
 #include "platform/program_folder.h"
@@ -32,7 +37,56 @@ void install(const QString& file, const QString& folder = {}) {
     QCoreApplication::installTranslator(translator.release());
 }
 
+const char pluginPathVariable[] = "QT_PLUGIN_PATH";
+
+QStringList installedPlugins() {
+    return {QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+}
+
+// The folder of the running executable, opened: /proc/self/fd/N names it whatever its bytes (a ':'
+// would split QT_PLUGIN_PATH).
+int openProgramFolder() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return -1;
+    exe[n] = '\0';
+    char* slash = std::strrchr(exe, '/');
+    if (slash == nullptr) return -1;
+    *(slash == exe ? slash + 1 : slash) = '\0';
+    return ::open(exe, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 } // namespace
+
+InstalledPluginsOnly::InstalledPluginsOnly() {
+    if (qEnvironmentVariableIsSet(pluginPathVariable)) pluginPath_ = qgetenv(pluginPathVariable);
+    // Qt puts the executable's folder back among the paths set here when the application object is
+    // built, unless the environment named it when they were set: then it takes it out again.
+    const int folder = openProgramFolder();
+    if (folder >= 0)
+        qputenv(pluginPathVariable, "/proc/self/fd/" + QByteArray::number(folder));
+    else
+        qunsetenv(pluginPathVariable);
+    QCoreApplication::setLibraryPaths(installedPlugins());
+    if (folder >= 0) ::close(folder);
+}
+
+InstalledPluginsOnly::~InstalledPluginsOnly() {
+    restore();
+}
+
+void InstalledPluginsOnly::applicationBuilt() {
+    QCoreApplication::setLibraryPaths(installedPlugins());
+    restore();
+}
+
+void InstalledPluginsOnly::restore() {
+    if (std::exchange(restored_, true)) return;
+    if (pluginPath_)
+        qputenv(pluginPathVariable, *pluginPath_);
+    else
+        qunsetenv(pluginPathVariable);
+}
 
 QString programLanguage() {
     // As gettext: the first language of LANGUAGE's list that the program has, whatever its case

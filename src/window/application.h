@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "window/window_options.h"
 
@@ -8,6 +10,23 @@ namespace aligno {
 
 class SessionEnd;
 class Tpal;
+
+// Qt loads its plugins from the folder Qt installed them in, and from nowhere else: never from
+// the program's own folder, which network play shares with a partner who can write it. Made before
+// the application object, told once it exists.
+class InstalledPluginsOnly {
+  public:
+    InstalledPluginsOnly();
+    ~InstalledPluginsOnly();
+    InstalledPluginsOnly(const InstalledPluginsOnly&) = delete;
+    InstalledPluginsOnly& operator=(const InstalledPluginsOnly&) = delete;
+    void applicationBuilt();
+
+  private:
+    void restore();
+    std::optional<QByteArray> pluginPath_; // the environment's, put back once the application is built
+    bool restored_ = false;
+};
 
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
