@@ -10,8 +10,10 @@ namespace aligno {
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
-    // "OK" gives the typed text; "Annuler", Escape or closing the box gives the default.
-    virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) = 0;
+    // "OK" gives the typed text; "Annuler", Escape or closing the box gives the default. The field
+    // takes no more than `longest` characters as they are typed or pasted.
+    virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                             int longest = 255) = 0;
     virtual void showMessage(const QString& text) = 0;
     // The answer that Enter gives: "Non" for a question whose "Oui" loses something kept.
     enum class Preferred : std::uint8_t { oui, non };

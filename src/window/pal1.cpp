@@ -37,6 +37,7 @@
 #include "window/keyboard_access.h"
 #include "window/network_folder.h"
 #include "window/picture_box.h"
+#include "window/pseudo_label.h"
 #include "window/scaled_layout.h"
 #include "window/sounds.h"
 #include "window/statistics.h"
@@ -213,8 +214,17 @@ void Tpal::buildPlayerRows(QWidget* client) {
     Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
     iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
-    pseudoV = label(*mise_, QString(), client, 25, 418);
-    pseudoR = label(*mise_, QString(), client, 25, 437);
+    // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
+    for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
+        auto* l = new PseudoLabel(client);
+        mise_->scaleFont(l, makeFont(tahoma, 12));
+        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        mise_->onScale([l](double s) {
+            l->setMaximumWidth(qRound((118 - 2 - 25) * s));
+            l->adjustSize();
+        });
+        *pseudo = l;
+    }
     labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
     labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
     scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
@@ -665,7 +675,18 @@ void Tpal::menstatistiquesClick() {
 }
 
 void Tpal::ouvrirAide() {
-    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    if (!aide_) {
+        aide_ = new HelpWindow(pictures_, this);
+        // Beside the game where the screen has room, else over it, whole on the screen whatever its
+        // scale; shown again, it is where it was left.
+        if (const QScreen* ecran = screen()) {
+            const QMargins cadre(4, 40, 4, 4);
+            const QRect libre = ecran->availableGeometry();
+            aide_->resize(aide_->size().boundedTo(libre.size().shrunkBy(cadre)));
+            const QPoint cadreAide = placeBeside(libre, aide_->size().grownBy(cadre), frameGeometry());
+            aide_->move(cadreAide);
+        }
+    }
     aide_->show();
     aide_->raise();
     aide_->activateWindow();
@@ -702,12 +723,12 @@ void Tpal::suivreDossierReseau() {
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
-                           game_.pseudo(Colour::green));
+                           game_.pseudo(Colour::green), static_cast<int>(maxPseudoLength));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur rouges (10 car. maxi)"),
-                           game_.pseudoSaisi(Colour::red));
+                           game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
     retenirReglages();

@@ -25,6 +25,8 @@ class ScriptedDialogs final : public Dialogs {
         QString defaut;
         // For a confirmation, the answer Enter gives.
         Preferred preferred = Preferred::oui;
+        // For an input box, the most characters its field takes.
+        int longest = 0;
     };
     struct Answer {
         Kind kind;
@@ -43,7 +45,8 @@ class ScriptedDialogs final : public Dialogs {
     // Runs while each box is "open", as the nested loop of a real modal box lets events in.
     std::function<void()> whileOpen;
 
-    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                     int longest = 255) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     // Recorded with the caption, and the folder it opens at as its default.
