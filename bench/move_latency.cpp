@@ -1,11 +1,13 @@
 // Move latency of network play, before and after the folder's changes are read at once: two real
 // windows in one process, with the real 1000 ms poll and 50 ms pause, on a local folder and on two
 // folders kept in step by two real Syncthing instances (watcher delay 1 s). For each move, the time
-// from the mover's click on its token to the first row of the fall on the other copy's board.
+// from the mover's click on its token to the first row of the fall on the other copy's board; the
+// mover clicks between 0 and 1 s after its token is offered, as a person does.
 // "before": the polls alone; "after": the polls and the watch of the folder.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +101,9 @@ Figures play(const QString& folderA, const QString& folderB, bool watch, std::si
     Copy* other = &b;
     for (std::size_t i = 0; i < moves; ++i) {
         if (!waitUntil([&] { return mover->offers(); }, moveTimeoutMs)) break;
+        // A person clicks some time after the token is offered, never in step with the other copy's
+        // poll: spread over a poll's interval, the same spread on every run.
+        QTest::qWait(static_cast<int>(i * 379 % 1000));
         const auto before = nbcoups(other->ui.state);
         column = drawnGame[i] - '0';
         watched = other->pal.get();

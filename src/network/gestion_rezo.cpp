@@ -100,6 +100,10 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
 }
 
 NetworkPlay::~NetworkPlay() {
+    // The watch and the news outlive this object as the window's children: they say nothing more.
+    QObject::disconnect(&game_, nullptr, soon_, nullptr);
+    folderWatch->stop();
+    soon_->stop();
     game_.setTransport(nullptr);
     game_.hold().setLingering({});
 }
