@@ -47,7 +47,7 @@ void QtDialogs::showMessage(const QString& text) {
     box.exec();
 }
 
-bool QtDialogs::confirmation(const QString& text) {
+bool QtDialogs::confirmation(const QString& text, Preferred preferred) {
     QMessageBox box(parent_);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(Texts::tr("Confirmation"));
@@ -55,7 +55,7 @@ bool QtDialogs::confirmation(const QString& text) {
     box.setText(plain(text));
     QPushButton* oui = box.addButton(Texts::tr("&Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(Texts::tr("&Non"), QMessageBox::NoRole);
-    box.setDefaultButton(oui);
+    box.setDefaultButton(preferred == Preferred::non ? non : oui);
     box.setEscapeButton(non);
     box.exec();
     return box.clickedButton() == oui;

@@ -12,7 +12,7 @@ class QtDialogs final : public Dialogs {
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
     void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
+    bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
 
   private:
     QWidget* parent_;

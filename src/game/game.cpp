@@ -136,6 +136,8 @@ void Game::mengo(const std::function<bool()>& abandonner) {
     case Phase::inPlay:
         if (abandonner && !abandonner()) return;
         state_.etat = Phase::noGame;
+        // The colour to move starts the next game: the starter items name it.
+        if (assign(starter_, state_.joueur)) touch();
         initgrille();
         affichercontexte(Phase::noGame);
         break;

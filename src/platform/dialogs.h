@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace aligno {
 
@@ -12,8 +13,10 @@ class Dialogs {
     // "OK" gives the typed text; "Annuler", Escape or closing the box gives the default.
     virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) = 0;
     virtual void showMessage(const QString& text) = 0;
+    // The answer that Enter gives: "Non" for a question whose "Oui" loses something kept.
+    enum class Preferred : std::uint8_t { oui, non };
     // Title "Confirmation", question icon, "&Oui" and "&Non"; anything but "Oui" is false.
-    virtual bool confirmation(const QString& text) = 0;
+    virtual bool confirmation(const QString& text, Preferred preferred = Preferred::oui) = 0;
 };
 
 } // namespace aligno

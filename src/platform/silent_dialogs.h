@@ -9,7 +9,7 @@ class SilentDialogs final : public Dialogs {
   public:
     QString inputBox(const QString&, const QString&, const QString& defaut) override { return defaut; }
     void showMessage(const QString&) override {}
-    bool confirmation(const QString&) override { return false; }
+    bool confirmation(const QString&, Preferred = Preferred::oui) override { return false; }
 };
 
 } // namespace aligno

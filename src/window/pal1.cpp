@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 #include "dialogs/qt_dialogs.h"
@@ -122,6 +123,15 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
+    // Whatever changed what the window shows (a menu, a way back from network play, a box
+    // cancelled), the file follows once the change is whole.
+    reglagesEnregistres_ = reglagesMontres();
+    connect(&game_, &Game::controlsChanged, this, [this] {
+        if (std::exchange(reglagesAEnregistrer_, true)) return;
+        QTimer::singleShot(0, this, [this] {
+            if (reglagesAEnregistrer_) retenirReglages();
+        });
+    });
 }
 
 Tpal::~Tpal() = default;
@@ -395,13 +405,25 @@ void Tpal::reprendreReglages() {
     game_.affichercontexte(game_.state().etat);
 }
 
-// Only what a person chose for single-station play: nothing of network play, never the scores.
+Preferences Tpal::reglagesMontres() const {
+    return {game_.pseudoSaisi(Colour::green),
+            game_.pseudoSaisi(Colour::red),
+            static_cast<int>(game_.adversaire()),
+            game_.analysisShown(),
+            pictures_.contrasted(),
+            sons_->enabled(),
+            std::nullopt};
+}
+
+// Only what a person chose for single-station play, as the window shows it: nothing of network
+// play, never the scores.
 void Tpal::retenirReglages() {
+    reglagesAEnregistrer_ = false;
     if (!game_.isSingleStation()) return;
-    const PreferencesSaved saved =
-        savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
-                                            static_cast<int>(game_.adversaire()), game_.analysisShown(),
-                                            pictures_.contrasted(), sons_->enabled(), std::nullopt});
+    const Preferences montres = reglagesMontres();
+    if (reglagesEnregistres_ == montres) return;
+    reglagesEnregistres_ = montres;
+    const PreferencesSaved saved = savePreferences(options_.reglages, montres);
     if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
         dialogs_->showMessage(Texts::tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
                                         "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
@@ -451,6 +473,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
+        if (reglagesAEnregistrer_) retenirReglages();
         retenirTaille();
         event->accept();
     } else {
@@ -609,7 +632,8 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?")))
+            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
+                                       Dialogs::Preferred::non))
                 statistiques_->effacer();
         });
     }

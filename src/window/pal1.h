@@ -98,6 +98,7 @@ class Tpal : public QMainWindow, private Controls {
     // The choices of single-station play remembered from the last run, and remembering them.
     void reprendreReglages();
     void retenirReglages();
+    Preferences reglagesMontres() const;
     void retenirTaille();
     const Preferences& reglagesLus();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
@@ -125,6 +126,9 @@ class Tpal : public QMainWindow, private Controls {
     bool sessionFinie_ = false;
     // A failed save of the settings is said once a run, not at every change.
     bool echecReglagesDit_ = false;
+    // What the file was last given, and a change of the window not written yet.
+    std::optional<Preferences> reglagesEnregistres_;
+    bool reglagesAEnregistrer_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.

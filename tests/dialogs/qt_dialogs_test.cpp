@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -66,5 +67,33 @@ TEST(Dialogs, BoxesShowMarkupAsTypedAndBreakTheLineAtEachCrLf) {
         EXPECT_EQ(seen.text.toStdString(), shown.toStdString()) << c.kind;
         // Three lines, not one that runs the width of all of them.
         EXPECT_LT(seen.width, 400) << c.kind;
+    }
+}
+
+// Enter gives the preferred answer of a real confirmation box, Escape always "Non".
+TEST(Dialogs, EnterGivesThePreferredAnswerAndEscapeNon) {
+    using Preferred = Dialogs::Preferred;
+    struct Case {
+        Preferred preferred;
+        Qt::Key key;
+        bool oui;
+    };
+    const Case cases[] = {{Preferred::oui, Qt::Key_Return, true},
+                          {Preferred::non, Qt::Key_Return, false},
+                          {Preferred::oui, Qt::Key_Escape, false},
+                          {Preferred::non, Qt::Key_Escape, false}};
+    for (const Case& c : cases) {
+        QWidget parent;
+        QtDialogs dialogs(&parent);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            poll.stop();
+            QTest::keyClick(box, c.key);
+        });
+        poll.start(1);
+        EXPECT_EQ(dialogs.confirmation(QStringLiteral("?"), c.preferred), c.oui)
+            << int(c.preferred) << " " << c.key;
     }
 }

@@ -20,7 +20,7 @@ class PrintingDialogs final : public Dialogs {
         return pseudo_;
     }
     void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
-    bool confirmation(const QString& text) override {
+    bool confirmation(const QString& text, Preferred = Preferred::oui) override {
         show("confirmation " + text.toUtf8());
         return false;
     }

@@ -38,8 +38,8 @@ void ScriptedDialogs::showMessage(const QString& text) {
     next(Kind::message);
 }
 
-bool ScriptedDialogs::confirmation(const QString& text) {
-    shown_.push_back({Kind::confirmation, QStringLiteral("Confirmation"), text, {}});
+bool ScriptedDialogs::confirmation(const QString& text, Preferred preferred) {
+    shown_.push_back({Kind::confirmation, QStringLiteral("Confirmation"), text, {}, preferred});
     return next(Kind::confirmation).accept;
 }
 

@@ -23,6 +23,8 @@ class ScriptedDialogs final : public Dialogs {
         QString caption;
         QString text;
         QString defaut;
+        // For a confirmation, the answer Enter gives.
+        Preferred preferred = Preferred::oui;
     };
     struct Answer {
         Kind kind;
@@ -41,7 +43,7 @@ class ScriptedDialogs final : public Dialogs {
 
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
     void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
+    bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<QString> messages() const;

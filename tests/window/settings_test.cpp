@@ -121,6 +121,66 @@ TEST_F(Settings, NeitherScoresNorNetworkPlayAreRemembered) {
     EXPECT_TRUE(p().isSingleStation());
 }
 
+// However a choice ends, cancelled half way or undone by the program, the file says what the
+// window shows, and the next run shows it again.
+TEST_F(Settings, ACancelledChoiceLeavesTheFileAsTheWindowShowsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> choose;
+    };
+    const Case cases[] = {
+        {"network chosen after débutant, its pseudo box cancelled",
+         [](Settings& t) {
+             t.w().clickMenu(t.p().menordinateur[0]);
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menreseau);
+         }},
+        {"network chosen with the analysis shown, its pseudo box cancelled",
+         [](Settings& t) {
+             t.w().clickMenu(t.p().menordinateur[2]);
+             t.w().clickMenu(t.p().menanalyse);
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menreseau);
+         }},
+        {"the pseudos' second box cancelled",
+         [](Settings& t) {
+             t.w().dialogs->typeText(QStringLiteral("Carole"));
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menpseudos);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("[monoposte]\npseudoVerts=Alice\npseudoRouges=Bob\n");
+        run();
+        c.choose(*this);
+        ASSERT_TRUE(p().isSingleStation());
+        const Preferences shown{p().pseudoV->text(),
+                                p().pseudoR->text(),
+                                static_cast<int>(p().game.adversaire()),
+                                p().menanalyse->isChecked(),
+                                std::nullopt,
+                                std::nullopt,
+                                std::nullopt};
+        const auto inFile = [&] {
+            Preferences f = loadPreferences(file);
+            f.jetonsContrastes = f.sons = std::nullopt;
+            f.statistiques = std::nullopt;
+            f.taille = std::nullopt;
+            if (!f.niveau) f.niveau = 0;
+            if (!f.analyse) f.analyse = false;
+            return f;
+        };
+        EXPECT_TRUE(waitUntil([&] { return inFile() == shown; }, 5000))
+            << QString::fromUtf8(bytes()).toStdString();
+        run();
+        EXPECT_EQ(p().pseudoV->text(), *shown.pseudoVerts);
+        EXPECT_EQ(p().pseudoR->text(), *shown.pseudoRouges);
+        EXPECT_EQ(static_cast<int>(p().game.adversaire()), *shown.niveau);
+        EXPECT_EQ(p().menanalyse->isChecked(), *shown.analyse);
+    }
+}
+
 TEST_F(Settings, WithoutASettingsFileNothingIsWritten) {
     Window plain{dir.path()};
     plain.dialogs->typeText(QStringLiteral("Alice"));

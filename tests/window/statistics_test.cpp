@@ -180,6 +180,35 @@ TEST_F(Stats, EffacerAsksThenClearsEveryCountForGood) {
     EXPECT_EQ(counts(), "1/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
 }
 
+// Enter answers "Non" to the one question whose "Oui" loses what the program keeps; the game's
+// own questions keep "Oui" as theirs.
+TEST_F(Stats, EnterAnswersNonOnlyToClearingTheStatistics) {
+    using Preferred = Dialogs::Preferred;
+    struct Question {
+        const char* text;
+        std::function<void()> ask;
+        Preferred preferred;
+    };
+    const Question questions[] = {
+        {"Effacer les statistiques de toutes les parties ?",
+         [&] { box()->findChild<QPushButton*>(QStringLiteral("effacerStatistiques"))->click(); },
+         Preferred::non},
+        {"ABANDONNER LA PARTIE EN COURS ?", [&] { start(), play(w(), "4"), w().clickMenu(p().mengo); },
+         Preferred::oui},
+        {"Abandonner la partie en cours ?", [&] { start(), play(w(), "4"), w().pal->close(); },
+         Preferred::oui},
+    };
+    for (const Question& q : questions) {
+        run();
+        w().dialogs->answerNo();
+        q.ask();
+        ASSERT_FALSE(w().dialogs->shown().empty()) << q.text;
+        const ScriptedDialogs::Shown& shown = w().dialogs->shown().back();
+        EXPECT_EQ(shown.text, q.text);
+        EXPECT_EQ(shown.preferred, q.preferred) << q.text;
+    }
+}
+
 namespace {
 
 struct NetworkStats : TwoWindows {
