@@ -72,6 +72,10 @@ Caption Game::caption() const {
     return {s.poscoup > 1 ? Caption::Says::avancezOuReculez : Caption::Says::avancez};
 }
 
+void Game::setPartnerNews(const PartnerNews& news) {
+    if (assign(partnerNews_, news)) touch();
+}
+
 void Game::setMarker(Colour c) {
     if (assign(marker_, c)) touch();
 }
