@@ -841,5 +841,61 @@ Choose that folder?</translation>
         <source>Dossier du jeu en réseau...</source>
         <translation>Network play folder...</translation>
     </message>
+    <message>
+        <source>(c&apos;est-à-dire autre que « %1 », et de 10 caractères au plus)</source>
+        <translation>(that is, not “%1”)</translation>
+    </message>
+    <message>
+        <source>Ce pseudo est déjà pris par le joueur en attente</source>
+        <translation>This nickname is already taken by the waiting player</translation>
+    </message>
+    <message>
+        <source>dernier signe de vie de %1 il y a %2 min</source>
+        <translation>last sign of life from %1 %2 min ago</translation>
+    </message>
+    <message>
+        <source>dernier signe de vie de %1 il y a %2 s</source>
+        <translation>last sign of life from %1 %2 s ago</translation>
+    </message>
+    <message>
+        <source>environ %1 s par coup sur un dossier synchronisé</source>
+        <translation>about %1 s a move on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>quelques secondes par coup sur un dossier synchronisé</source>
+        <translation>a few seconds a move on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>environ %1 s sur un dossier synchronisé</source>
+        <translation>about %1 s on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>quelques secondes sur un dossier synchronisé</source>
+        <translation>a few seconds on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>%1 a préparé la partie suivante : NOUVELLE PARTIE pour la jouer</source>
+        <translation>%1 has set up the next game: NEW GAME to play it</translation>
+    </message>
+    <message>
+        <source>La partie suivante commence dès que %1 a reçu le dernier coup</source>
+        <translation>The next game starts as soon as %1 has received the last move</translation>
+    </message>
+    <message>
+        <source>À vous de jouer</source>
+        <translation>Your turn</translation>
+    </message>
+    <message>
+        <source>Au tour de %1</source>
+        <translation>%1&apos;s turn</translation>
+    </message>
+    <message>
+        <source>coup envoyé</source>
+        <translation>move sent</translation>
+    </message>
+    <message>
+        <source>%1 le recevra après avoir choisi NOUVELLE PARTIE</source>
+        <translation>%1 gets it after choosing NEW GAME</translation>
+    </message>
 </context>
 </TS>

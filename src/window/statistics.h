@@ -34,18 +34,11 @@ class Statistics : public QObject {
   private:
     enum class Fin { verts, rouges, nulle, abandon };
     void compter(std::size_t adversaire, Fin fin);
-    void suivre();
     std::size_t adversaire() const;
 
     const Game& game_;
     QString file_;
     Statistiques statistiques_{};
-    // Whether the game of the token that just landed could still count.
-    bool coupCompte_ = false;
-    // The game in play at the last change seen: whether it counts, against whom.
-    Phase phase_ = Phase::noGame;
-    bool enJeuCompte_ = false;
-    std::size_t adversaireEnJeu_ = 0;
     // The window has closed: a close asked again, or what follows it, counts nothing more.
     bool ferme_ = false;
 };

@@ -25,6 +25,8 @@ class ScriptedDialogs final : public Dialogs {
         QString defaut;
         // For a confirmation, the answer Enter gives.
         Preferred preferred = Preferred::oui;
+        // For an input box, the most characters its field takes.
+        int longest = 0;
         // For an input box, the text it offered in its field.
         QString offered = {};
     };
@@ -46,9 +48,11 @@ class ScriptedDialogs final : public Dialogs {
     // Runs while each box is "open", as the nested loop of a real modal box lets events in.
     std::function<void()> whileOpen;
 
-    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                     int longest = 255) override;
     // Recorded with the text offered as `offered`; cancelling gives an empty text.
-    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered) override;
+    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered,
+                             int longest = 255) override;
     // OK on the text offered.
     void takeOffered() { answers_.push_back({Kind::input, {}, true, true}); }
     void showMessage(const QString& text) override;

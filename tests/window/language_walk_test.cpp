@@ -104,7 +104,8 @@ const Speech french{
     "Aucun adversaire disponible actuellement   \nPour être averti de la connection d'un autre joueur,\n"
     "entrez un pseudo de 10 caractères maxi",
     "Alice est connecté en attente d'un adversaire\nPour commencer la partie, entrez un pseudo\n"
-    "différent de 10 caractères maxi\nVous avez les rouges\nLes verts commencent",
+    "différent de 10 caractères maxi\n(c'est-à-dire autre que « Alice », et de 10 caractères au plus)\n"
+    "Vous avez les rouges\nLes verts commencent",
     "Bob vient de se connecter\nVous pouvez commencer la partie\nVous avez les verts",
     "Bob vient de se déconnecter\nMode monoposte activé",
     "OK",
@@ -151,7 +152,7 @@ const Speech english{
     "No opponent available at the moment   \nTo be told when another player connects,\n"
     "enter a nickname of up to 10 characters",
     "Alice is connected and waiting for an opponent\nTo start the game, enter a nickname\n"
-    "of your own, up to 10 characters\nYou play red\nGreen starts",
+    "of your own, up to 10 characters\n(that is, not “Alice”)\nYou play red\nGreen starts",
     "Bob has just connected\nYou can start the game\nYou play green",
     "Bob has just disconnected\nBack to local play",
     "OK",
