@@ -1,5 +1,6 @@
 #include "dialogs/qt_dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,10 @@ bool QtDialogs::confirmation(const QString& text, Preferred preferred) {
     box.setEscapeButton(non);
     box.exec();
     return box.clickedButton() == oui;
+}
+
+QString QtDialogs::folderDialog(const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent_, caption, start, QFileDialog::ShowDirsOnly);
 }
 
 } // namespace aligno

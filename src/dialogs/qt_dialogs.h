@@ -14,6 +14,7 @@ class QtDialogs final : public Dialogs {
                      int longest = 255) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
+    QString folderDialog(const QString& caption, const QString& start) override;
 
   private:
     QWidget* parent_;

@@ -19,6 +19,13 @@ class Dialogs {
     enum class Preferred : std::uint8_t { oui, non };
     // Title "Confirmation", question icon, "&Oui" and "&Non"; anything but "Oui" is false.
     virtual bool confirmation(const QString& text, Preferred preferred = Preferred::oui) = 0;
+    // The usual folder dialog, opened at `start`: the folder chosen, empty when cancelled. Where
+    // no dialog can be shown, none is chosen.
+    virtual QString folderDialog(const QString& caption, const QString& start) {
+        (void)caption;
+        (void)start;
+        return {};
+    }
 };
 
 } // namespace aligno

@@ -46,6 +46,12 @@ bool ScriptedDialogs::confirmation(const QString& text, Preferred preferred) {
     return next(Kind::confirmation).accept;
 }
 
+QString ScriptedDialogs::folderDialog(const QString& caption, const QString& start) {
+    shown_.push_back({Kind::folder, caption, {}, start});
+    const Answer a = next(Kind::folder);
+    return a.accept ? a.text : QString();
+}
+
 std::vector<QString> ScriptedDialogs::messages() const {
     std::vector<QString> out;
     for (const Shown& s : shown_)
