@@ -117,7 +117,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    new Accessibility(
+    acces_ = new Accessibility(
         game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
@@ -277,8 +277,9 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] {
+        connect(item, &QAction::triggered, this, [this, c, item] {
             game_.choisirAdversaire(c);
+            acces_->tell(Texts::tr("Adversaire : %1").arg(item->text()));
             retenirReglages();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
@@ -476,20 +477,49 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case W::left:
     case W::right: {
         if (!offert) break;
-        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
+        const int voulue = colonnePointee_ + (command.what == W::left ? -1 : 1);
+        if (voulue < 1 || voulue > Grille::ColCount - 2) {
+            acces_->refuseEdge(colonnePointee_);
+            return;
+        }
+        pointer(voulue);
         return;
     }
     case W::drop:
-        if (offert) game_.jouer(colonnePointee_);
+        if (offert && game_.grille().cell(colonnePointee_, 1) == " ")
+            game_.jouer(colonnePointee_);
+        else
+            acces_->refuseDrop(colonnePointee_);
         return;
     case W::dropIn:
+        if (!offert || game_.grille().cell(command.column, 1) != " ") {
+            pointer(command.column);
+            acces_->refuseDrop(command.column);
+            return;
+        }
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
         return;
     case W::back:
+        if (!game_.commands().previous) acces_->refuseStep(false);
         reculer();
         return;
     case W::forward:
-        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        if (game_.commands().next)
+            btncoupprecClick(Tag::nextMove);
+        else
+            acces_->refuseStep(true);
+        return;
+    case W::cursor:
+        acces_->moveCursor(command.dc, command.dr);
+        return;
+    case W::readColumn:
+        acces_->readColumn(colonnePointee_);
+        return;
+    case W::readBoard:
+        acces_->readBoard();
+        return;
+    case W::status:
+        acces_->sayStatus();
         return;
     case W::newGame:
         // As the menu item: held while a token falls, with its question.
@@ -512,6 +542,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         game_.hold().submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
+            acces_->tell(game_.analysisShown() ? Texts::tr("Analyse affichée") : Texts::tr("Analyse cachée"));
             retenirReglages();
         });
         return;
@@ -577,8 +608,14 @@ const char collage = 0;
 
 void Tpal::copier() {
     const GameState& s = game_.state();
-    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) {
+        acces_->tell(game_.isSingleStation() ? Texts::tr("Rien à copier : aucune partie")
+                                             : Texts::tr("Rien à copier en réseau"));
+        return;
+    }
+    const QString coups = QString::fromLatin1(movesOf(s.listejeu, s.poscoup));
+    QGuiApplication::clipboard()->setText(coups);
+    acces_->tell(Texts::tr("Partie copiée, coups : %1").arg(coups.size()));
 }
 
 void Tpal::coller() {

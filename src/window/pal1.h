@@ -25,6 +25,7 @@ class QTimer;
 
 namespace aligno {
 
+class Accessibility;
 class AnalysisView;
 class BoardView;
 class HelpWindow;
@@ -119,6 +120,7 @@ class Tpal : public QMainWindow, private Controls {
     ScaledLayout* mise_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
+    Accessibility* acces_ = nullptr; // a child of the window
 
     // The column under the offered token.
     int colonnePointee_ = 1;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "rules/gestion_jeu.h"
 #include "support/game_history.h"
 #include "support/two_windows.h"
 #include "support/window.h"
@@ -89,7 +90,8 @@ TEST_F(Accessible, TheWinningFourSaySoAndTheScoreRowsGiveTheirValues) {
         EXPECT_EQ(cell(1, r), QStringLiteral("colonne 1, ligne %1 : vert, du quatre gagnant").arg(r));
     EXPECT_EQ(cell(2, 6), "colonne 2, ligne 6 : rouge");
     EXPECT_TRUE(
-        announcements().contains("Vert joue colonne 1, ligne 3. Les verts gagnent. Jeton vert : GAGNE"))
+        announcements().contains("Vert joue colonne 1, ligne 3. Vert gagne : colonne 1, lignes 3 à 6. "
+                                 "Score : verts 1, rouges 0"))
         << announcements().join(" | ").toStdString();
     const std::pair<QLabel*, const char*> rows[] = {
         {p.scoreV, "Score des verts : 1"},
@@ -119,15 +121,16 @@ TEST_F(Accessible, ThePanelSaysWhichTokenIsOfferedOverWhichColumn) {
     w.clickMenu(p.mengo);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton vert au-dessus de la colonne 3");
+    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton vert au-dessus de la colonne 3, tombera ligne 6");
     // The columns passed on the way are not said.
-    EXPECT_EQ(last().toStdString(), "Nouvelle partie. Jeton vert au-dessus de la colonne 3");
+    EXPECT_EQ(last().toStdString(), "Nouvelle partie. Jeton vert au-dessus de la colonne 3, tombera ligne 6");
     key(Qt::Key_Return);
-    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton rouge au-dessus de la colonne 3");
-    EXPECT_EQ(last().toStdString(), "Vert joue colonne 3, ligne 6. Jeton rouge au-dessus de la colonne 3");
+    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton rouge au-dessus de la colonne 3, tombera ligne 5");
+    EXPECT_EQ(last().toStdString(),
+              "Vert joue colonne 3, ligne 6. Jeton rouge au-dessus de la colonne 3, tombera ligne 5");
     // Said where a screen reader reads it: the token has moved, the game has not changed.
     key(Qt::Key_Left);
-    EXPECT_EQ(last().toStdString(), "Jeton rouge au-dessus de la colonne 2");
+    EXPECT_EQ(last().toStdString(), "Jeton rouge au-dessus de la colonne 2, tombera ligne 6");
 }
 
 TEST_F(Accessible, TheComputerThinkingIsAnnounced) {
@@ -137,7 +140,8 @@ TEST_F(Accessible, TheComputerThinkingIsAnnounced) {
     EXPECT_TRUE(waitUntil([&] {
         return announcements().contains("Vert joue colonne 4, ligne 6. L'ordinateur réfléchit");
     })) << announcements().join(" | ").toStdString();
-    EXPECT_TRUE(waitUntil([&] { return last().startsWith("Rouge joue colonne"); })) << last().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return last().startsWith("L'ordinateur joue colonne"); }))
+        << last().toStdString();
 }
 
 TEST_F(Accessible, WithTheAnalysisOnThePointedColumnsMarkIsSaid) {
@@ -203,7 +207,8 @@ struct AccessibleNetwork : TwoWindows {
 TEST_F(AccessibleNetwork, ThePartnersMoveIsAnnouncedLikeOneMadeHere) {
     pair();
     ASSERT_TRUE(green.dropIn(3));
-    EXPECT_TRUE(redHeard("Vert joue colonne 3, ligne 6"));
+    // Named by the pseudo the pairing gave.
+    EXPECT_TRUE(redHeard("Alice joue colonne 3, ligne 6"));
     // Red's own turn follows, its token offered.
     EXPECT_TRUE(redHeard("Jeton rouge au-dessus de la colonne"));
 }
@@ -239,4 +244,98 @@ TEST(AccessibleBoxes, TheRealBoxesAnswerEnterAndEscapeAndTheFocusComesBackToTheB
     EXPECT_EQ(pal.focusWidget(), board);
     pal.activateWindow();
     EXPECT_TRUE(waitUntil([&] { return board->hasFocus(); }));
+}
+
+TEST_F(Accessible, TheReadingKeysSayTheColumnUnderTheTokenTheWholeBoardAndTheStatus) {
+    w.clickMenu(p.mengo);
+    play(w, "4435");
+    // The token stands over column 5, where the last move was played.
+    const struct {
+        Qt::Key key;
+        const char* said;
+    } cases[] = {
+        {Qt::Key_C, "colonne 5 : rouge, libre à la ligne 5"},
+        {Qt::Key_G, "ligne 6 : colonne 3 vert, colonne 4 vert, colonne 5 rouge. ligne 5 : colonne 4 rouge. "
+                    "lignes 1 à 4 vides"},
+        {Qt::Key_S, "Au tour de : les verts, coup 5, verts : 2 jetons, score 0, rouges : 2 jetons, score 0, "
+                    "adversaire : deux joueurs, dernier coup : rouge, colonne 5, ligne 6."},
+    };
+    for (const auto& c : cases) {
+        key(c.key);
+        EXPECT_EQ(last().toStdString(), c.said);
+    }
+    key(Qt::Key_Left);
+    key(Qt::Key_C);
+    EXPECT_EQ(last().toStdString(), "colonne 4 : vert, rouge, libre à la ligne 4");
+    // Nothing changed in the game.
+    EXPECT_EQ(nbcoups(p.state), 4);
+}
+
+TEST_F(Accessible, TheBoardsCursorWalksTheCellsAndSaysTheEdges) {
+    w.clickMenu(p.mengo);
+    play(w, "1");
+    // It starts under the token, where it would land; then one cell at a time.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* said;
+    } steps[] = {
+        {Qt::Key_Right, Qt::ControlModifier, "colonne 1, ligne 5 : vide"},
+        {Qt::Key_Down, Qt::ControlModifier, "colonne 1, ligne 6 : vert"},
+        {Qt::Key_Down, Qt::ControlModifier, "Bas de la grille. colonne 1, ligne 6 : vert"},
+        {Qt::Key_Left, Qt::ControlModifier, "Bord gauche de la grille. colonne 1, ligne 6 : vert"},
+        {Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier, "colonne 2, ligne 6 : vide"},
+        {Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier, "colonne 2, ligne 5 : vide"},
+    };
+    for (const auto& s : steps) {
+        key(s.key, s.mods);
+        EXPECT_EQ(last().toStdString(), s.said);
+    }
+    // The cursor moves neither the token nor the history.
+    EXPECT_EQ(nbcoups(p.state), 1);
+    EXPECT_EQ(p.state.poscoup, 1);
+    key(Qt::Key_C);
+    EXPECT_EQ(last().toStdString(), "colonne 1 : vert, libre à la ligne 5");
+}
+
+TEST_F(Accessible, EveryRefusedKeySaysWhy) {
+    key(Qt::Key_4);
+    EXPECT_EQ(last().toStdString(), "Pas de partie en cours : choisissez COMMENCER");
+    w.clickMenu(p.mengo);
+    play(w, "111111");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* said;
+    } refusals[] = {
+        {Qt::Key_1, Qt::NoModifier, "Colonne 1 pleine"},
+        {Qt::Key_Return, Qt::NoModifier, "Colonne 1 pleine"},
+        {Qt::Key_Left, Qt::NoModifier, "Bord gauche de la grille, colonne 1"},
+        {Qt::Key_Right, Qt::AltModifier, "Pas de coup suivant : c'est le dernier, coup 6"},
+    };
+    for (const auto& r : refusals) {
+        key(r.key, r.mods);
+        EXPECT_EQ(last().toStdString(), r.said);
+    }
+    for (int i = 0; i < 7; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(last().toStdString(), "Bord droit de la grille, colonne 7");
+    EXPECT_EQ(nbcoups(p.state), 6);
+}
+
+TEST(AccessibleComputer, ADropOnTheComputersTurnSaysWhoseTurnItIs) {
+    QTemporaryDir dir;
+    WindowOptions options = testOptions(dir.path());
+    // The computer takes its time: the key comes while it is to move.
+    options.computerDelayMs = 60'000;
+    Window w(options);
+    auto* a11y = w.ui.window.findChild<Accessibility*>();
+    w.clickMenu(w.ui.menordinateur[0]);
+    w.clickMenu(w.ui.mengo);
+    ASSERT_TRUE(w.dropIn(4));
+    QTest::keyClick(&w.ui.window, Qt::Key_3);
+    EXPECT_EQ(a11y->announcement().toStdString(), "C'est au tour de l'ordinateur");
+    QTest::keyClick(&w.ui.window, Qt::Key_S);
+    EXPECT_TRUE(a11y->announcement().startsWith("Au tour de : l'ordinateur, les rouges, coup 2"))
+        << a11y->announcement().toStdString();
 }
