@@ -2,9 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -63,6 +66,9 @@ QString contentOf(const std::string& code) {
 }
 
 class BoardAccessible;
+
+// The property of a menu's or an item's action that names it for a screen reader.
+const char* const accessibleNameProperty = "alignoAccessibleName";
 
 // A leaf inside the board, reached through the board's own accessible object.
 class BoardChildAccessible : public QAccessibleInterface {
@@ -327,13 +333,155 @@ QAccessibleInterface* header(BoardView* board, QAccessible::Role role, int index
     return table ? table->headerCell(role, index) : nullptr;
 }
 
+// An item of the menu bar or of a menu, with its own role: a check box for an item that is on or
+// off, a radio button for one of a group, so that its state is said both ways; an item that opens
+// a menu says so. A name of its own for a screen reader may replace its caption ("?").
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    MenuItemAccessible(QWidget* owner, QAction* action) : owner_(owner), action_(action) {}
+
+    bool isValid() const override { return owner_ && action_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_); }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && action_ && action_->menu()
+                   ? QAccessible::queryAccessibleInterface(action_->menu())
+                   : nullptr;
+    }
+    int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == this->child(0) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return {};
+        if (t == QAccessible::Name) {
+            const QString own = action_->property(accessibleNameProperty).toString();
+            return own.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : own;
+        }
+        if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!owner_ || !action_) return {};
+        QRect r;
+        if (auto* menu = qobject_cast<QMenu*>(owner_)) r = menu->actionGeometry(action_);
+        if (auto* bar = qobject_cast<QMenuBar*>(owner_)) r = bar->actionGeometry(action_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        if (!action_) return QAccessible::MenuItem;
+        if (action_->isSeparator()) return QAccessible::Separator;
+        // As a menu of its own, which a screen reader says opens a submenu.
+        if (action_->menu()) return QAccessible::PopupMenu;
+        if (action_->isCheckable())
+            return action_->actionGroup() && action_->actionGroup()->isExclusive() ? QAccessible::RadioButton
+                                                                                   : QAccessible::CheckBox;
+        return QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!owner_ || !action_) return s;
+        s.focusable = true;
+        s.disabled = !action_->isEnabled();
+        s.invisible = !action_->isVisible() || !owner_->isVisible();
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        s.hasPopup = action_->menu() != nullptr;
+        QAction* active = nullptr;
+        if (auto* menu = qobject_cast<QMenu*>(owner_)) active = menu->activeAction();
+        if (auto* bar = qobject_cast<QMenuBar*>(owner_)) active = bar->activeAction();
+        s.focused = s.selected = active == action_;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!action_ || !action_->isEnabled()) return {};
+        return {action_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!action_ || !action_->isEnabled()) return;
+        if (name == showMenuAction() && action_->menu()) {
+            if (auto* bar = qobject_cast<QMenuBar*>(owner_)) bar->setActiveAction(action_);
+            if (auto* menu = qobject_cast<QMenu*>(owner_)) menu->setActiveAction(action_);
+        } else if (name == pressAction()) {
+            action_->trigger();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override {
+        return action_ && !action_->shortcut().isEmpty()
+                   ? QStringList{action_->shortcut().toString(QKeySequence::NativeText)}
+                   : QStringList();
+    }
+
+  private:
+    QPointer<QWidget> owner_;
+    QPointer<QAction> action_;
+};
+
+// The menu bar or one of its menus: their items as above, each made once. A menu is named by its
+// caption, so that a screen reader says which menu opened.
+class MenuAccessible : public QAccessibleWidget {
+  public:
+    MenuAccessible(QWidget* owner, QAccessible::Role role) : QAccessibleWidget(owner, role) {}
+    ~MenuAccessible() override {
+        for (QAccessible::Id id : std::as_const(items_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            if (auto* menu = qobject_cast<QMenu*>(widget())) {
+                const QString own = menu->menuAction()->property(accessibleNameProperty).toString();
+                text = own.isEmpty() ? menu->title().remove(QLatin1Char('&')) : own;
+            }
+        return text;
+    }
+    int childCount() const override { return static_cast<int>(widget()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = widget()->actions();
+        if (index < 0 || index >= actions.size()) return nullptr;
+        QAction* action = actions.at(index);
+        QAccessible::Id& id = items_[action];
+        if (id == 0) id = QAccessible::registerAccessibleInterface(new MenuItemAccessible(widget(), action));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(widget()->actions().indexOf(qobject_cast<QAction*>(child->object())))
+                     : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y)) return item;
+        return nullptr;
+    }
+
+  private:
+    mutable QHash<QAction*, QAccessible::Id> items_;
+};
+
 QAccessibleInterface* factory(const QString& key, QObject* object) {
     if (key == QLatin1String("aligno::BoardView"))
         if (auto* board = qobject_cast<BoardView*>(object)) return new BoardAccessible(board);
+    if (key == QLatin1String("QMenu"))
+        if (auto* menu = qobject_cast<QMenu*>(object))
+            return new MenuAccessible(menu, QAccessible::PopupMenu);
+    if (key == QLatin1String("QMenuBar"))
+        if (auto* bar = qobject_cast<QMenuBar*>(object)) return new MenuAccessible(bar, QAccessible::MenuBar);
     return nullptr;
 }
 
 } // namespace
+
+void setAccessibleCaption(QAction* action, const QString& name) {
+    action->setProperty(accessibleNameProperty, name);
+}
 
 void installAccessibleFactory() {
     static bool installed = false;
@@ -680,7 +828,10 @@ void Accessibility::tell(const QString& text) {
 }
 
 void Accessibility::refuseDrop(int column) {
-    if (game_.busy()) return;
+    if (game_.busy()) {
+        tell(Texts::tr("Le jeton tombe"));
+        return;
+    }
     if (game_.offered(Colour::green) || game_.offered(Colour::red)) {
         if (landingRow(game_.grille(), column) == 0) tell(Texts::tr("Colonne %1 pleine").arg(column));
         return;
@@ -690,7 +841,10 @@ void Accessibility::refuseDrop(int column) {
 
 void Accessibility::refuseStep(bool forward) {
     const GameState& s = game_.state();
-    if (game_.busy()) return;
+    if (game_.busy()) {
+        tell(Texts::tr("Le jeton tombe"));
+        return;
+    }
     if (s.etat == Phase::noGame || nbcoups(s) == 0) {
         tell(Texts::tr("Aucun coup dans l'historique"));
         return;

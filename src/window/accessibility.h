@@ -9,6 +9,8 @@
 #include "rules/game_state.h"
 #include "rules/grille.h"
 
+class QAction;
+
 namespace aligno {
 
 class Game;
@@ -111,7 +113,11 @@ class Accessibility : public QObject {
     QString said_;
 };
 
-// Makes the board's accessible table; installed once, before any accessible object is asked for.
+// Makes the board's accessible table and the menus' items; installed once, before any accessible
+// object is asked for.
 void installAccessibleFactory();
+
+// The name a screen reader gives a menu item or a menu (by its menuAction), in place of its caption.
+void setAccessibleCaption(QAction* action, const QString& name);
 
 } // namespace aligno

@@ -156,8 +156,10 @@ void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
     mise_->place(Paneljeton, {17, 9, 329, 77});
     mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(mise_->toBase(x));
+    });
 
     Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
     imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
@@ -175,8 +177,10 @@ void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
     mise_->place(grilleVue, {17, 91, 329, 282});
     mise_->onScale([this](double s) { grilleVue->setScale(s); });
-    connect(grilleVue, &BoardView::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(mise_->toBase(x));
+    });
     connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
     connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
 }
@@ -255,6 +259,7 @@ void Tpal::buildMenu() {
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
     menaide = new QMenu(Texts::tr("?"), this);
     MainMenu1->addMenu(menaide);
+    setAccessibleCaption(menaide->menuAction(), Texts::tr("Aide"));
     menaidejeu = menaide->addAction(Texts::tr("Aide"));
     connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
 
@@ -465,6 +470,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const KeyCommand command = touches_.press(*event);
+    if (command.what != KeyCommand::What::none) utiliserClavier(true);
     const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
     using W = KeyCommand::What;
     switch (command.what) {
@@ -550,6 +556,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// The status line and the hints name the keys while the keyboard is used, the pointer's moves
+// otherwise.
+void Tpal::utiliserClavier(bool auClavier) {
+    if (std::exchange(clavier, auClavier) == auClavier) return;
+    afficher(game_, *this);
 }
 
 void Tpal::keyReleaseEvent(QKeyEvent* event) {
@@ -646,13 +659,23 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?")))
-                statistiques_->effacer();
+            const bool efface =
+                dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"));
+            if (efface) statistiques_->effacer();
+            // The focus back in the box, which the question's box had left for the window.
+            if (efface)
+                statistiquesBox_->effacees();
+            else {
+                statistiquesBox_->activateWindow();
+                statistiquesBox_->raise();
+            }
         });
     }
     statistiquesBox_->montrer(statistiques_->statistiques());
     statistiquesBox_->show();
     statistiquesBox_->raise();
+    // The keys go to the box, as the help's do.
+    statistiquesBox_->activateWindow();
 }
 
 void Tpal::ouvrirAide() {

@@ -110,6 +110,7 @@ class Tpal : public QMainWindow, private Controls {
     void ouvrirAide();
     // Puts the offered token over a column (1 to 7).
     void pointer(int colonne);
+    void utiliserClavier(bool auClavier);
 
     Game game_;
 

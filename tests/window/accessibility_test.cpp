@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
@@ -21,6 +24,8 @@
 #include "support/window.h"
 #include "window/accessibility.h"
 #include "window/board_view.h"
+#include "window/help_window.h"
+#include "window/statistics_box.h"
 #include "window/token_panel.h"
 
 using namespace aligno;
@@ -338,4 +343,133 @@ TEST(AccessibleComputer, ADropOnTheComputersTurnSaysWhoseTurnItIs) {
     QTest::keyClick(&w.ui.window, Qt::Key_S);
     EXPECT_TRUE(a11y->announcement().startsWith("Au tour de : l'ordinateur, les rouges, coup 2"))
         << a11y->announcement().toStdString();
+}
+
+TEST_F(Accessible, MenuItemsHaveTheRoleAndStateOfWhatTheyDo) {
+    QAccessibleInterface* options = QAccessible::queryAccessibleInterface(p.menoptions);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(options->text(QAccessible::Name), "OPTIONS");
+    const auto itemOf = [](QMenu* menu, QAction* action) {
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        return m->child(static_cast<int>(menu->actions().indexOf(action)));
+    };
+    const struct {
+        QMenu* menu;
+        QAction* action;
+        QAccessible::Role role;
+        bool checkable, checked;
+        const char* name;
+    } items[] = {
+        {p.menoptions, p.menvertsdab, QAccessible::RadioButton, true, true, "Les VERTS commencent"},
+        {p.menoptions, p.menrougesdab, QAccessible::RadioButton, true, false, "Les ROUGES commencent"},
+        {p.menoptions, p.menanalyse, QAccessible::CheckBox, true, false, "Afficher l'analyse"},
+        {p.menoptions, p.mencontrastes, QAccessible::CheckBox, true, false, "Jetons contrastés"},
+        {p.menoptions, p.menpseudos, QAccessible::MenuItem, false, false,
+         "Choisir les pseudos (mode monoposte)"},
+        {p.menoptions, p.menadversaire->menuAction(), QAccessible::PopupMenu, false, false, "Adversaire"},
+        {p.menadversaire, p.mendeuxjoueurs, QAccessible::RadioButton, true, true, "Deux joueurs"},
+    };
+    for (const auto& i : items) {
+        QAccessibleInterface* item = itemOf(i.menu, i.action);
+        ASSERT_NE(item, nullptr) << i.name;
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), i.name);
+        EXPECT_EQ(item->role(), i.role) << i.name;
+        EXPECT_EQ(item->state().checkable, i.checkable) << i.name;
+        EXPECT_EQ(item->state().checked, i.checked) << i.name;
+        EXPECT_EQ(item->state().hasPopup, i.action->menu() != nullptr) << i.name;
+    }
+    // On, then off: the state follows.
+    w.clickMenu(p.menanalyse);
+    EXPECT_TRUE(itemOf(p.menoptions, p.menanalyse)->state().checked);
+    // The help menu is "?" on screen, "Aide" for a screen reader; a menu out of reach says so.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(p.MainMenu1);
+    QAccessibleInterface* help =
+        bar->child(static_cast<int>(p.MainMenu1->actions().indexOf(p.menaide->menuAction())));
+    EXPECT_EQ(help->text(QAccessible::Name), "Aide");
+    EXPECT_EQ(p.menaide->title(), "?");
+    w.clickMenu(p.mengo);
+    QAccessibleInterface* optionsItem =
+        bar->child(static_cast<int>(p.MainMenu1->actions().indexOf(p.menoptions->menuAction())));
+    EXPECT_TRUE(optionsItem->state().disabled);
+}
+
+TEST_F(Accessible, TheStatisticsAreATableWithHeadingsAndSayWhenCleared) {
+    w.clickMenu(p.mengo);
+    play(w, "1212121");
+    w.clickMenu(p.mengo);
+    w.clickMenu(p.menstatistiques);
+    auto* box = p.window.findChild<StatisticsBox*>(QStringLiteral("statistiques"));
+    ASSERT_NE(box, nullptr);
+    auto* table = box->findChild<QTableWidget*>(QStringLiteral("tableStatistiques"));
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 6);
+    EXPECT_EQ(t->columnCount(), 4);
+    const struct {
+        int row, column;
+        const char* rowHeading;
+        const char* columnHeading;
+        const char* figure;
+    } cells[] = {
+        {0, 0, "Deux joueurs", "Gagnées par les verts", "1"},
+        {0, 1, "Deux joueurs", "Gagnées par les rouges", "0"},
+        {1, 2, "L'ordinateur (débutant)", "Nulles", "0"},
+        {5, 3, "Réseau", "Abandonnées", "0"},
+    };
+    for (const auto& c : cells) {
+        QAccessibleTableCellInterface* cell = t->cellAt(c.row, c.column)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(t->cellAt(c.row, c.column)->text(QAccessible::Name).toStdString(), c.figure);
+        ASSERT_EQ(cell->rowHeaderCells().size(), 1);
+        ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+        EXPECT_EQ(cell->rowHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.rowHeading);
+        EXPECT_EQ(cell->columnHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.columnHeading);
+    }
+    w.dialogs->answerYes();
+    box->findChild<QPushButton*>(QStringLiteral("effacerStatistiques"))->click();
+    EXPECT_EQ(box->shown(0, 0), "0");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(table)->text(QAccessible::Name), "Statistiques effacées");
+    EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
+}
+
+TEST_F(Accessible, TheHelpIsATextTheCaretMovesThroughWithItsPicturesNamed) {
+    key(Qt::Key_F1);
+    auto* help = p.window.findChild<HelpWindow*>(QStringLiteral("aide"));
+    ASSERT_NE(help, nullptr);
+    auto* text = help->findChild<QTextEdit*>(QStringLiteral("texteaide"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), "Aide d'ALIGNO");
+    const QString plain = text->toPlainText();
+    // No object in place of a picture: the sentences say what they show.
+    EXPECT_FALSE(plain.contains(QChar::ObjectReplacementCharacter));
+    for (const char* words :
+         {"Image : un coin de la grille", "Image : le jeton à jouer", "Au clavier et avec un lecteur d'écran",
+          "C lit la colonne sous le jeton", "lire toute la grille", "dire l'état de la partie"})
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(words))) << words;
+    const int start = text->textCursor().position();
+    QTest::keyClick(text, Qt::Key_Down);
+    const int down = text->textCursor().position();
+    QTest::keyClick(text, Qt::Key_PageDown);
+    EXPECT_LT(start, down);
+    EXPECT_LT(down, text->textCursor().position());
+}
+
+TEST_F(Accessible, TheStatusLineAndTheHintNameTheKeysWhileTheKeyboardIsUsed) {
+    const QString souris = p.labelstatut->text();
+    w.clickMenu(p.menordinateur[0]);
+    w.clickMenu(p.mengo);
+    ASSERT_TRUE(w.dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return nbcoups(p.state) == 2 && p.game.offered(Colour::green); }));
+    key(Qt::Key_Left);
+    EXPECT_EQ(p.labelstatut->text(), "Cliquez ou appuyez sur 1 à 7 · A : analyse · F1 : aide");
+    // Back to the computer's turn: the hint names the keys that step through the history.
+    w.clickPrev();
+    EXPECT_TRUE(p.Paneljeton->caption().contains("Alt+→")) << p.Paneljeton->caption().toStdString();
+    // The pointer moved: the words of the pointer again.
+    QTest::mouseMove(p.Paneljeton, QPoint(60, 70));
+    EXPECT_EQ(p.labelstatut->text(), "Cliquez dans une colonne · A : analyse · F1 : aide");
+    EXPECT_TRUE(p.Paneljeton->caption().contains(">")) << p.Paneljeton->caption().toStdString();
+    EXPECT_NE(souris, p.labelstatut->text());
 }
