@@ -33,8 +33,12 @@ export XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/r
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+# No sound card here: speech-dispatcher's silent module, so that no speech waits on an audio output
+# that cannot open; Orca's log still records every utterance.
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 sleep 1
-orca --replace --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
+orca --replace -d braille -d main-window -d splash-window --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
 pids+=($!)
 sleep 4
 /usr/bin/python3 "$here/orca_trial.py" "$program" "$work" "$lang"
