@@ -808,6 +808,84 @@ They will stay as they are today until the program closes.</translation>
         <translation>the menus, then the arrows, Enter and Escape</translation>
     </message>
     <message>
+        <source>Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom « %2 », et un nouveau fichier de réglages le remplace.</source>
+        <translation>The settings file “%1” could not be read: it is kept under the name “%2”, and a new settings file takes its place.</translation>
+    </message>
+    <message>
+        <source>Dossier du jeu en réseau</source>
+        <translation>Network play folder</translation>
+    </message>
+    <message>
+        <source>Le dossier « %1 » ne peut pas servir au jeu en réseau : il est introuvable, ou son nom est illisible ou de plus de 255 octets.</source>
+        <translation>The folder “%1” cannot be used for network play: it cannot be found, or its name is unreadable or longer than 255 bytes.</translation>
+    </message>
+    <message>
+        <source>Le dossier du programme, « %1 », ne peut pas être écrit : le jeu en réseau a besoin d&apos;un dossier que vous et votre adversaire pouvez écrire tous les deux (un dossier partagé).
+Choisir ce dossier ?</source>
+        <translation>The program&apos;s folder, “%1”, cannot be written: network play needs a folder that both you and your opponent can write (a shared folder).
+Choose that folder?</translation>
+    </message>
+    <message>
+        <source>Dossier du jeu en réseau...</source>
+        <translation>Network play folder...</translation>
+    </message>
+    <message>
+        <source>(c&apos;est-à-dire autre que « %1 », et de 10 caractères au plus)</source>
+        <translation>(that is, not “%1”)</translation>
+    </message>
+    <message>
+        <source>Ce pseudo est déjà pris par le joueur en attente</source>
+        <translation>This nickname is already taken by the waiting player</translation>
+    </message>
+    <message>
+        <source>dernier signe de vie de %1 il y a %2 min</source>
+        <translation>last sign of life from %1 %2 min ago</translation>
+    </message>
+    <message>
+        <source>dernier signe de vie de %1 il y a %2 s</source>
+        <translation>last sign of life from %1 %2 s ago</translation>
+    </message>
+    <message>
+        <source>environ %1 s par coup sur un dossier synchronisé</source>
+        <translation>about %1 s a move on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>quelques secondes par coup sur un dossier synchronisé</source>
+        <translation>a few seconds a move on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>environ %1 s sur un dossier synchronisé</source>
+        <translation>about %1 s on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>quelques secondes sur un dossier synchronisé</source>
+        <translation>a few seconds on a synchronised folder</translation>
+    </message>
+    <message>
+        <source>%1 a préparé la partie suivante : NOUVELLE PARTIE pour la jouer</source>
+        <translation>%1 has set up the next game: NEW GAME to play it</translation>
+    </message>
+    <message>
+        <source>La partie suivante commence dès que %1 a reçu le dernier coup</source>
+        <translation>The next game starts as soon as %1 has received the last move</translation>
+    </message>
+    <message>
+        <source>À vous de jouer</source>
+        <translation>Your turn</translation>
+    </message>
+    <message>
+        <source>Au tour de %1</source>
+        <translation>%1&apos;s turn</translation>
+    </message>
+    <message>
+        <source>coup envoyé</source>
+        <translation>move sent</translation>
+    </message>
+    <message>
+        <source>%1 le recevra après avoir choisi NOUVELLE PARTIE</source>
+        <translation>%1 gets it after choosing NEW GAME</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>, </translation>
     </message>
@@ -1000,12 +1078,12 @@ They will stay as they are today until the program closes.</translation>
         <translation>It is your opponent&apos;s turn</translation>
     </message>
     <message>
-        <source>Au tour de %1</source>
-        <translation>It is %1&apos;s turn</translation>
-    </message>
-    <message>
         <source>Ce n&apos;est pas votre tour</source>
         <translation>It is not your turn</translation>
+    </message>
+    <message>
+        <source>Le jeton tombe</source>
+        <translation>The token is falling</translation>
     </message>
     <message>
         <source>Colonne %1 pleine</source>
@@ -1154,10 +1232,6 @@ They will stay as they are today until the program closes.</translation>
     <message>
         <source>Statistiques effacées</source>
         <translation>Statistics cleared</translation>
-    </message>
-    <message>
-        <source>Le jeton tombe</source>
-        <translation>The token is falling</translation>
     </message>
 </context>
 </TS>

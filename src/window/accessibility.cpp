@@ -519,32 +519,17 @@ Accessibility::Accessibility(const Game& game, const Controls& controls, const O
     ui_.btncoupsuiv->setAccessibleName(Texts::tr("Coup suivant"));
     ui_.Label1->setAccessibleName(Texts::tr("Jetons et score"));
     nameControls();
-    etat_ = game_.state().etat;
-    poscoup_ = game_.state().poscoup;
     panel_ = panelWithAnalysis();
     follow();
 }
 
 void Accessibility::follow() {
-    connect(&game_, &Game::tokenLanded, this, [this](int column, int row, Colour colour, PlayedBy) {
-        say(Texts::tr("%1 joue colonne %2, ligne %3").arg(capitalised(who(colour))).arg(column).arg(row));
-        landed_ = true;
+    connect(&game_, &Game::stepped, this, [this](const Step& step) {
+        if (game_.state().etat != Phase::noGame) sayStep();
+        if (step.outcome) sayOutcome(*step.outcome);
     });
-    // Said after the move or the step that shows it, which are told after the check.
-    connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
-        pendingOutcome_ = outcomeSentence(outcome);
-        queueFlush();
-    });
-    connect(&game_, &Game::positionShown, this, [this] {
-        const GameState& s = game_.state();
-        if (s.poscoup != poscoup_ && !landed_ && s.etat != Phase::noGame) sayStep();
-        landed_ = false;
-        poscoup_ = s.poscoup;
-    });
+    connect(&game_, &Game::gameStarted, this, [this] { say(Texts::tr("Nouvelle partie")); });
     connect(&game_, &Game::controlsChanged, this, [this] {
-        const Phase etat = game_.state().etat;
-        if (etat == Phase::inPlay && etat_ == Phase::noGame) say(Texts::tr("Nouvelle partie"));
-        etat_ = etat;
         nameControls();
         sayPanel();
     });
@@ -562,6 +547,20 @@ bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
         sayPanel();
     }
     return false;
+}
+
+void Accessibility::moveShown(const Move& move) {
+    say(Texts::tr("%1 joue colonne %2, ligne %3").arg(capitalised(who(move.colour))).arg(move.column).arg(move.row));
+    if (move.outcome) sayOutcome(*move.outcome);
+    // The controls kept still while the token fell.
+    nameControls();
+    sayPanel();
+}
+
+// Said after the move or the step that shows it.
+void Accessibility::sayOutcome(Outcome outcome) {
+    pendingOutcome_ = outcomeSentence(outcome);
+    queueFlush();
 }
 
 // A step through the history: the position shown and the move that led to it.
@@ -827,8 +826,8 @@ void Accessibility::tell(const QString& text) {
     flush();
 }
 
-void Accessibility::refuseDrop(int column) {
-    if (game_.busy()) {
+void Accessibility::refuseDrop(int column, bool falling) {
+    if (falling) {
         tell(Texts::tr("Le jeton tombe"));
         return;
     }
@@ -839,9 +838,9 @@ void Accessibility::refuseDrop(int column) {
     tell(notYourTurn());
 }
 
-void Accessibility::refuseStep(bool forward) {
+void Accessibility::refuseStep(bool forward, bool falling) {
     const GameState& s = game_.state();
-    if (game_.busy()) {
+    if (falling) {
         tell(Texts::tr("Le jeton tombe"));
         return;
     }

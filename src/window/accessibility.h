@@ -16,6 +16,7 @@ namespace aligno {
 class Game;
 class Opponent;
 struct Controls;
+struct Move;
 
 // What a screen reader is given of the window, through Qt's accessibility: the board as a table of
 // 6 rows and 7 columns whose cells say their column, row and content; names for the panel, the
@@ -38,6 +39,8 @@ class Accessibility : public QObject {
 
     // The latest announcement.
     QString announcement() const { return said_; }
+    // A move is on screen: who played where, and how the game ended when it did.
+    void moveShown(const Move& move);
 
     // The cell's accessible name: "colonne 4, ligne 6 : vert".
     static QString cellName(const Grille& grille, int c, int r);
@@ -52,9 +55,9 @@ class Accessibility : public QObject {
     // Whose turn it is, the move, the tokens and scores, the opponent, the last move.
     void sayStatus();
     // Why a drop in `column` does nothing now: the column is full, or it is not this player's turn.
-    void refuseDrop(int column);
+    void refuseDrop(int column, bool falling = false);
     // Why a step through the history does nothing: there is no move that way.
-    void refuseStep(bool forward);
+    void refuseStep(bool forward, bool falling = false);
     // The token cannot go further that way.
     void refuseEdge(int column);
     // Anything else worth hearing at once: a setting turned on or off, a game copied.
@@ -78,6 +81,7 @@ class Accessibility : public QObject {
     void follow();
     void nameControls();
     void sayStep();
+    void sayOutcome(Outcome outcome);
     // What the panel says: the token offered and the column under it, else its caption.
     QString panelSentence(int column) const;
     void sayPanel();
@@ -100,10 +104,6 @@ class Accessibility : public QObject {
     const Opponent& opponent_;
     std::function<int()> pointedColumn_;
 
-    // What was last seen of the game, to tell what changed.
-    std::uint8_t poscoup_ = 0;
-    Phase etat_ = Phase::noGame;
-    bool landed_ = false; // a move, not a step, led to the position about to be shown
     QString panel_;
 
     QStringList pending_;
