@@ -54,6 +54,9 @@ void answerAsAPerson(Copy& copy, const QString& pseudo) {
         case aligno::test::ScriptedDialogs::Kind::confirmation:
             d->answerYes();
             break;
+        case aligno::test::ScriptedDialogs::Kind::folder:
+            d->cancelFolder();
+            break;
         }
     };
 }

@@ -820,6 +820,28 @@ They will stay as they are today until the program closes.</translation>
         <translation>the menus, then the arrows, Enter and Escape</translation>
     </message>
     <message>
+        <source>Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom « %2 », et un nouveau fichier de réglages le remplace.</source>
+        <translation>The settings file “%1” could not be read: it is kept under the name “%2”, and a new settings file takes its place.</translation>
+    </message>
+    <message>
+        <source>Dossier du jeu en réseau</source>
+        <translation>Network play folder</translation>
+    </message>
+    <message>
+        <source>Le dossier « %1 » ne peut pas servir au jeu en réseau : il est introuvable, ou son nom est illisible ou de plus de 255 octets.</source>
+        <translation>The folder “%1” cannot be used for network play: it cannot be found, or its name is unreadable or longer than 255 bytes.</translation>
+    </message>
+    <message>
+        <source>Le dossier du programme, « %1 », ne peut pas être écrit : le jeu en réseau a besoin d&apos;un dossier que vous et votre adversaire pouvez écrire tous les deux (un dossier partagé).
+Choisir ce dossier ?</source>
+        <translation>The program&apos;s folder, “%1”, cannot be written: network play needs a folder that both you and your opponent can write (a shared folder).
+Choose that folder?</translation>
+    </message>
+    <message>
+        <source>Dossier du jeu en réseau...</source>
+        <translation>Network play folder...</translation>
+    </message>
+    <message>
         <source>(c&apos;est-à-dire autre que « %1 », et de 10 caractères au plus)</source>
         <translation>(that is, not “%1”)</translation>
     </message>

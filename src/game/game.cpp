@@ -22,7 +22,7 @@ template <typename T> bool assign(T& field, const T& value) {
 
 } // namespace
 
-Game::Game(std::function<void()> pauseStep) : pauseStep_(std::move(pauseStep)) {
+Game::Game() {
     grille_.onCellChanged = [this](int c, int r) {
         emit cellChanged(c, r, QString::fromStdString(grille_.cell(c, r)));
     };
@@ -88,12 +88,6 @@ void Game::setMode(Mode m) {
     if (assign(mode_, m)) touch();
 }
 
-void Game::pauseStep() {
-    if (!pauseStep_ || sansPause_) return;
-    flush();
-    pauseStep_();
-}
-
 void Game::initgrille() {
     newBoard(grille_);
     affichernbjetons();
@@ -132,9 +126,11 @@ void Game::mengo(const std::function<bool()>& abandonner) {
         initgrille();
         affichercontexte(Phase::inPlay);
         state_.comptescore = true;
+        emit gameStarted();
         break;
     case Phase::inPlay:
         if (abandonner && !abandonner()) return;
+        abandon();
         state_.etat = Phase::noGame;
         // The colour to move starts the next game: the starter items name it.
         if (assign(starter_, state_.joueur)) touch();
@@ -155,6 +151,7 @@ void Game::mengo(const std::function<bool()>& abandonner) {
             }
             if (transport_) transport_->majtimerjeu();
             state_.comptescore = true;
+            emit gameStarted();
             if (transport_) majpatientez();
         } else {
             state_.etat = Phase::noGame;
@@ -181,8 +178,17 @@ void Game::resetAdversaire() {
     emit opponentReset();
 }
 
+bool Game::abandonCounts() const {
+    return state_.etat == Phase::inPlay && state_.comptescore && nbcoups(state_) > 0;
+}
+
+void Game::abandon() {
+    if (abandonCounts()) emit gameAbandoned();
+}
+
 void Game::choisirContexte(Mode m) {
     const Batch batch(*this);
+    abandon();
     // The item a person chose is checked at once, as a radio item checks itself.
     setMode(m);
     resetAdversaire();
@@ -230,7 +236,6 @@ void Game::setAnalysisShown(bool shown) {
 }
 
 void Game::parcourir(bool suivant) {
-    if (busy()) return;
     const Batch batch(*this);
     if (!suivant) {
         if (state_.poscoup > 0) --state_.poscoup;
@@ -242,34 +247,30 @@ void Game::parcourir(bool suivant) {
     affichernbjetons();
     if (isSingleStation()) changerjoueur(state_);
     majchaines(state_, grille_);
-    testfinpartie();
+    const Outcome outcome = testfinpartie();
     afficherjetons();
     majboutons();
+    Step step{state_.poscoup, {}};
+    if (outcome != Outcome::noOutcome) step.outcome = outcome;
+    emit stepped(step);
 }
 
 void Game::jouer(int colonne, PlayedBy by) {
-    // The partner's move comes under the hold of the poll that read and checked it.
-    if (by != PlayedBy::partner && busy()) return;
     const Batch batch(*this);
-    Commands c = commands_;
-    c.previous = false;
-    c.next = false;
-    setCommands(c);
-    if (by != PlayedBy::partner) state_.colonnejouee = static_cast<std::uint8_t>(colonne);
-    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille_.cell(colonne, 1) == " ") {
-        const Hold::Scope fall(hold_, Hold::Wait::fall);
-        grille_.setCell(colonne, 1, std::string(1, tokenCode(state_.joueur)));
-        offreV_ = false;
-        offreR_ = false;
-        touch();
-        pauseStep();
-        chutejeton(static_cast<std::uint8_t>(colonne), by);
+    if (by == PlayedBy::partner) {
+        // The partner played from the latest position, whichever this copy shows.
+        const std::uint8_t n = nbcoups(state_);
+        if (n >= 1) affichercoup(static_cast<std::uint8_t>(n - 1));
+    } else {
+        state_.colonnejouee = static_cast<std::uint8_t>(colonne);
     }
+    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille_.cell(colonne, 1) == " ")
+        chutejeton(static_cast<std::uint8_t>(colonne), by);
     majboutons();
 }
 
 bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner) {
-    if (busy() || !isSingleStation()) return false;
+    if (!isSingleStation()) return false;
     if (state_.etat == Phase::inPlay) {
         mengo(abandonner);
         if (state_.etat != Phase::noGame) return false;
@@ -279,10 +280,10 @@ bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>
     mengo();
     // A position set up is not a game played: it never scores.
     state_.comptescore = false;
-    sansPause_ = true;
+    setUp_ = true;
     for (int colonne : colonnes)
         jouer(colonne);
-    sansPause_ = false;
+    setUp_ = false;
     return true;
 }
 
@@ -376,25 +377,15 @@ void Game::affichernbjetons() {
     touch();
 }
 
-int Game::fallDown(int column) {
-    const auto bas = static_cast<std::uint8_t>(Grille::RowCount - 2);
-    int ligne = 1;
-    for (int row = 2; row <= bas; ++row) {
-        if (grille_.cell(column, row) == " ") {
-            grille_.setCell(column, row, grille_.cell(column, row - 1));
-            grille_.setCell(column, row - 1, " ");
-            ligne = row;
-            pauseStep();
-        }
-    }
-    return ligne;
-}
-
 bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     GameState& s = state_;
     const bool distant = by == PlayedBy::partner;
     if (std::exchange(offreV_, false) | std::exchange(offreR_, false)) touch();
-    const int ligne = fallDown(column);
+    const Colour couleur = s.joueur;
+    int ligne = 1;
+    while (ligne < Grille::RowCount - 2 && grille_.cell(column, ligne + 1) == " ")
+        ++ligne;
+    grille_.setCell(column, ligne, std::string(1, tokenCode(couleur)));
     majchaines(s, grille_);
     // The move is played from the position shown, the partner's from the latest one: the entries
     // that followed that position, of a game left or a game over, leave the history.
@@ -428,16 +419,19 @@ bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     s.nbcoupsR = coups(Colour::red);
     affichernbjetons();
     majboutons();
-    emit tokenLanded(column, ligne, s.joueur, by);
+    Move move{column, ligne, couleur, by, {}, s.comptescore, setUp_};
     // The partner's move is seen to end the game before the turn passes: after its final move the
     // partner stays the colour to move.
+    Outcome outcome = Outcome::noOutcome;
     if (distant) {
         afficherjetons();
-        testfinpartie();
+        outcome = testfinpartie();
     }
     if (!distant || s.etat != Phase::gameOver) passerLaMain();
-    if (!distant) testfinpartie();
+    if (!distant) outcome = testfinpartie();
     afficherjetons();
+    if (outcome != Outcome::noOutcome) move.outcome = outcome;
+    emit moved(move);
     return true;
 }
 
@@ -458,15 +452,15 @@ void Game::affichercoup(std::uint8_t n) {
         }
 }
 
-void Game::testfinpartie() {
+Outcome Game::testfinpartie() {
     const Outcome outcome = testgagnant(state_);
-    if (outcome == Outcome::noOutcome) return;
+    if (outcome == Outcome::noOutcome) return outcome;
     state_.etat = Phase::gameOver;
     affichercontexte(Phase::gameOver);
     if (transport_) transport_->majtimerjeu();
     afficherresultat(outcome);
     state_.comptescore = false;
-    emit gameEnded(outcome);
+    return outcome;
 }
 
 void Game::afficherresultat(Outcome code) {

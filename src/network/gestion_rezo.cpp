@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "network/protocol.h"
-#include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "platform/texts.h"
@@ -61,6 +60,20 @@ bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
     return check.accepted;
 }
 
+// Waits until more than `ms` milliseconds have passed, handling events meanwhile: the moment a
+// leave gives a copy leaving at the same time to write its own file.
+void pause(int ms) {
+    QElapsedTimer depuis;
+    depuis.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (depuis.elapsed() <= ms) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::max<qint64>(ms + 1 - depuis.elapsed(), 1)), Qt::PreciseTimer,
+                           &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
@@ -70,18 +83,19 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent,
+NetworkPlay::NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
-      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
-      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
-      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
+      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), hold_(hold),
+      dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
+      leaveCheckMs_(options.leaveCheckMs), vie_(protocol::syncRootMarks()), watch_(options.livenessMs),
+      writeMs_(options.signOfLifeWriteMs) {
     horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
-    game_.hold().setLingering([this] { return files_.busy(); });
+    hold_.setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
@@ -105,7 +119,7 @@ NetworkPlay::~NetworkPlay() {
     folderWatch->stop();
     soon_->stop();
     game_.setTransport(nullptr);
-    game_.hold().setLingering({});
+    hold_.setLingering({});
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -131,13 +145,13 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     return files_.load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     // Told before: its change may show while the save is still awaited.
     folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
     return files_.save(chemin, lignes, waiting_);
@@ -419,7 +433,7 @@ void NetworkPlay::modeattente() {
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     const protocol::Waiting decision =
@@ -576,7 +590,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
 }
 
 void NetworkPlay::partnerTick() {
-    if (game_.busy() || ligneInscrite == 0) return;
+    if (hold_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     if (partnerStillThere(lignes)) lookForNextGame();
@@ -646,7 +660,7 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     const GameState& s = game_.state();
     QStringList jeu;
     QStringList lignes;
@@ -681,26 +695,23 @@ void NetworkPlay::TimerjeurezoTimer() {
 }
 
 void NetworkPlay::coupadverse(const std::vector<std::string>& jeu) {
-    // Held to the end, "fini" and its error box included: a command chosen meanwhile waits.
-    const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
-    Commands commandes = game_.commands();
-    commandes.previous = false;
-    commandes.next = false;
-    game_.setCommands(commandes);
     const std::size_t N = jeu.size();
-    if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton = newToken(N >= 2 ? jeu[N - 2] : emptySnapshot(), jeu.back());
     if (!jeton) return;
     game_.jouer(jeton->column, PlayedBy::partner);
-    if (game_.state().etat == Phase::gameOver) {
-        // Only over the final move as read: a copy that already began the next game keeps it.
-        const std::vector<std::string> partie = game_.state().listejeu;
-        game_.ajouterFini();
-        finiEcrit_ = false;
+    if (game_.state().etat != Phase::gameOver) return;
+    // Only over the final move as read: a copy that already began the next game keeps it.
+    const std::vector<std::string> partie = game_.state().listejeu;
+    game_.ajouterFini();
+    finiEcrit_ = false;
+    // "fini" says the final move was seen: written once its token has come to rest, before any
+    // command chosen during its fall.
+    hold_.whenLanded([this, partie] {
+        if (ligneInscrite == 0 || !game_.isNetwork()) return;
         const SharedFiles::Result r = load(cheminJeu());
         if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
-    }
+    });
 }
 
 void NetworkPlay::effacerjeu() {
@@ -802,7 +813,7 @@ void NetworkPlay::lifeTick() {
 // did not answer in time: the signs of life are then taken as unknown.
 bool NetworkPlay::lookNow() {
     if (repertoire.isEmpty()) return false;
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     QElapsedTimer attente;
     attente.start();
     // A look already under way ends first.
@@ -849,7 +860,7 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
             timing_.signOfLife(f.lines, now());
     }
     refreshNews();
-    if (seul_ || game_.busy()) return;
+    if (seul_ || hold_.busy()) return;
     retryLeave();
     judgePartner();
 }
@@ -997,7 +1008,7 @@ void NetworkPlay::lookForNextGame() {
 
 void NetworkPlay::folderChanged() {
     // A fall or a share still answering: a little later, and after a second the poll has done it.
-    if (game_.busy()) {
+    if (hold_.busy()) {
         if (++soonTries_ < 50) soon_->start(20);
         return;
     }

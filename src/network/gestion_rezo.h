@@ -13,6 +13,7 @@
 #include "network/protocol.h"
 #include "platform/dialogs.h"
 #include "platform/folder_watch.h"
+#include "platform/hold.h"
 #include "platform/life_files.h"
 #include "platform/shared_files.h"
 
@@ -37,8 +38,10 @@ class NetworkPlay final : public Transport {
         // A change of the two files that the system reports is read at once, besides the polls.
         bool watchFolder = true;
     };
-    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
-    NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
+    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment. The
+    // waits for the share are held on `hold`, which also tells of a fall on the board.
+    NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
+                const Options& options);
     ~NetworkPlay() override;
     NetworkPlay(const NetworkPlay&) = delete;
     NetworkPlay& operator=(const NetworkPlay&) = delete;
@@ -151,6 +154,7 @@ class NetworkPlay final : public Transport {
     std::int64_t now() const { return horloge_.elapsed(); }
 
     Game& game_;
+    Hold& hold_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
     SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;

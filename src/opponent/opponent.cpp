@@ -65,7 +65,20 @@ solver::Level Opponent::level() const {
     return solver::Level::debutant;
 }
 
+void Opponent::setBoardMoving(bool moving) {
+    if (std::exchange(boardMoving_, moving) == moving) return;
+    if (!moving) {
+        refresh();
+        return;
+    }
+    cancelMove();
+    if (analysisKey_) cancelAnalysis();
+    emit analysisCleared();
+}
+
 void Opponent::refresh() {
+    // The position is taken up once the board shows it at rest.
+    if (boardMoving_) return;
     refreshMove();
     refreshAnalysis();
 }
@@ -152,11 +165,6 @@ void Opponent::schedulePlay(int column) {
 void Opponent::playMove(std::uint64_t turn, int column) {
     if (turn != turn_ || !moveKey_ || !computerToMove()) return;
     if (shownKey(Colour::red) != moveKey_->key || level() != moveKey_->level) return;
-    // Waits for the hold to end: a move made now would be refused.
-    if (game_.busy()) {
-        QTimer::singleShot(10, this, [this, turn, column] { playMove(turn, column); });
-        return;
-    }
     cancelMove();
     game_.jouer(column + 1, PlayedBy::computer);
 }

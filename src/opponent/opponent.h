@@ -44,6 +44,9 @@ class Opponent : public QObject {
     // Holds back the computer's move (a confirmation is on screen, the window closes); its search
     // goes on, and refresh takes it up again.
     void cancelMove();
+    // While a token falls on the board, neither the computer's move nor the analysis is shown:
+    // they follow the position once it is at rest, as a person sees it.
+    void setBoardMoving(bool moving);
 
   signals:
     // A search for the computer's move has begun on the worker: none does for a position whose
@@ -99,6 +102,7 @@ class Opponent : public QObject {
     QElapsedTimer sinceRest_;
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
+    bool boardMoving_ = false;
 
     // The searches' results come back to the interface thread through it.
     Mailbox mailbox_;

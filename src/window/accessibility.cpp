@@ -274,39 +274,17 @@ Accessibility::Accessibility(const Game& game, const Controls& controls, const O
     ui_.btncoupsuiv->setAccessibleName(Texts::tr("Coup suivant"));
     ui_.Label1->setAccessibleName(Texts::tr("Jetons et score"));
     nameControls();
-    etat_ = game_.state().etat;
-    poscoup_ = game_.state().poscoup;
     panel_ = panelWithAnalysis();
     follow();
 }
 
 void Accessibility::follow() {
-    connect(&game_, &Game::tokenLanded, this, [this](int column, int row, Colour colour, PlayedBy) {
-        say(Texts::tr("%1 joue colonne %2, ligne %3")
-                .arg(capitalised(colourName(colour)))
-                .arg(column)
-                .arg(row));
-        landed_ = true;
+    connect(&game_, &Game::stepped, this, [this](const Step& step) {
+        if (game_.state().etat != Phase::noGame) sayStep();
+        if (step.outcome) sayOutcome(*step.outcome);
     });
-    // Said after the move or the step that shows it, which are told after the check.
-    connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
-        if (outcome == Outcome::draw)
-            pendingOutcome_ = Texts::tr("Égalité");
-        else
-            pendingOutcome_ = outcome == Outcome::greenWon ? Texts::tr("Les verts gagnent")
-                                                           : Texts::tr("Les rouges gagnent");
-        queueFlush();
-    });
-    connect(&game_, &Game::positionShown, this, [this] {
-        const GameState& s = game_.state();
-        if (s.poscoup != poscoup_ && !landed_ && s.etat != Phase::noGame) sayStep();
-        landed_ = false;
-        poscoup_ = s.poscoup;
-    });
+    connect(&game_, &Game::gameStarted, this, [this] { say(Texts::tr("Nouvelle partie")); });
     connect(&game_, &Game::controlsChanged, this, [this] {
-        const Phase etat = game_.state().etat;
-        if (etat == Phase::inPlay && etat_ == Phase::noGame) say(Texts::tr("Nouvelle partie"));
-        etat_ = etat;
         nameControls();
         sayPanel();
     });
@@ -324,6 +302,27 @@ bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
         sayPanel();
     }
     return false;
+}
+
+void Accessibility::moveShown(const Move& move) {
+    say(Texts::tr("%1 joue colonne %2, ligne %3")
+            .arg(capitalised(colourName(move.colour)))
+            .arg(move.column)
+            .arg(move.row));
+    if (move.outcome) sayOutcome(*move.outcome);
+    // The controls kept still while the token fell.
+    nameControls();
+    sayPanel();
+}
+
+// Said after the move or the step that shows it.
+void Accessibility::sayOutcome(Outcome outcome) {
+    if (outcome == Outcome::draw)
+        pendingOutcome_ = Texts::tr("Égalité");
+    else
+        pendingOutcome_ =
+            outcome == Outcome::greenWon ? Texts::tr("Les verts gagnent") : Texts::tr("Les rouges gagnent");
+    queueFlush();
 }
 
 // A step through the history: the position shown and the move that led to it.

@@ -14,6 +14,7 @@ namespace aligno {
 class Game;
 class Opponent;
 struct Controls;
+struct Move;
 
 // What a screen reader is given of the window, through Qt's accessibility: the board as a table of
 // 6 rows and 7 columns whose cells say their column, row and content; names for the panel, the
@@ -36,6 +37,8 @@ class Accessibility : public QObject {
 
     // The latest announcement.
     QString announcement() const { return said_; }
+    // A move is on screen: who played where, and how the game ended when it did.
+    void moveShown(const Move& move);
 
     // The cell's accessible name: "colonne 4, ligne 6 : vert".
     static QString cellName(const Grille& grille, int c, int r);
@@ -51,6 +54,7 @@ class Accessibility : public QObject {
     void follow();
     void nameControls();
     void sayStep();
+    void sayOutcome(Outcome outcome);
     // What the panel says: the token offered and the column under it, else its caption.
     QString panelSentence(int column) const;
     void sayPanel();
@@ -67,10 +71,6 @@ class Accessibility : public QObject {
     const Opponent& opponent_;
     std::function<int()> pointedColumn_;
 
-    // What was last seen of the game, to tell what changed.
-    std::uint8_t poscoup_ = 0;
-    Phase etat_ = Phase::noGame;
-    bool landed_ = false; // a move, not a step, led to the position about to be shown
     QString panel_;
 
     QStringList pending_;

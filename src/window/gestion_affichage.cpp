@@ -89,7 +89,10 @@ void afficher(const Game& game, const Controls& ui) {
     ui.menreseau->setEnabled(c.reseau);
     ui.btncoupprec->setEnabled(c.previous);
     ui.btncoupsuiv->setEnabled(c.next);
+    afficherCoches(game, ui);
+}
 
+void afficherCoches(const Game& game, const Controls& ui) {
     (game.isSingleStation() ? ui.menmonoposte : ui.menreseau)->setChecked(true);
     (game.starter() == Colour::green ? ui.menvertsdab : ui.menrougesdab)->setChecked(true);
     ui.menadversaire->actions().at(static_cast<int>(game.adversaire()))->setChecked(true);

@@ -89,5 +89,7 @@ extern const char* const texteStatutAnalyse;
 // Draws the game onto the controls: the tokens offered, the marker, the captions, the pseudos,
 // the counts, the scores, the commands and the check marks.
 void afficher(const Game& game, const Controls& controls);
+// Only the check marks of the mode, the starter, the opponent and the analysis.
+void afficherCoches(const Game& game, const Controls& controls);
 
 } // namespace aligno

@@ -21,13 +21,13 @@
 #include "dialogs/qt_dialogs.h"
 #include "network/gestion_rezo.h"
 #include "opponent/opponent.h"
-#include "platform/pause.h"
 #include "platform/placement.h"
 #include "platform/preferences.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "platform/texts.h"
+#include "rules/history.h"
 #include "rules/notation.h"
 #include "window/accessibility.h"
 #include "window/analysis_view.h"
@@ -35,7 +35,9 @@
 #include "window/gestion_affichage.h"
 #include "window/help_window.h"
 #include "window/keyboard_access.h"
+#include "window/network_folder.h"
 #include "window/picture_box.h"
+#include "window/pseudo_label.h"
 #include "window/scaled_layout.h"
 #include "window/sounds.h"
 #include "window/statistics.h"
@@ -82,12 +84,12 @@ QLabel* label(ScaledLayout& mise, const QString& text, QWidget* parent, int left
 }
 
 // Network play through the shared folder, whose polls are parented to `window`.
-std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> dialogs, QObject* window,
-                                        const WindowOptions& options) {
+std::unique_ptr<Transport> sharedFolder(Game& game, Hold& hold, std::function<Dialogs&()> dialogs,
+                                        QObject* window, const WindowOptions& options) {
     // Empty when the folder cannot be known: network play is then refused.
     const QString repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options.dossier)));
     return std::make_unique<NetworkPlay>(
-        game, std::move(dialogs), window,
+        game, hold, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
                              options.fileOperations, repertoire, options.livenessMs,
                              options.signOfLifeWriteMs, options.watchFolder});
@@ -99,9 +101,9 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     // Close and maximise only: the window scales to any size, and a game is not put away.
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
+      options_(std::move(options)), dialogs_(std::move(dialogs)),
       partner_(sharedFolder(
-          game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
+          game_, hold_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     // Before Qt first asks for the board's accessible object.
     installAccessibleFactory();
@@ -110,16 +112,22 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     mise_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
-    connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
-    const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
-    connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
-    connect(&game_, &Game::positionShown, this, marquerDernierCoup);
+    // While a token falls, the controls stay as they were when it was dropped.
+    connect(&game_, &Game::controlsChanged, this, [this] {
+        if (!falling()) afficher(game_, *this);
+    });
+    connect(&game_, &Game::positionShown, this, [this] {
+        if (!falling()) grilleVue->setLastMove(game_.lastMove());
+    });
+    connect(&game_, &Game::moved, this, &Tpal::montrerCoup);
+    connect(grilleVue, &BoardView::fallEnded, this, &Tpal::finChute);
     opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    new Accessibility(
+    auto* accessibility = new Accessibility(
         game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
+    connect(this, &Tpal::moveShown, accessibility, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
@@ -212,8 +220,17 @@ void Tpal::buildPlayerRows(QWidget* client) {
     Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
     iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
-    pseudoV = label(*mise_, QString(), client, 25, 418);
-    pseudoR = label(*mise_, QString(), client, 25, 437);
+    // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
+    for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
+        auto* l = new PseudoLabel(client);
+        mise_->scaleFont(l, makeFont(tahoma, 12));
+        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        mise_->onScale([l](double s) {
+            l->setMaximumWidth(qRound((118 - 2 - 25) * s));
+            l->adjustSize();
+        });
+        *pseudo = l;
+    }
     labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
     labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
     scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
@@ -256,10 +273,16 @@ void Tpal::buildMenu() {
     mensons->setChecked(sons_->enabled());
     connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
     connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
-    sons_->suivre(game_);
+    sons_->follow(game_);
+    connect(this, &Tpal::moveShown, sons_, &Sounds::moveShown);
     statistiques_ = new Statistics(game_, options_.reglages, this);
     menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
     onMenu(menstatistiques, [this] { menstatistiquesClick(); });
+    mendossierreseau_ = menoptions->addAction(Texts::tr("Dossier du jeu en réseau..."));
+    mendossierreseau_->setObjectName(QStringLiteral("mendossierreseau"));
+    onMenu(mendossierreseau_, [this] {
+        if (dossierReseau_->choose(*dialogs_)) suivreDossierReseau();
+    });
 
     // A menu of its own, in reach in every phase: OPTIONS is not while a game runs. "?", as help
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
@@ -318,9 +341,8 @@ void Tpal::buildOpponentMenu() {
 // game, so that the mode and the starter stay those of the game under way until its handler runs.
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        Hold& held = game_.hold();
-        if (held.held() && item->actionGroup()) afficher(game_, *this);
-        held.submit(item, [this, item, command] {
+        if (hold_.held() && item->actionGroup()) afficherCoches(game_, *this);
+        hold_.submit(item, [this, item, command] {
             if (choosable(item)) command();
         });
     });
@@ -389,7 +411,11 @@ void Tpal::placeOnScreen() {
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
 const Preferences& Tpal::reglagesLus() {
-    if (!reglages_) reglages_ = loadPreferences(options_.reglages);
+    if (!reglages_) {
+        if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
+            QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
+        reglages_ = loadPreferences(options_.reglages);
+    }
     return *reglages_;
 }
 
@@ -402,6 +428,8 @@ void Tpal::reprendreReglages() {
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
     if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
+    suivreDossierReseau();
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -424,10 +452,20 @@ void Tpal::retenirReglages() {
     if (reglagesEnregistres_ == montres) return;
     reglagesEnregistres_ = montres;
     const PreferencesSaved saved = savePreferences(options_.reglages, montres);
+    if (!saved.misDeCote.isEmpty()) direMisDeCote(saved.misDeCote);
     if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
         dialogs_->showMessage(Texts::tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
                                         "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
                                   .arg(QDir::toNativeSeparators(options_.reglages), saved.raison));
+}
+
+// Once a run, whether the file was found at the start or at a save.
+void Tpal::direMisDeCote(const QString& aside) {
+    if (std::exchange(misDeCoteDit_, true)) return;
+    dialogs_->showMessage(
+        Texts::tr("Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom "
+                  "« %2 », et un nouveau fichier de réglages le remplace.")
+            .arg(QDir::toNativeSeparators(options_.reglages), QDir::toNativeSeparators(aside)));
 }
 
 // The window's size, out of fullscreen, for the next run.
@@ -462,8 +500,8 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
-    if (game_.hold().held()) {
-        game_.hold().submit(menbye, [this] { close(); });
+    if (hold_.held()) {
+        hold_.submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }
@@ -487,7 +525,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const KeyCommand command = touches_.press(*event);
-    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
+    const bool offert = this->offert();
     using W = KeyCommand::What;
     switch (command.what) {
     case W::copy:
@@ -503,7 +541,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         return;
     }
     case W::drop:
-        if (offert) game_.jouer(colonnePointee_);
+        if (offert) ImrougeClick();
         return;
     case W::dropIn:
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
@@ -532,7 +570,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
         // reach while a game runs.
         if (!game_.isSingleStation()) break;
-        game_.hold().submit(menanalyse, [this] {
+        hold_.submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
             retenirReglages();
@@ -606,7 +644,7 @@ void Tpal::copier() {
 
 void Tpal::coller() {
     if (!game_.isSingleStation()) return;
-    game_.hold().submit(&collage, [this] {
+    hold_.submit(&collage, [this] {
         if (!game_.isSingleStation()) return;
         const QString ligne = QGuiApplication::clipboard()->text().trimmed();
         // Checked as text first: a character beyond Latin-1 is named as it was pasted.
@@ -643,7 +681,18 @@ void Tpal::menstatistiquesClick() {
 }
 
 void Tpal::ouvrirAide() {
-    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    if (!aide_) {
+        aide_ = new HelpWindow(pictures_, this);
+        // Beside the game where the screen has room, else over it, whole on the screen whatever its
+        // scale; shown again, it is where it was left.
+        if (const QScreen* ecran = screen()) {
+            const QMargins cadre(4, 40, 4, 4);
+            const QRect libre = ecran->availableGeometry();
+            aide_->resize(aide_->size().boundedTo(libre.size().shrunkBy(cadre)));
+            const QPoint cadreAide = placeBeside(libre, aide_->size().grownBy(cadre), frameGeometry());
+            aide_->move(cadreAide);
+        }
+    }
     aide_->show();
     aide_->raise();
     aide_->activateWindow();
@@ -660,25 +709,40 @@ void Tpal::menvertsdabClick(QAction* Sender) {
 
 // Serves both CONTEXTE items.
 void Tpal::menmonoposteClick(QAction* Sender) {
-    game_.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
+    const bool reseau = Sender->data().toInt() == Tag::network;
+    if (reseau && !game_.isNetwork()) {
+        if (!dossierReseau_->readyForNetwork(*dialogs_)) {
+            game_.affichercontexte(game_.state().etat);
+            return;
+        }
+        suivreDossierReseau();
+    }
+    game_.choisirContexte(reseau ? Mode::network : Mode::singleStation);
+}
+
+// The folder chosen for network play is taken up outside network play only.
+void Tpal::suivreDossierReseau() {
+    auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get());
+    if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
 }
 
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
-                           game_.pseudo(Colour::green));
+                           game_.pseudo(Colour::green), static_cast<int>(maxPseudoLength));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur rouges (10 car. maxi)"),
-                           game_.pseudoSaisi(Colour::red));
+                           game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
     retenirReglages();
 }
 
-// Serves both arrows.
+// Serves both arrows; not while a token falls or a shared file is awaited.
 void Tpal::btncoupprecClick(Tag::Arrow tag) {
+    if (hold_.busy()) return;
     game_.parcourir(tag == Tag::nextMove);
 }
 
@@ -694,8 +758,10 @@ void Tpal::pointer(int colonne) {
     mise_->setBaseLeft(imverte, L);
 }
 
-// Drops either colour's token: the column is the one under it.
+// Drops either colour's token: the column is the one under it. Not while a token falls or a
+// shared file is awaited.
 void Tpal::ImrougeClick() {
+    if (hold_.busy()) return;
     game_.jouer(colonnePointee_);
 }
 
@@ -703,7 +769,48 @@ void Tpal::ImrougeClick() {
 // is offered (not on the computer's or the partner's turn, nor during a fall).
 void Tpal::cliquerColonne(int X) {
     PaneljetonMouseMove(X);
-    if (game_.offered(Colour::green) || game_.offered(Colour::red)) ImrougeClick();
+    if (offert()) ImrougeClick();
+}
+
+bool Tpal::offert() const {
+    return !falling() && (game_.offered(Colour::green) || game_.offered(Colour::red));
+}
+
+bool Tpal::falling() const {
+    return grilleVue->falling();
+}
+
+void Tpal::montrerCoup(const Move& move) {
+    if (move.setUp || options_.pauseMs <= 0) {
+        if (falling()) grilleVue->endFall();
+        emit moveShown(move);
+        return;
+    }
+    if (falling()) grilleVue->endFall();
+    const GameState& s = game_.state();
+    const std::string before = s.poscoup >= 2 ? s.listejeu[s.poscoup - 2] : emptySnapshot();
+    chute_ = move;
+    if (!chuteHold_) chuteHold_.emplace(hold_, Hold::Wait::fall);
+    opponent_->setBoardMoving(true);
+    // As it was dropped: no token offered, no step through the history.
+    imverte->hide();
+    Imrouge->hide();
+    btncoupprec->setEnabled(false);
+    btncoupsuiv->setEnabled(false);
+    // Each step waits more than the pause.
+    grilleVue->fall(before, move.column, move.row, tokenCode(move.colour), options_.pauseMs + 1);
+}
+
+void Tpal::finChute() {
+    if (!chute_) return;
+    const Move move = *std::exchange(chute_, std::nullopt);
+    afficher(game_, *this);
+    grilleVue->setLastMove(game_.lastMove());
+    emit moveShown(move);
+    opponent_->setBoardMoving(false);
+    // What waited for the token to land runs now, still held; the commands chosen meanwhile run
+    // from the event loop afterwards.
+    chuteHold_.reset();
 }
 
 } // namespace aligno

@@ -20,16 +20,12 @@ void Sounds::setEnabled(bool on) {
     if (!on && output_) output_->stop();
 }
 
-void Sounds::suivre(const Game& game) {
-    connect(&game, &Game::tokenLanded, this, [this] {
-        coupPose_ = true;
-        play(Sound::pose);
-    });
-    connect(&game, &Game::gameEnded, this, [this](Outcome outcome) {
-        if (std::exchange(coupPose_, false))
-            play(outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
-    });
-    connect(&game, &Game::positionShown, this, [this] { coupPose_ = false; });
+void Sounds::moveShown(const Move& move) {
+    play(Sound::pose);
+    if (move.outcome) play(*move.outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
+}
+
+void Sounds::follow(const Game& game) {
     // Made as the first game starts, long after start-up, so that the first drop is heard on time.
     connect(&game, &Game::controlsChanged, this, [this, &game] {
         if (enabled_ && !loaded() && game.state().etat == Phase::inPlay) load();

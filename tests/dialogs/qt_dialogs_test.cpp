@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -95,5 +97,48 @@ TEST(Dialogs, EnterGivesThePreferredAnswerAndEscapeNon) {
         poll.start(1);
         EXPECT_EQ(dialogs.confirmation(QStringLiteral("?"), c.preferred), c.oui)
             << int(c.preferred) << " " << c.key;
+    }
+}
+
+// A field of ten characters refuses an eleventh as it is typed and cuts a paste, an accented letter
+// or an emoji with its modifier counting as one.
+TEST(Dialogs, AnInputBoxTakesNoMoreCharactersThanItsLimitAsTheyAreTyped) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString pasted;
+        QString kept;
+    };
+    const QString accents = QStringLiteral("E\u0301loi\u0308se");
+    const Case cases[] = {
+        {"typed", QStringLiteral("Maximilienne!"), {}, QStringLiteral("Maximilien")},
+        {"pasted", {}, QStringLiteral("WWWWWWWWWWWWWWW"), QStringLiteral("WWWWWWWWWW")},
+        {"typed after a paste", QStringLiteral("xyz"), QStringLiteral("ABCDEFGHI"),
+         QStringLiteral("ABCDEFGHIx")},
+        {"accents", {}, accents + accents, accents + QStringLiteral("E\u0301loi\u0308")},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        QtDialogs dialogs(&parent);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            poll.stop();
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            edit->clear();
+            if (!c.pasted.isEmpty()) {
+                QApplication::clipboard()->setText(c.pasted);
+                edit->paste();
+            }
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll.start(1);
+        EXPECT_EQ(
+            dialogs.inputBox(QStringLiteral("Choix des pseudos"), QStringLiteral("?"), {}, 10).toStdString(),
+            c.kept.toStdString())
+            << c.name;
     }
 }

@@ -12,7 +12,7 @@ using namespace aligno;
 namespace {
 
 struct GameTest : ::testing::Test {
-    Game game{{}};
+    Game game;
 
     GameTest() { game.demarrer(); }
     void play(const std::string& columns) {
@@ -37,19 +37,6 @@ TEST_F(GameTest, TheMoveCountersFollowWhoeverStarted) {
         }
         game.mengo([] { return true; });
     }
-}
-
-TEST_F(GameTest, ADropWaitsForNoHoldAndIsRefusedDuringOne) {
-    game.mengo();
-    {
-        const Hold::Scope share(game.hold(), Hold::Wait::share);
-        game.jouer(4);
-        EXPECT_EQ(game.grille().cell(4, 6), " ");
-        EXPECT_TRUE(game.state().listejeu.empty());
-    }
-    game.jouer(4);
-    EXPECT_EQ(game.grille().cell(4, 6), "V");
-    EXPECT_EQ(game.state().joueur, Colour::red);
 }
 
 TEST_F(GameTest, AWinIsScoredOnceHoweverOftenTheHistoryReachesItAgain) {

@@ -98,7 +98,7 @@ program=
 # The installed program, copied into a folder that a partner can write, as network play had it.
 out=$(bash "$(dirname "$0")/../window/planted_plugins_test.sh" /usr/games/aligno "$planted" 9>&- 2>&1)
 case $? in
-0) ;;
+0) echo "the installed program copied into a shared folder loaded no plugin from beside it" ;;
 77) echo "the installed program in a shared folder: $out" ;;
 *) fail "the installed program in a shared folder:"; echo "$out" >&2 ;;
 esac

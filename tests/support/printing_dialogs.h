@@ -15,7 +15,7 @@ namespace aligno::test {
 class PrintingDialogs final : public Dialogs {
   public:
     explicit PrintingDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
-    QString inputBox(const QString&, const QString&, const QString&) override {
+    QString inputBox(const QString&, const QString&, const QString&, int = 255) override {
         show("input");
         return pseudo_;
     }
