@@ -28,6 +28,9 @@ void answerAsAPerson(Window& w, const QString& pseudo) {
         case ScriptedDialogs::Kind::confirmation:
             d->answerYes();
             break;
+        case ScriptedDialogs::Kind::folder:
+            d->cancelFolder();
+            break;
         }
     };
 }
