@@ -125,9 +125,9 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    auto* accessibility = new Accessibility(
+    acces_ = new Accessibility(
         game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
-    connect(this, &Tpal::moveShown, accessibility, &Accessibility::moveShown);
+    connect(this, &Tpal::moveShown, acces_, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
@@ -174,8 +174,10 @@ void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
     mise_->place(Paneljeton, {17, 9, 329, 77});
     mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(mise_->toBase(x));
+    });
 
     Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
     imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
@@ -193,8 +195,10 @@ void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
     mise_->place(grilleVue, {17, 91, 329, 282});
     mise_->onScale([this](double s) { grilleVue->setScale(s); });
-    connect(grilleVue, &BoardView::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(mise_->toBase(x));
+    });
     connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
     connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
 }
@@ -288,6 +292,7 @@ void Tpal::buildMenu() {
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
     menaide = new QMenu(Texts::tr("?"), this);
     MainMenu1->addMenu(menaide);
+    setAccessibleCaption(menaide->menuAction(), Texts::tr("Aide"));
     menaidejeu = menaide->addAction(Texts::tr("Aide"));
     connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
 
@@ -310,8 +315,9 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] {
+        connect(item, &QAction::triggered, this, [this, c, item] {
             game_.choisirAdversaire(c);
+            acces_->tell(Texts::tr("Adversaire : %1").arg(item->text()));
             retenirReglages();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
@@ -530,6 +536,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const KeyCommand command = touches_.press(*event);
+    if (command.what != KeyCommand::What::none) utiliserClavier(true);
     const bool offert = this->offert();
     using W = KeyCommand::What;
     switch (command.what) {
@@ -542,20 +549,49 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case W::left:
     case W::right: {
         if (!offert) break;
-        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
+        const int voulue = colonnePointee_ + (command.what == W::left ? -1 : 1);
+        if (voulue < 1 || voulue > Grille::ColCount - 2) {
+            acces_->refuseEdge(colonnePointee_);
+            return;
+        }
+        pointer(voulue);
         return;
     }
     case W::drop:
-        if (offert) ImrougeClick();
+        if (offert && game_.grille().cell(colonnePointee_, 1) == " ")
+            ImrougeClick();
+        else
+            acces_->refuseDrop(colonnePointee_, falling());
         return;
     case W::dropIn:
+        if (!offert || game_.grille().cell(command.column, 1) != " ") {
+            pointer(command.column);
+            acces_->refuseDrop(command.column, falling());
+            return;
+        }
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
         return;
     case W::back:
+        if (!game_.commands().previous) acces_->refuseStep(false, falling());
         reculer();
         return;
     case W::forward:
-        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        if (game_.commands().next)
+            btncoupprecClick(Tag::nextMove);
+        else
+            acces_->refuseStep(true, falling());
+        return;
+    case W::cursor:
+        acces_->moveCursor(command.dc, command.dr);
+        return;
+    case W::readColumn:
+        acces_->readColumn(colonnePointee_);
+        return;
+    case W::readBoard:
+        acces_->readBoard();
+        return;
+    case W::status:
+        acces_->sayStatus();
         return;
     case W::newGame:
         // As the menu item: held while a token falls, with its question.
@@ -578,6 +614,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         hold_.submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
+            acces_->tell(game_.analysisShown() ? Texts::tr("Analyse affichée") : Texts::tr("Analyse cachée"));
             retenirReglages();
         });
         return;
@@ -585,6 +622,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// The status line and the hints name the keys while the keyboard is used, the pointer's moves
+// otherwise.
+void Tpal::utiliserClavier(bool auClavier) {
+    if (std::exchange(clavier, auClavier) == auClavier) return;
+    afficher(game_, *this);
 }
 
 void Tpal::keyReleaseEvent(QKeyEvent* event) {
@@ -643,8 +687,14 @@ const char collage = 0;
 
 void Tpal::copier() {
     const GameState& s = game_.state();
-    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) {
+        acces_->tell(game_.isSingleStation() ? Texts::tr("Rien à copier : aucune partie")
+                                             : Texts::tr("Rien à copier en réseau"));
+        return;
+    }
+    const QString coups = QString::fromLatin1(movesOf(s.listejeu, s.poscoup));
+    QGuiApplication::clipboard()->setText(coups);
+    acces_->tell(Texts::tr("Partie copiée, coups : %1").arg(coups.size()));
 }
 
 void Tpal::coller() {
@@ -675,14 +725,23 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
-                                       Dialogs::Preferred::non))
-                statistiques_->effacer();
+            const bool efface = dialogs_->confirmation(
+                Texts::tr("Effacer les statistiques de toutes les parties ?"), Dialogs::Preferred::non);
+            if (efface) statistiques_->effacer();
+            // The focus back in the box, which the question's box had left for the window.
+            if (efface)
+                statistiquesBox_->effacees();
+            else {
+                statistiquesBox_->activateWindow();
+                statistiquesBox_->raise();
+            }
         });
     }
     statistiquesBox_->montrer(statistiques_->statistiques());
     statistiquesBox_->show();
     statistiquesBox_->raise();
+    // The keys go to the box, as the help's do.
+    statistiquesBox_->activateWindow();
 }
 
 void Tpal::ouvrirAide() {

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace aligno {
 
+class Accessibility;
 class AnalysisView;
 class BoardView;
 class HelpWindow;
@@ -125,6 +126,7 @@ class Tpal : public QMainWindow, private Controls {
     void ouvrirAide();
     // Puts the offered token over a column (1 to 7).
     void pointer(int colonne);
+    void utiliserClavier(bool auClavier);
     // A token is offered and no fall hides it.
     bool offert() const;
     // A move was applied: its token falls on the board, and what follows it is shown once it rests.
@@ -144,6 +146,7 @@ class Tpal : public QMainWindow, private Controls {
     ScaledLayout* mise_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
+    Accessibility* acces_ = nullptr; // a child of the window
 
     // The column under the offered token.
     int colonnePointee_ = 1;
