@@ -473,7 +473,9 @@ void Game::afficherresultat(Outcome code) {
                 const auto p = static_cast<std::size_t>(positionIn(s.gagnant, c, r));
                 grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
-        const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
+        const Colour gagnant = S->find(std::string(4, winningCode(Colour::green))) != std::string::npos
+                                   ? Colour::green
+                                   : Colour::red;
         caption_ = {Caption::Says::gagne, gagnant};
         marker_ = gagnant;
         if (s.comptescore) ++(gagnant == Colour::green ? scoreV_ : scoreR_);

@@ -130,14 +130,14 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(this, &Tpal::moveShown, accessibility, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
-    reprendreReglages();
+    resumeSettings();
     // Whatever changed what the window shows (a menu, a way back from network play, a box
     // cancelled), the file follows once the change is whole.
     reglagesEnregistres_ = reglagesMontres();
     connect(&game_, &Game::controlsChanged, this, [this] {
         if (std::exchange(reglagesAEnregistrer_, true)) return;
         QTimer::singleShot(0, this, [this] {
-            if (reglagesAEnregistrer_) retenirReglages();
+            if (reglagesAEnregistrer_) rememberSettings();
         });
     });
 }
@@ -265,14 +265,14 @@ void Tpal::buildMenu() {
     mencontrastes = menoptions->addAction(Texts::tr("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
-    connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
+    connect(mencontrastes, &QAction::triggered, this, [this] { rememberSettings(); });
     // On at first: the sounds tell a token has landed and how the game ended, and are turned off here.
     sons_ = new Sounds(this);
     mensons = menoptions->addAction(Texts::tr("Sons"));
     mensons->setCheckable(true);
     mensons->setChecked(sons_->enabled());
     connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
-    connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
+    connect(mensons, &QAction::triggered, this, [this] { rememberSettings(); });
     sons_->follow(game_);
     connect(this, &Tpal::moveShown, sons_, &Sounds::moveShown);
     statistiques_ = new Statistics(game_, options_.reglages, this);
@@ -312,7 +312,7 @@ void Tpal::buildOpponentMenu() {
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, c] {
             game_.choisirAdversaire(c);
-            retenirReglages();
+            rememberSettings();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
     }
@@ -321,7 +321,7 @@ void Tpal::buildOpponentMenu() {
     menanalyse->setCheckable(true);
     connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
         game_.setAnalysisShown(checked);
-        retenirReglages();
+        rememberSettings();
     });
 
     analyse = new AnalysisView(Paneljeton);
@@ -397,7 +397,7 @@ void Tpal::placeOnScreen() {
     // The size it had when it was last closed, or the laid-out one; smaller where the screen's free
     // area is, down to the smallest scale.
     const QRect libre = ecran->availableGeometry();
-    const std::optional<QSize> retenue = reglagesLus().taille;
+    const std::optional<QSize> retenue = settingsRead().taille;
     QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
     const QSize place = libre.size().shrunkBy(cadre);
     if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
@@ -410,7 +410,7 @@ void Tpal::placeOnScreen() {
 }
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
-const Preferences& Tpal::reglagesLus() {
+const Preferences& Tpal::settingsRead() {
     if (!reglages_) {
         if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
             QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
@@ -419,15 +419,15 @@ const Preferences& Tpal::reglagesLus() {
     return *reglages_;
 }
 
-void Tpal::reprendreReglages() {
-    const Preferences p = reglagesLus();
+void Tpal::resumeSettings() {
+    const Preferences p = settingsRead();
     if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
-    if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    if (p.statistiques) statistiques_->resume(*p.statistiques);
     dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
     suivreDossierReseau();
     game_.affichercontexte(game_.state().etat);
@@ -445,7 +445,7 @@ Preferences Tpal::reglagesMontres() const {
 
 // Only what a person chose for single-station play, as the window shows it: nothing of network
 // play, never the scores.
-void Tpal::retenirReglages() {
+void Tpal::rememberSettings() {
     reglagesAEnregistrer_ = false;
     if (!game_.isSingleStation()) return;
     const Preferences montres = reglagesMontres();
@@ -469,7 +469,7 @@ void Tpal::direMisDeCote(const QString& aside) {
 }
 
 // The window's size, out of fullscreen, for the next run.
-void Tpal::retenirTaille() {
+void Tpal::rememberSize() {
     Preferences p;
     p.taille = isFullScreen() || isMaximized() ? normalGeometry().size() : size();
     savePreferences(options_.reglages, p);
@@ -488,7 +488,7 @@ void Tpal::quitterSession() {
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
-    statistiques_->fermeture();
+    statistiques_->windowClosed();
     if (statistiquesBox_) statistiquesBox_->close();
     close();
 }
@@ -507,12 +507,12 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
-        statistiques_->fermeture();
+        statistiques_->windowClosed();
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
-        if (reglagesAEnregistrer_) retenirReglages();
-        retenirTaille();
+        if (reglagesAEnregistrer_) rememberSettings();
+        rememberSize();
         event->accept();
     } else {
         event->ignore();
@@ -573,7 +573,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         hold_.submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
-            retenirReglages();
+            rememberSettings();
         });
         return;
     case W::none:
@@ -672,7 +672,7 @@ void Tpal::menstatistiquesClick() {
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
             if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
                                        Dialogs::Preferred::non))
-                statistiques_->effacer();
+                statistiques_->clear();
         });
     }
     statistiquesBox_->montrer(statistiques_->statistiques());
@@ -737,7 +737,7 @@ void Tpal::menpseudosClick() {
                            game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
-    retenirReglages();
+    rememberSettings();
 }
 
 // Serves both arrows; not while a token falls or a shared file is awaited.

@@ -108,11 +108,11 @@ class Tpal : public QMainWindow, private Controls {
     void placeOnScreen();
     bool FormCloseQuery();
     // The choices of single-station play remembered from the last run, and remembering them.
-    void reprendreReglages();
-    void retenirReglages();
+    void resumeSettings();
+    void rememberSettings();
     Preferences reglagesMontres() const;
-    void retenirTaille();
-    const Preferences& reglagesLus();
+    void rememberSize();
+    const Preferences& settingsRead();
     void direMisDeCote(const QString& aside);
     void suivreDossierReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
