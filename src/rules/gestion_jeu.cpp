@@ -46,7 +46,9 @@ std::uint8_t compterjetons(const Grille& grille, Colour colour) {
     std::uint8_t count = 0;
     for (int c = 1; c <= Grille::ColCount - 2; ++c)
         for (int r = 1; r <= Grille::RowCount - 2; ++r)
-            if (grille.cell(c, r) == std::string(1, tokenCode(colour))) ++count;
+            if ((colour == Colour::green || colour == Colour::red) &&
+                grille.cell(c, r) == std::string(1, tokenCode(colour)))
+                ++count;
     return count;
 }
 

@@ -258,7 +258,7 @@ QString Accessibility::panelSentence(int column) const {
         if (game_.offered(c))
             return Texts::tr("Jeton %1 au-dessus de la colonne %2").arg(colourName(c)).arg(column);
     // The computer's search shows the waiting caption until it plays.
-    if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::patientez)
+    if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::pleaseWait)
         return Texts::tr("L'ordinateur réfléchit");
     const QString caption = ui_.Paneljeton->caption().simplified();
     if (game_.marker() == Colour::noColour || caption.isEmpty()) return caption;

@@ -63,23 +63,23 @@ const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft San
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 // A picture of the window, hidden until the game shows it.
-PictureBox* image(Pictures& pictures, ScaledLayout& mise, Picture picture, QWidget* parent, QRect at) {
+PictureBox* image(Pictures& pictures, ScaledLayout& scaled, Picture picture, QWidget* parent, QRect at) {
     auto* box = new PictureBox(pictures, picture, parent);
-    mise.place(box, at);
-    mise.onScale([box](double s) { box->setScale(s); });
+    scaled.place(box, at);
+    scaled.onScale([box](double s) { box->setScale(s); });
     box->hide();
     return box;
 }
 
 // A label of the player rows: as wide as its text (at least `minimumWidth`), at the height the
 // layout gives every label.
-QLabel* label(ScaledLayout& mise, const QString& text, QWidget* parent, int left, int top,
+QLabel* label(ScaledLayout& scaled, const QString& text, QWidget* parent, int left, int top,
               int minimumWidth = 0) {
     auto* l = new QLabel(text, parent);
     // A pseudo is shown as typed, never read as markup.
     l->setTextFormat(Qt::PlainText);
-    mise.scaleFont(l, makeFont(tahoma, 12));
-    mise.placeLabel(l, {left, top}, 14, minimumWidth);
+    scaled.scaleFont(l, makeFont(tahoma, 12));
+    scaled.placeLabel(l, {left, top}, 14, minimumWidth);
     return l;
 }
 
@@ -109,7 +109,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     installAccessibleFactory();
     buildLayout();
     buildMenu();
-    mise_->start();
+    scaledLayout_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
     // While a token falls, the controls stay as they were when it was dropped.
@@ -149,8 +149,8 @@ void Tpal::buildLayout() {
     setWindowIcon(Pictures::applicationIcon());
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    mise_ = new ScaledLayout(this, client);
-    mise_->scaleFont(this, makeFont(msSansSerif, 11));
+    scaledLayout_ = new ScaledLayout(this, client);
+    scaledLayout_->scaleFont(this, makeFont(msSansSerif, 11));
     buildPanel(client);
     buildBoard(client);
     buildArrows(client);
@@ -172,39 +172,41 @@ void Tpal::buildLayout() {
 // The panel above the board: the droppable tokens that follow the pointer, and the markers.
 void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
-    mise_->place(Paneljeton, {17, 9, 329, 77});
-    mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
+    scaledLayout_->place(Paneljeton, {17, 9, 329, 77});
+    scaledLayout_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
     connect(Paneljeton, &TokenPanel::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+            [this](int x) { PaneljetonMouseMove(scaledLayout_->toBase(x)); });
 
-    Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
-    imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    Imrouge = image(pictures_, *scaledLayout_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, *scaledLayout_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
     for (PictureBox* token : {Imrouge, imverte}) {
         token->setCursor(Qt::PointingHandCursor);
         connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
     }
-    imjetonV = image(pictures_, *mise_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
-    imjetonR = image(pictures_, *mise_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+    imjetonV = image(pictures_, *scaledLayout_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, *scaledLayout_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
 }
 
 // The board: the pointer over it moves the token as over the panel, and a click in a column drops
 // there, as a click beside the token in the panel does.
 void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
-    mise_->place(grilleVue, {17, 91, 329, 282});
-    mise_->onScale([this](double s) { grilleVue->setScale(s); });
+    scaledLayout_->place(grilleVue, {17, 91, 329, 282});
+    scaledLayout_->onScale([this](double s) { grilleVue->setScale(s); });
     connect(grilleVue, &BoardView::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
-    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
-    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
+            [this](int x) { PaneljetonMouseMove(scaledLayout_->toBase(x)); });
+    connect(grilleVue, &BoardView::clicked, this,
+            [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this,
+            [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
 }
 
 // The history buttons, which share a handler.
 void Tpal::buildArrows(QWidget* client) {
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
         auto* b = new QPushButton(caption, client);
-        mise_->place(b, {left, 385, 33, 33});
-        mise_->scaleFont(b, makeFont(msSansSerif, 24));
+        scaledLayout_->place(b, {left, 385, 33, 33});
+        scaledLayout_->scaleFont(b, makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -217,24 +219,24 @@ void Tpal::buildArrows(QWidget* client) {
 
 // The two rows of player information: pseudo, tokens on the board, score.
 void Tpal::buildPlayerRows(QWidget* client) {
-    Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
-    iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
+    Label1 = label(*scaledLayout_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
+    iminiat1 = image(pictures_, *scaledLayout_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
     // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
     for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
         auto* l = new PseudoLabel(client);
-        mise_->scaleFont(l, makeFont(tahoma, 12));
-        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
-        mise_->onScale([l](double s) {
+        scaledLayout_->scaleFont(l, makeFont(tahoma, 12));
+        scaledLayout_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        scaledLayout_->onScale([l](double s) {
             l->setMaximumWidth(qRound((118 - 2 - 25) * s));
             l->adjustSize();
         });
         *pseudo = l;
     }
-    labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
-    labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
-    scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
-    scoreR = label(*mise_, QStringLiteral("0"), client, 221, 438);
+    labelnbjetonsV = label(*scaledLayout_, QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(*scaledLayout_, QStringLiteral("21"), client, 162, 438);
+    scoreV = label(*scaledLayout_, QStringLiteral("0"), client, 221, 418);
+    scoreR = label(*scaledLayout_, QStringLiteral("0"), client, 221, 438);
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 }
@@ -325,8 +327,8 @@ void Tpal::buildOpponentMenu() {
     });
 
     analyse = new AnalysisView(Paneljeton);
-    mise_->place(analyse, {0, 0, 329, 77});
-    mise_->onScale([this](double s) { analyse->setScale(s); });
+    scaledLayout_->place(analyse, {0, 0, 329, 77});
+    scaledLayout_->onScale([this](double s) { analyse->setScale(s); });
     analyse->raise();
     analyse->show();
     // The arrow of the token offered ends above the marks.
@@ -398,11 +400,11 @@ void Tpal::placeOnScreen() {
     // area is, down to the smallest scale.
     const QRect libre = ecran->availableGeometry();
     const std::optional<QSize> retenue = settingsRead().taille;
-    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
+    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : scaledLayout_->windowSize(1);
     const QSize place = libre.size().shrunkBy(cadre);
     if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
-        const double echelle = std::max(ScaledLayout::minimumScale, mise_->scaleOf(place));
-        voulue = voulue.boundedTo(mise_->windowSize(echelle)).expandedTo(minimumSize());
+        const double echelle = std::max(ScaledLayout::minimumScale, scaledLayout_->scaleOf(place));
+        voulue = voulue.boundedTo(scaledLayout_->windowSize(echelle)).expandedTo(minimumSize());
     }
     resize(voulue);
     layout()->activate();
@@ -748,14 +750,14 @@ void Tpal::btncoupprecClick(Tag::Arrow tag) {
 
 // X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < mise_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+    if (X < scaledLayout_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
 }
 
 void Tpal::pointer(int colonne) {
     colonnePointee_ = colonne;
     const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-    mise_->setBaseLeft(Imrouge, L);
-    mise_->setBaseLeft(imverte, L);
+    scaledLayout_->setBaseLeft(Imrouge, L);
+    scaledLayout_->setBaseLeft(imverte, L);
 }
 
 // Drops either colour's token: the column is the one under it. Not while a token falls or a

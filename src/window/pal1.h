@@ -140,7 +140,7 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
     KeyInput touches_;
-    ScaledLayout* mise_ = nullptr;
+    ScaledLayout* scaledLayout_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
 
