@@ -430,7 +430,7 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption({Caption::Says::attente});
+    game_.setCaption({Caption::Says::awaitingPartner});
 }
 
 void NetworkPlay::TimerRezoTimer() {

@@ -32,8 +32,12 @@ class InstalledPluginsOnly {
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
 
-// "en" when English comes first among the person's languages that the program has, "fr" when
-// French does, when it has none of them and for the C locale.
+// The languages the program speaks: one for each translations/aligno_<language>.ts the build
+// found, French (the source) among them.
+QStringList programLanguages();
+
+// The first of the person's languages that the program has; French when it has none of them and
+// for the C locale.
 QString programLanguage();
 
 // Makes the program speak `language` ("en", "fr"): its own translation, built into it, and Qt's
