@@ -662,8 +662,8 @@ by red</translation>
         <translation>Network play</translation>
     </message>
     <message>
-        <source>CONTEXTE, RESEAU : deux copies du programme, lancées depuis un même dossier partagé, jouent l&apos;une contre l&apos;autre.</source>
-        <translation>MODE, NETWORK: two copies of the program, started from the same shared folder, play against each other.</translation>
+        <source>CONTEXTE, RESEAU : deux copies du programme jouent l&apos;une contre l&apos;autre par un même dossier partagé : celui d&apos;où elles sont lancées, ou celui choisi dans OPTIONS, Dossier du jeu en réseau...</source>
+        <translation>MODE, NETWORK: two copies of the program play against each other through one shared folder: the one they are started from, or the one chosen in OPTIONS, Network play folder...</translation>
     </message>
     <message>
         <source>La première attend. La seconde la rejoint, et la partie commence : les verts attendaient, les rouges ont rejoint.</source>

@@ -131,8 +131,9 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent) : QDialog(parent), t
     html += section(
         Texts::tr("Le réseau"),
         para(Texts::tr(
-            "CONTEXTE, RESEAU : deux copies du programme, lancées depuis un même dossier partagé, jouent "
-            "l'une contre l'autre.")) +
+            "CONTEXTE, RESEAU : deux copies du programme jouent l'une contre l'autre par un même dossier "
+            "partagé : celui d'où elles sont lancées, ou celui choisi dans OPTIONS, Dossier du jeu en "
+            "réseau...")) +
             para(Texts::tr(
                 "La première attend. La seconde la rejoint, et la partie commence : les verts attendaient, "
                 "les rouges ont rejoint.")) +
