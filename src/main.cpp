@@ -5,7 +5,9 @@
 #include "window/pal1.h"
 
 int main(int argc, char* argv[]) {
+    aligno::InstalledPluginsOnly plugins;
     QApplication app(argc, argv);
+    plugins.applicationBuilt();
     aligno::identifyApplication();
     aligno::installLanguage();
     // Before the window, so that it outlives it: the session can end at any moment.
@@ -13,5 +15,7 @@ int main(int argc, char* argv[]) {
     aligno::Tpal pal(aligno::programOptions());
     aligno::followSessionEnd(fin, pal);
     pal.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    aligno::endWithin(std::chrono::milliseconds(250), status);
+    return status;
 }

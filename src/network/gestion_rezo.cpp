@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "network/protocol.h"
-#include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "platform/texts.h"
@@ -61,6 +60,20 @@ bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
     return check.accepted;
 }
 
+// Waits until more than `ms` milliseconds have passed, handling events meanwhile: the moment a
+// leave gives a copy leaving at the same time to write its own file.
+void pause(int ms) {
+    QElapsedTimer depuis;
+    depuis.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (depuis.elapsed() <= ms) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::max<qint64>(ms + 1 - depuis.elapsed(), 1)), Qt::PreciseTimer,
+                           &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
@@ -70,28 +83,43 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent,
+NetworkPlay::NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
-      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
-      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
-      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
+      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), hold_(hold),
+      dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
+      leaveCheckMs_(options.leaveCheckMs), vie_(protocol::syncRootMarks()), watch_(options.livenessMs),
+      writeMs_(options.signOfLifeWriteMs) {
     horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
-    game_.hold().setLingering([this] { return files_.busy(); });
+    hold_.setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
     QObject::connect(lifeTimer, &QTimer::timeout, lifeTimer, [this] { lifeTick(); });
     QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
+    watchFolder_ = options.watchFolder;
+    folderWatch = new FolderWatch(parent);
+    soon_ = new QTimer(parent);
+    soon_->setSingleShot(true);
+    QObject::connect(folderWatch, &FolderWatch::changed, soon_, [this] {
+        soonTries_ = 0;
+        soon_->start(0);
+    });
+    QObject::connect(soon_, &QTimer::timeout, soon_, [this] { folderChanged(); });
+    QObject::connect(&game_, &Game::controlsChanged, soon_, [this] { refreshNews(); });
 }
 
 NetworkPlay::~NetworkPlay() {
+    // The watch and the news outlive this object as the window's children: they say nothing more.
+    QObject::disconnect(&game_, nullptr, soon_, nullptr);
+    folderWatch->stop();
+    soon_->stop();
     game_.setTransport(nullptr);
-    game_.hold().setLingering({});
+    hold_.setLingering({});
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -117,13 +145,15 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     return files_.load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
+    // Told before: its change may show while the save is still awaited.
+    folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
     return files_.save(chemin, lignes, waiting_);
 }
 
@@ -146,6 +176,7 @@ bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QStrin
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
 void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
+    folderWatch->stop();
     endLife();
     ligneInscrite = 0;
     attenteFini_ = false;
@@ -263,7 +294,7 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        reponse = dialogs_().inputBoxOffering(titreConnection(), invite, pseudoOffert);
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -271,15 +302,23 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
 
 std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
     const QString pseudoattente = premiere.left(10);
-    const QString invite = pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
-                           Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
-                           Texts::tr("différent de 10 caractères maxi") + crlf +
-                           Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
+    const QString invite =
+        pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
+        Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
+        Texts::tr("différent de 10 caractères maxi") + crlf +
+        // The line above reads as "different from 10 characters": said plainly.
+        Texts::tr("(c'est-à-dire autre que « %1 », et de 10 caractères au plus)").arg(pseudoattente) + crlf +
+        Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        const QString reponse = dialogs_().inputBoxOffering(
+            titreConnection(), invite, pseudoOffert == pseudoattente ? QString() : pseudoOffert);
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
-        if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
+        if (reponse == pseudoattente) {
+            dialogs_().showMessage(Texts::tr("Ce pseudo est déjà pris par le joueur en attente"));
+            continue;
+        }
+        if (!acceptedPseudo(dialogs_(), reponse)) continue;
         return reponse;
     }
 }
@@ -301,6 +340,9 @@ void NetworkPlay::connecter() {
     }
     lookNow();
     lifeTimer->start();
+    if (watchFolder_)
+        folderWatch->watch(repertoire,
+                           {QStringLiteral("Alignoconnectes.txt"), QStringLiteral("AlignoJeu.txt")});
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     lu = presentLines(lu);
@@ -388,11 +430,11 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption({Caption::Says::attente});
+    game_.setCaption({Caption::Says::awaitingPartner});
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     const protocol::Waiting decision =
@@ -549,10 +591,10 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
 }
 
 void NetworkPlay::partnerTick() {
-    if (game_.busy() || ligneInscrite == 0) return;
+    if (hold_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
-    partnerStillThere(lignes);
+    if (partnerStillThere(lignes)) lookForNextGame();
 }
 
 // A game file that this copy cannot accept ends network play once read the same on two ticks,
@@ -619,7 +661,7 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     const GameState& s = game_.state();
     QStringList jeu;
     QStringList lignes;
@@ -638,6 +680,7 @@ void NetworkPlay::TimerjeurezoTimer() {
         jeuRefuse_.reset();
         // Its move is its life as much as its sign of life, which a sync service may hold back.
         partenaireVuA_ = now();
+        timing_.received(now());
         watch_.waitOn(partnerLine(), now());
         // The move is played through the game's own move entry, which then passes the turn to
         // this copy unless the move ended the game.
@@ -653,26 +696,23 @@ void NetworkPlay::TimerjeurezoTimer() {
 }
 
 void NetworkPlay::coupadverse(const std::vector<std::string>& jeu) {
-    // Held to the end, "fini" and its error box included: a command chosen meanwhile waits.
-    const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
-    Commands commandes = game_.commands();
-    commandes.previous = false;
-    commandes.next = false;
-    game_.setCommands(commandes);
     const std::size_t N = jeu.size();
-    if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton = newToken(N >= 2 ? jeu[N - 2] : emptySnapshot(), jeu.back());
     if (!jeton) return;
     game_.jouer(jeton->column, PlayedBy::partner);
-    if (game_.state().etat == Phase::gameOver) {
-        // Only over the final move as read: a copy that already began the next game keeps it.
-        const std::vector<std::string> partie = game_.state().listejeu;
-        game_.ajouterFini();
-        finiEcrit_ = false;
+    if (game_.state().etat != Phase::gameOver) return;
+    // Only over the final move as read: a copy that already began the next game keeps it.
+    const std::vector<std::string> partie = game_.state().listejeu;
+    game_.ajouterFini();
+    finiEcrit_ = false;
+    // "fini" says the final move was seen: written once its token has come to rest, before any
+    // command chosen during its fall.
+    hold_.whenLanded([this, partie] {
+        if (ligneInscrite == 0 || !game_.isNetwork()) return;
         const SharedFiles::Result r = load(cheminJeu());
         if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
-    }
+    });
 }
 
 void NetworkPlay::effacerjeu() {
@@ -689,16 +729,20 @@ void NetworkPlay::quitter() {
 
 bool NetworkPlay::transmettre(const std::vector<std::string>& listejeu, const std::function<void()>& undo,
                               const QString& intro) {
-    return enregistrer(cheminJeu(), toQt(listejeu), undo, intro);
+    const bool envoye = enregistrer(cheminJeu(), toQt(listejeu), undo, intro);
+    if (envoye) timing_.sent(now());
+    return envoye;
 }
 
 void NetworkPlay::stop(bool sessionEnds) {
     stopPolls();
+    folderWatch->stop();
     if (sessionEnds) waitWithoutEvents();
 }
 
 void NetworkPlay::debutPartieSuivante() {
     jeuRefuse_.reset();
+    partieSuivante_ = true;
     if (finiEcrit_) {
         effacerjeu();
         return;
@@ -738,6 +782,8 @@ void NetworkPlay::paired() {
     prochaineQuestion_ = 0;
     partenaireVuA_ = now();
     partiDepuis_.reset();
+    timing_.reset();
+    partieSuivante_ = false;
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -768,7 +814,7 @@ void NetworkPlay::lifeTick() {
 // did not answer in time: the signs of life are then taken as unknown.
 bool NetworkPlay::lookNow() {
     if (repertoire.isEmpty()) return false;
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     QElapsedTimer attente;
     attente.start();
     // A look already under way ends first.
@@ -809,7 +855,13 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
             dialogs_().showMessage(Texts::tr("Ce dossier est synchronisé entre plusieurs machines :") + crlf +
                                    Texts::tr("les coups mettront quelques secondes à arriver."));
     }
-    if (seul_ || game_.busy()) return;
+    for (const LifeFiles::File& f : look.files) {
+        const std::optional<protocol::SignOfLife> vie = protocol::parseSignOfLife(f.name, f.lines);
+        if (vie && vie->pseudo == partnerLine() && (!moi_ || vie->id != moi_->id))
+            timing_.signOfLife(f.lines, now());
+    }
+    refreshNews();
+    if (seul_ || hold_.busy()) return;
     retryLeave();
     judgePartner();
 }
@@ -919,6 +971,56 @@ void NetworkPlay::retryLeave() {
     for (const QString& l : lignesARetirer_)
         lignes.removeAll(l);
     if (lignes == r.lines || saveLeave(lignes, false)) lignesARetirer_.clear();
+}
+
+} // namespace aligno
+
+namespace aligno {
+
+void NetworkPlay::refreshNews() {
+    PartnerNews n;
+    const GameState& s = game_.state();
+    if (s.etat != Phase::gameOver) suivantePreparee_ = false;
+    if (game_.isNetwork() && ligneInscrite != 0 && attendu_.size() == 2) {
+        n.synchronised = synchroDite_;
+        n.delaiS = timing_.delaiS();
+        n.silenceS =
+            silenceToSay(timing_.sinceSign(now()),
+                         protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness()), n.delaiS);
+        n.partieSuivante = partieSuivante_;
+        n.suivantePreparee = suivantePreparee_;
+        n.attendFini = attenteFini_;
+    }
+    game_.setPartnerNews(n);
+}
+
+// While the game is over here and the partner starts the next one: its NOUVELLE PARTIE shows in
+// the game file, which it empties or opens.
+void NetworkPlay::lookForNextGame() {
+    const GameState& s = game_.state();
+    if (!game_.isNetwork() || s.etat != Phase::gameOver || suivantePreparee_ ||
+        game_.starter() != s.macouleur)
+        return;
+    const SharedFiles::Result r = load(cheminJeu());
+    if (!r.ok() || !nextGameBegun(fromQt(r.lines), s.listejeu, other(s.macouleur))) return;
+    suivantePreparee_ = true;
+    refreshNews();
+}
+
+void NetworkPlay::folderChanged() {
+    // A fall or a share still answering: a little later, and after a second the poll has done it.
+    if (hold_.busy()) {
+        if (++soonTries_ < 50) soon_->start(20);
+        return;
+    }
+    // Only a poll that runs, and whose ticks are let through.
+    const auto runs = [](const QTimer* poll) { return poll->isActive() && !poll->signalsBlocked(); };
+    if (runs(Timerjeurezo))
+        TimerjeurezoTimer();
+    else if (runs(TimerRezo))
+        TimerRezoTimer();
+    else if (runs(partnerWatch))
+        partnerTick();
 }
 
 } // namespace aligno

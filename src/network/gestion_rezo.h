@@ -9,8 +9,11 @@
 #include <QElapsedTimer>
 
 #include "game/game.h"
+#include "network/partner_news.h"
 #include "network/protocol.h"
 #include "platform/dialogs.h"
+#include "platform/folder_watch.h"
+#include "platform/hold.h"
 #include "platform/life_files.h"
 #include "platform/shared_files.h"
 
@@ -32,9 +35,13 @@ class NetworkPlay final : public Transport {
         // A partner whose sign of life has not changed for this long is silent.
         std::int64_t livenessMs = protocol::livenessMs;
         int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+        // A change of the two files that the system reports is read at once, besides the polls.
+        bool watchFolder = true;
     };
-    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
-    NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
+    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment. The
+    // waits for the share are held on `hold`, which also tells of a fall on the board.
+    NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
+                const Options& options);
     ~NetworkPlay() override;
     NetworkPlay(const NetworkPlay&) = delete;
     NetworkPlay& operator=(const NetworkPlay&) = delete;
@@ -49,6 +56,8 @@ class NetworkPlay final : public Transport {
 
     // The folder of the two shared files, ending with '/'.
     QString repertoire;
+    // Offered in the pseudo prompts of RESEAU: the pseudo last used in network play.
+    QString pseudoOffert;
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
     std::uint8_t ligneInscrite = 0;
@@ -100,6 +109,11 @@ class NetworkPlay final : public Transport {
     bool enregistrerJeu(const std::function<void()>& undo = {}, const QString& intro = {});
 
     void stopPolls();
+    // What the status line says of the partner, from what network play knows now.
+    void refreshNews();
+    // One of the two files changed: read at once what the poll running would read at its tick.
+    void folderChanged();
+    FolderWatch* folderWatch = nullptr;
     // From now on the shared files are waited for without events: the program is ending.
     void waitWithoutEvents() { waiting_ = SharedFiles::Waiting::withoutEvents; }
 
@@ -142,6 +156,7 @@ class NetworkPlay final : public Transport {
     std::int64_t now() const { return horloge_.elapsed(); }
 
     Game& game_;
+    Hold& hold_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
     SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;
@@ -179,6 +194,14 @@ class NetworkPlay final : public Transport {
     std::int64_t partenaireVuA_ = 0;          // the partner's last join or move seen
     std::optional<std::int64_t> partiDepuis_; // since the partner was first judged gone
     bool seul_ = false;                       // answers are only recorded: no box now
+
+    void lookForNextGame();
+    PartnerTiming timing_;
+    bool partieSuivante_ = false;   // the game in play follows a finished one of this pairing
+    bool suivantePreparee_ = false; // the partner has begun the next game
+    bool watchFolder_ = true;
+    QTimer* soon_ = nullptr; // the read after a change, once events of the same write are in
+    int soonTries_ = 0;
 };
 
 } // namespace aligno

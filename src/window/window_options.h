@@ -10,7 +10,7 @@ namespace aligno {
 
 // What the program fixes and the tests shorten: never a user setting.
 struct WindowOptions {
-    int pauseMs = 50;           // each step of a fall waits more than this
+    int pauseMs = 50; // each step of a fall waits more than this; none: no fall, the token is shown landed
     int timerIntervalMs = 1000; // both polls of network play
     QString dossier;            // folder of the two shared files
     // A share that has not answered a load or a save within this ends network play.
@@ -23,6 +23,8 @@ struct WindowOptions {
     // A network partner whose sign of life has not changed for this long is said to be silent.
     std::int64_t livenessMs = protocol::livenessMs;
     int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+    // Network play reads a change of the two files at once where the system reports it.
+    bool watchFolder = true;
     // The computer moves no sooner than this after the last token came to rest.
     int computerDelayMs = 400;
     // The computer's choices among equal moves; 0: new ones at each run.

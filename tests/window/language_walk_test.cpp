@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -82,7 +83,8 @@ const Speech french{
     "NOUVELLE PARTIE",
     {"MONOPOSTE", "RESEAU"},
     {"Les VERTS commencent", "Les ROUGES commencent", "", "Choisir les pseudos (mode monoposte)", "",
-     "Adversaire", "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques"},
+     "Adversaire", "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques",
+     "Dossier du jeu en réseau..."},
     {"Deux joueurs", "L'ordinateur (débutant)", "L'ordinateur (moyen)", "L'ordinateur (fort)",
      "L'ordinateur (parfait)"},
     "Jetons      Score",
@@ -103,7 +105,8 @@ const Speech french{
     "Aucun adversaire disponible actuellement   \nPour être averti de la connection d'un autre joueur,\n"
     "entrez un pseudo de 10 caractères maxi",
     "Alice est connecté en attente d'un adversaire\nPour commencer la partie, entrez un pseudo\n"
-    "différent de 10 caractères maxi\nVous avez les rouges\nLes verts commencent",
+    "différent de 10 caractères maxi\n(c'est-à-dire autre que « Alice », et de 10 caractères au plus)\n"
+    "Vous avez les rouges\nLes verts commencent",
     "Bob vient de se connecter\nVous pouvez commencer la partie\nVous avez les verts",
     "Bob vient de se déconnecter\nMode monoposte activé",
     "OK",
@@ -129,7 +132,7 @@ const Speech english{
     "NEW GAME",
     {"LOCAL", "NETWORK"},
     {"GREEN starts", "RED starts", "", "Choose the nicknames (local play)", "", "Opponent",
-     "Show the analysis", "High-contrast tokens", "Sounds", "Statistics"},
+     "Show the analysis", "High-contrast tokens", "Sounds", "Statistics", "Network play folder..."},
     {"Two players", "Computer (beginner)", "Computer (intermediate)", "Computer (strong)",
      "Computer (perfect)"},
     "Tokens      Score",
@@ -150,7 +153,7 @@ const Speech english{
     "No opponent available at the moment   \nTo be told when another player connects,\n"
     "enter a nickname of up to 10 characters",
     "Alice is connected and waiting for an opponent\nTo start the game, enter a nickname\n"
-    "of your own, up to 10 characters\nYou play red\nGreen starts",
+    "of your own, up to 10 characters\n(that is, not “Alice”)\nYou play red\nGreen starts",
     "Bob has just connected\nYou can start the game\nYou play green",
     "Bob has just disconnected\nBack to local play",
     "OK",
@@ -360,5 +363,31 @@ TEST_P(TwoCopies, NetworkWaitingPairingAndDeparture) {
     EXPECT_EQ(green.dialogs->messages().back(), box(say.disconnected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Speaks, Language, ::testing::Values(&french, &english), name);
-INSTANTIATE_TEST_SUITE_P(Speaks, TwoCopies, ::testing::Values(&french, &english), name);
+const Speech* const spoken[] = {&french, &english};
+
+INSTANTIATE_TEST_SUITE_P(Speaks, Language, ::testing::ValuesIn(spoken), name);
+INSTANTIATE_TEST_SUITE_P(Speaks, TwoCopies, ::testing::ValuesIn(spoken), name);
+
+TEST(Languages, EachTranslationOfTheSourcesIsSpokenChosenForItsSpeakersAndWalkedHere) {
+    QStringList sources;
+    const QDir translations(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../translations"));
+    for (const QString& file :
+         translations.entryList({QStringLiteral("aligno_*.ts")}, QDir::Files, QDir::Name))
+        sources.append(file.mid(7, file.size() - 10));
+    ASSERT_TRUE(sources.contains(QStringLiteral("fr")));
+    EXPECT_EQ(programLanguages(), sources);
+    const QByteArray before = qgetenv("LANGUAGE");
+    for (const QString& language : sources) {
+        qputenv("LANGUAGE", ("zz:" + language + ":fr").toUtf8());
+        EXPECT_EQ(programLanguage(), language);
+    }
+    if (before.isNull())
+        qunsetenv("LANGUAGE");
+    else
+        qputenv("LANGUAGE", before);
+    QStringList walked;
+    for (const Speech* s : spoken)
+        walked.append(QString::fromLatin1(s->language));
+    walked.sort();
+    EXPECT_EQ(walked, sources) << "each language the program speaks is walked through above";
+}
