@@ -68,8 +68,8 @@ Caption Game::caption() const {
     const GameState& s = state_;
     if (!computerPlaysRed() || s.etat != Phase::inPlay || s.joueur != Colour::red) return caption_;
     // The computer plays only the latest position: at an earlier one, the player is told where to go.
-    if (s.poscoup == nbcoups(s)) return {Caption::Says::patientez};
-    return {s.poscoup > 1 ? Caption::Says::avancezOuReculez : Caption::Says::avancez};
+    if (s.poscoup == nbcoups(s)) return {Caption::Says::pleaseWait};
+    return {s.poscoup > 1 ? Caption::Says::forwardOrBack : Caption::Says::forward};
 }
 
 void Game::setPartnerNews(const PartnerNews& news) {
@@ -311,7 +311,7 @@ void Game::affichercontexte(Phase phase) {
         c.options = true;
         if (state_.joueur == Colour::green || state_.joueur == Colour::red) {
             marker_ = state_.joueur;
-            caption_ = {Caption::Says::commence, state_.joueur};
+            caption_ = {Caption::Says::starts, state_.joueur};
         }
         c.previous = false;
         c.next = false;
@@ -368,7 +368,7 @@ void Game::majboutons() {
 
 void Game::majpatientez() {
     const bool attend = state_.joueur != state_.macouleur || (transport_ && transport_->attendFini());
-    setCaption({attend ? Caption::Says::patientez : Caption::Says::nothing});
+    setCaption({attend ? Caption::Says::pleaseWait : Caption::Says::nothing});
 }
 
 void Game::affichernbjetons() {
@@ -466,15 +466,17 @@ Outcome Game::testfinpartie() {
 void Game::afficherresultat(Outcome code) {
     GameState& s = state_;
     if (code == Outcome::draw) {
-        caption_ = {Caption::Says::egalite};
+        caption_ = {Caption::Says::draw};
     } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
                 const auto p = static_cast<std::size_t>(positionIn(s.gagnant, c, r));
                 grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
-        const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
-        caption_ = {Caption::Says::gagne, gagnant};
+        const Colour gagnant = S->find(std::string(4, winningCode(Colour::green))) != std::string::npos
+                                   ? Colour::green
+                                   : Colour::red;
+        caption_ = {Caption::Says::wins, gagnant};
         marker_ = gagnant;
         if (s.comptescore) ++(gagnant == Colour::green ? scoreV_ : scoreR_);
     }

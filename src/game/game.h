@@ -82,13 +82,13 @@ class Transport {
 struct Caption {
     enum class Says : std::uint8_t {
         nothing,
-        commence,         // who starts the next game
-        gagne,            // who won
-        egalite,          // a draw
-        patientez,        // the other player, the computer or the partner, is to move
-        attente,          // waiting for a partner
-        avancezOuReculez, // the computer is to move at a later position than the one shown
-        avancez,          // the same, at the first move
+        starts,          // who starts the next game
+        wins,            // who won
+        draw,            // a draw
+        pleaseWait,      // the other player, the computer or the partner, is to move
+        awaitingPartner, // waiting for a partner
+        forwardOrBack,   // the computer is to move at a later position than the one shown
+        forward,         // the same, at the first move
     };
     Says says = Says::nothing;
     Colour who = Colour::noColour;

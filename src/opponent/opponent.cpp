@@ -88,9 +88,21 @@ void Opponent::cancelMove() {
     moveKey_.reset();
 }
 
+std::vector<int> Opponent::bestColumns() const {
+    std::vector<int> best;
+    if (!analysis_) return best;
+    std::optional<int> top;
+    for (const auto& s : *analysis_)
+        if (s && (!top || *s > *top)) top = s;
+    for (std::size_t c = 0; c < analysis_->size(); ++c)
+        if ((*analysis_)[c] && (*analysis_)[c] == top) best.push_back(static_cast<int>(c) + 1);
+    return best;
+}
+
 void Opponent::cancelAnalysis() {
     ++analysisGeneration_;
     analysisKey_.reset();
+    analysis_.reset();
     worker_.cancel(SolverWorker::Kind::analysis);
 }
 
@@ -197,6 +209,7 @@ void Opponent::refreshAnalysis() {
         if (a.stopped || stop.stop_requested()) return;
         mailbox.post([this, generation, scores = a.scores, n = position.nbMoves()] {
             if (generation != analysisGeneration_) return;
+            analysis_ = scores;
             emit analysisScores(scores, n);
         });
     });

@@ -37,6 +37,11 @@ class Opponent : public QObject {
     bool thinking() const { return moveKey_.has_value(); }
     // The threads the computer's searches use.
     int searchThreads() const { return worker_.threads(); }
+    // The analysis of the position shown once computed (scores from the mover's view, by column
+    // 0..6); none while it is computed, hidden, or for another position.
+    const std::optional<Scores>& analysis() const { return analysis_; }
+    // The columns (1 to 7) where the mover does best by that analysis; none without one.
+    std::vector<int> bestColumns() const;
 
     // After each change of the state: starts, keeps or cancels the computer's search and the
     // analysis so that they fit the position shown.
@@ -102,6 +107,7 @@ class Opponent : public QObject {
     QElapsedTimer sinceRest_;
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
+    std::optional<Scores> analysis_;
     bool boardMoving_ = false;
 
     // The searches' results come back to the interface thread through it.

@@ -519,7 +519,7 @@ QString Accessibility::panelSentence(int column) const {
                    (row == 0 ? Texts::tr("colonne pleine") : Texts::tr("tombera ligne %1").arg(row));
         }
     // The computer's search shows the waiting caption until it plays.
-    if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::patientez)
+    if (game_.computerPlaysRed() && game_.caption().says == Caption::Says::pleaseWait)
         return Texts::tr("L'ordinateur réfléchit");
     const QString caption = ui_.Paneljeton->caption().simplified();
     if (game_.marker() == Colour::noColour || caption.isEmpty()) return caption;

@@ -131,16 +131,16 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect) {
     if (ACol == 0 || ACol == Grille::ColCount - 1 || ARow == 0 || ARow == Grille::RowCount - 1) return;
     static constexpr struct {
-        const char* code;
+        char code;
         Picture picture;
-    } codes[] = {{" ", Picture::imvide},
-                 {"V", Picture::imjetonV},
-                 {"R", Picture::imjetonR},
-                 {"G", Picture::ImVertGagn},
-                 {"H", Picture::ImRougeGagn}};
+    } codes[] = {{' ', Picture::imvide},
+                 {tokenCode(Colour::green), Picture::imjetonV},
+                 {tokenCode(Colour::red), Picture::imjetonR},
+                 {winningCode(Colour::green), Picture::ImVertGagn},
+                 {winningCode(Colour::red), Picture::ImRougeGagn}};
     const std::string text = shownCell(ACol, ARow);
     for (const auto& entry : codes)
-        if (text == entry.code) brush_ = entry.picture;
+        if (text.size() == 1 && text[0] == entry.code) brush_ = entry.picture;
     if (!brush_) {
         painter.fillRect(rect, Qt::white);
         return;

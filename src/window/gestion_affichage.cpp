@@ -37,20 +37,20 @@ QString texte(const Caption& caption, const Game& game, bool clavier) {
     switch (caption.says) {
     case Caption::Says::nothing:
         break;
-    case Caption::Says::commence:
+    case Caption::Says::starts:
         return avecPseudo + Texts::tr("  COMMENCE");
-    case Caption::Says::gagne:
+    case Caption::Says::wins:
         return avecPseudo + Texts::tr("  GAGNE");
-    case Caption::Says::egalite:
+    case Caption::Says::draw:
         return Texts::tr("EGALITE");
-    case Caption::Says::patientez:
+    case Caption::Says::pleaseWait:
         return Texts::tr("PATIENTEZ...");
-    case Caption::Says::attente:
+    case Caption::Says::awaitingPartner:
         return Texts::tr("ATTENTE D'UN ADVERSAIRE ");
-    case Caption::Says::avancezOuReculez:
+    case Caption::Says::forwardOrBack:
         return clavier ? Texts::tr("Avancez (Alt+→) ou reculez (Alt+←)")
                        : Texts::tr("Avancez avec > ou reculez avec <");
-    case Caption::Says::avancez:
+    case Caption::Says::forward:
         return clavier ? Texts::tr("Avancez avec Alt+→") : Texts::tr("Avancez avec >");
     }
     return {};

@@ -63,23 +63,23 @@ const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft San
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 // A picture of the window, hidden until the game shows it.
-PictureBox* image(Pictures& pictures, ScaledLayout& mise, Picture picture, QWidget* parent, QRect at) {
+PictureBox* image(Pictures& pictures, ScaledLayout& scaled, Picture picture, QWidget* parent, QRect at) {
     auto* box = new PictureBox(pictures, picture, parent);
-    mise.place(box, at);
-    mise.onScale([box](double s) { box->setScale(s); });
+    scaled.place(box, at);
+    scaled.onScale([box](double s) { box->setScale(s); });
     box->hide();
     return box;
 }
 
 // A label of the player rows: as wide as its text (at least `minimumWidth`), at the height the
 // layout gives every label.
-QLabel* label(ScaledLayout& mise, const QString& text, QWidget* parent, int left, int top,
+QLabel* label(ScaledLayout& scaled, const QString& text, QWidget* parent, int left, int top,
               int minimumWidth = 0) {
     auto* l = new QLabel(text, parent);
     // A pseudo is shown as typed, never read as markup.
     l->setTextFormat(Qt::PlainText);
-    mise.scaleFont(l, makeFont(tahoma, 12));
-    mise.placeLabel(l, {left, top}, 14, minimumWidth);
+    scaled.scaleFont(l, makeFont(tahoma, 12));
+    scaled.placeLabel(l, {left, top}, 14, minimumWidth);
     return l;
 }
 
@@ -109,7 +109,7 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     installAccessibleFactory();
     buildLayout();
     buildMenu();
-    mise_->start();
+    scaledLayout_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
     // While a token falls, the controls stay as they were when it was dropped.
@@ -130,14 +130,14 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(this, &Tpal::moveShown, acces_, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
-    reprendreReglages();
+    resumeSettings();
     // Whatever changed what the window shows (a menu, a way back from network play, a box
     // cancelled), the file follows once the change is whole.
     reglagesEnregistres_ = reglagesMontres();
     connect(&game_, &Game::controlsChanged, this, [this] {
         if (std::exchange(reglagesAEnregistrer_, true)) return;
         QTimer::singleShot(0, this, [this] {
-            if (reglagesAEnregistrer_) retenirReglages();
+            if (reglagesAEnregistrer_) rememberSettings();
         });
     });
 }
@@ -149,8 +149,8 @@ void Tpal::buildLayout() {
     setWindowIcon(Pictures::applicationIcon());
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    mise_ = new ScaledLayout(this, client);
-    mise_->scaleFont(this, makeFont(msSansSerif, 11));
+    scaledLayout_ = new ScaledLayout(this, client);
+    scaledLayout_->scaleFont(this, makeFont(msSansSerif, 11));
     buildPanel(client);
     buildBoard(client);
     buildArrows(client);
@@ -172,43 +172,43 @@ void Tpal::buildLayout() {
 // The panel above the board: the droppable tokens that follow the pointer, and the markers.
 void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
-    mise_->place(Paneljeton, {17, 9, 329, 77});
-    mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
+    scaledLayout_->place(Paneljeton, {17, 9, 329, 77});
+    scaledLayout_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
     connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) {
         utiliserClavier(false);
-        PaneljetonMouseMove(mise_->toBase(x));
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
     });
 
-    Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
-    imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    Imrouge = image(pictures_, *scaledLayout_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, *scaledLayout_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
     for (PictureBox* token : {Imrouge, imverte}) {
         token->setCursor(Qt::PointingHandCursor);
         connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
     }
-    imjetonV = image(pictures_, *mise_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
-    imjetonR = image(pictures_, *mise_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+    imjetonV = image(pictures_, *scaledLayout_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, *scaledLayout_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
 }
 
 // The board: the pointer over it moves the token as over the panel, and a click in a column drops
 // there, as a click beside the token in the panel does.
 void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
-    mise_->place(grilleVue, {17, 91, 329, 282});
-    mise_->onScale([this](double s) { grilleVue->setScale(s); });
+    scaledLayout_->place(grilleVue, {17, 91, 329, 282});
+    scaledLayout_->onScale([this](double s) { grilleVue->setScale(s); });
     connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) {
         utiliserClavier(false);
-        PaneljetonMouseMove(mise_->toBase(x));
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
     });
-    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
-    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
+    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
 }
 
 // The history buttons, which share a handler.
 void Tpal::buildArrows(QWidget* client) {
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
         auto* b = new QPushButton(caption, client);
-        mise_->place(b, {left, 385, 33, 33});
-        mise_->scaleFont(b, makeFont(msSansSerif, 24));
+        scaledLayout_->place(b, {left, 385, 33, 33});
+        scaledLayout_->scaleFont(b, makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -221,24 +221,24 @@ void Tpal::buildArrows(QWidget* client) {
 
 // The two rows of player information: pseudo, tokens on the board, score.
 void Tpal::buildPlayerRows(QWidget* client) {
-    Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
-    iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
+    Label1 = label(*scaledLayout_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
+    iminiat1 = image(pictures_, *scaledLayout_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
     // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
     for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
         auto* l = new PseudoLabel(client);
-        mise_->scaleFont(l, makeFont(tahoma, 12));
-        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
-        mise_->onScale([l](double s) {
+        scaledLayout_->scaleFont(l, makeFont(tahoma, 12));
+        scaledLayout_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        scaledLayout_->onScale([l](double s) {
             l->setMaximumWidth(qRound((118 - 2 - 25) * s));
             l->adjustSize();
         });
         *pseudo = l;
     }
-    labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
-    labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
-    scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
-    scoreR = label(*mise_, QStringLiteral("0"), client, 221, 438);
+    labelnbjetonsV = label(*scaledLayout_, QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(*scaledLayout_, QStringLiteral("21"), client, 162, 438);
+    scoreV = label(*scaledLayout_, QStringLiteral("0"), client, 221, 418);
+    scoreR = label(*scaledLayout_, QStringLiteral("0"), client, 221, 438);
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 }
@@ -269,14 +269,14 @@ void Tpal::buildMenu() {
     mencontrastes = menoptions->addAction(Texts::tr("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
-    connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
+    connect(mencontrastes, &QAction::triggered, this, [this] { rememberSettings(); });
     // On at first: the sounds tell a token has landed and how the game ended, and are turned off here.
     sons_ = new Sounds(this);
     mensons = menoptions->addAction(Texts::tr("Sons"));
     mensons->setCheckable(true);
     mensons->setChecked(sons_->enabled());
     connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
-    connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
+    connect(mensons, &QAction::triggered, this, [this] { rememberSettings(); });
     sons_->follow(game_);
     connect(this, &Tpal::moveShown, sons_, &Sounds::moveShown);
     statistiques_ = new Statistics(game_, options_.reglages, this);
@@ -318,7 +318,7 @@ void Tpal::buildOpponentMenu() {
         connect(item, &QAction::triggered, this, [this, c, item] {
             game_.choisirAdversaire(c);
             acces_->tell(Texts::tr("Adversaire : %1").arg(item->text()));
-            retenirReglages();
+            rememberSettings();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
     }
@@ -327,12 +327,12 @@ void Tpal::buildOpponentMenu() {
     menanalyse->setCheckable(true);
     connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
         game_.setAnalysisShown(checked);
-        retenirReglages();
+        rememberSettings();
     });
 
     analyse = new AnalysisView(Paneljeton);
-    mise_->place(analyse, {0, 0, 329, 77});
-    mise_->onScale([this](double s) { analyse->setScale(s); });
+    scaledLayout_->place(analyse, {0, 0, 329, 77});
+    scaledLayout_->onScale([this](double s) { analyse->setScale(s); });
     analyse->raise();
     analyse->show();
     // The arrow of the token offered ends above the marks.
@@ -403,12 +403,12 @@ void Tpal::placeOnScreen() {
     // The size it had when it was last closed, or the laid-out one; smaller where the screen's free
     // area is, down to the smallest scale.
     const QRect libre = ecran->availableGeometry();
-    const std::optional<QSize> retenue = reglagesLus().taille;
-    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
+    const std::optional<QSize> retenue = settingsRead().taille;
+    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : scaledLayout_->windowSize(1);
     const QSize place = libre.size().shrunkBy(cadre);
     if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
-        const double echelle = std::max(ScaledLayout::minimumScale, mise_->scaleOf(place));
-        voulue = voulue.boundedTo(mise_->windowSize(echelle)).expandedTo(minimumSize());
+        const double echelle = std::max(ScaledLayout::minimumScale, scaledLayout_->scaleOf(place));
+        voulue = voulue.boundedTo(scaledLayout_->windowSize(echelle)).expandedTo(minimumSize());
     }
     resize(voulue);
     layout()->activate();
@@ -416,7 +416,7 @@ void Tpal::placeOnScreen() {
 }
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
-const Preferences& Tpal::reglagesLus() {
+const Preferences& Tpal::settingsRead() {
     if (!reglages_) {
         if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
             QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
@@ -425,17 +425,22 @@ const Preferences& Tpal::reglagesLus() {
     return *reglages_;
 }
 
-void Tpal::reprendreReglages() {
-    const Preferences p = reglagesLus();
+void Tpal::resumeSettings() {
+    const Preferences p = settingsRead();
     if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
-    if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    if (p.statistiques) statistiques_->resume(*p.statistiques);
     dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
     suivreDossierReseau();
+    if (p.pseudoReseau) {
+        pseudoReseau_ = *p.pseudoReseau;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudoReseau_;
+    }
+    connect(&game_, &Game::controlsChanged, this, [this] { retenirPseudoReseau(); });
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -451,7 +456,7 @@ Preferences Tpal::reglagesMontres() const {
 
 // Only what a person chose for single-station play, as the window shows it: nothing of network
 // play, never the scores.
-void Tpal::retenirReglages() {
+void Tpal::rememberSettings() {
     reglagesAEnregistrer_ = false;
     if (!game_.isSingleStation()) return;
     const Preferences montres = reglagesMontres();
@@ -475,7 +480,7 @@ void Tpal::direMisDeCote(const QString& aside) {
 }
 
 // The window's size, out of fullscreen, for the next run.
-void Tpal::retenirTaille() {
+void Tpal::rememberSize() {
     Preferences p;
     p.taille = isFullScreen() || isMaximized() ? normalGeometry().size() : size();
     savePreferences(options_.reglages, p);
@@ -494,7 +499,7 @@ void Tpal::quitterSession() {
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
-    statistiques_->fermeture();
+    statistiques_->windowClosed();
     if (statistiquesBox_) statistiquesBox_->close();
     close();
 }
@@ -513,12 +518,12 @@ void Tpal::closeEvent(QCloseEvent* event) {
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
-        statistiques_->fermeture();
+        statistiques_->windowClosed();
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
-        if (reglagesAEnregistrer_) retenirReglages();
-        retenirTaille();
+        if (reglagesAEnregistrer_) rememberSettings();
+        rememberSize();
         event->accept();
     } else {
         event->ignore();
@@ -610,7 +615,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
             acces_->tell(game_.analysisShown() ? Texts::tr("Analyse affichée") : Texts::tr("Analyse cachée"));
-            retenirReglages();
+            rememberSettings();
         });
         return;
     case W::none:
@@ -722,7 +727,7 @@ void Tpal::menstatistiquesClick() {
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
             const bool efface = dialogs_->confirmation(
                 Texts::tr("Effacer les statistiques de toutes les parties ?"), Dialogs::Preferred::non);
-            if (efface) statistiques_->effacer();
+            if (efface) statistiques_->clear();
             // The focus back in the box, which the question's box had left for the window.
             if (efface)
                 statistiquesBox_->effacees();
@@ -785,6 +790,20 @@ void Tpal::suivreDossierReseau() {
     if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
 }
 
+// This copy's pseudo once network play has taken it (shown in bold), offered at the next RESEAU.
+void Tpal::retenirPseudoReseau() {
+    if (!game_.isNetwork()) return;
+    for (const Colour c : {Colour::green, Colour::red}) {
+        const QString pseudo = game_.pseudo(c);
+        if (!game_.pseudoBold(c) || pseudo.isEmpty() || pseudo == pseudoReseau_) continue;
+        pseudoReseau_ = pseudo;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudo;
+        Preferences p;
+        p.pseudoReseau = pseudo;
+        savePreferences(options_.reglages, p);
+    }
+}
+
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
@@ -796,7 +815,7 @@ void Tpal::menpseudosClick() {
                            game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
-    retenirReglages();
+    rememberSettings();
 }
 
 // Serves both arrows; not while a token falls or a shared file is awaited.
@@ -807,14 +826,14 @@ void Tpal::btncoupprecClick(Tag::Arrow tag) {
 
 // X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < mise_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+    if (X < scaledLayout_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
 }
 
 void Tpal::pointer(int colonne) {
     colonnePointee_ = colonne;
     const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-    mise_->setBaseLeft(Imrouge, L);
-    mise_->setBaseLeft(imverte, L);
+    scaledLayout_->setBaseLeft(Imrouge, L);
+    scaledLayout_->setBaseLeft(imverte, L);
 }
 
 // Drops either colour's token: the column is the one under it. Not while a token falls or a

@@ -109,13 +109,14 @@ class Tpal : public QMainWindow, private Controls {
     void placeOnScreen();
     bool FormCloseQuery();
     // The choices of single-station play remembered from the last run, and remembering them.
-    void reprendreReglages();
-    void retenirReglages();
+    void resumeSettings();
+    void rememberSettings();
     Preferences reglagesMontres() const;
-    void retenirTaille();
-    const Preferences& reglagesLus();
+    void rememberSize();
+    const Preferences& settingsRead();
     void direMisDeCote(const QString& aside);
     void suivreDossierReseau();
+    void retenirPseudoReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -142,7 +143,7 @@ class Tpal : public QMainWindow, private Controls {
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
     KeyInput touches_;
-    ScaledLayout* mise_ = nullptr;
+    ScaledLayout* scaledLayout_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
     Accessibility* acces_ = nullptr; // a child of the window
@@ -171,6 +172,7 @@ class Tpal : public QMainWindow, private Controls {
     // The folder network play shares, and the item that chooses another.
     std::unique_ptr<NetworkFolder> dossierReseau_;
     QAction* mendossierreseau_ = nullptr;
+    QString pseudoReseau_; // the pseudo last used in network play, as remembered
 };
 
 } // namespace aligno

@@ -13,6 +13,12 @@ Sounds::Sounds(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("sons"));
 }
 
+Sounds::Sounds(std::unique_ptr<SoundOutput> output, QObject* parent) : Sounds(parent) {
+    given_ = std::move(output);
+    output_ = given_.get();
+    essaye_ = true;
+}
+
 Sounds::~Sounds() = default;
 
 void Sounds::setEnabled(bool on) {

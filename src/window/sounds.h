@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <array>
+#include <memory>
 
 namespace aligno {
 
@@ -19,6 +20,8 @@ class Sounds : public QObject {
     enum class Sound { pose, victoire, egalite };
 
     explicit Sounds(QObject* parent = nullptr);
+    // Plays on `output` rather than on the module's.
+    Sounds(std::unique_ptr<SoundOutput> output, QObject* parent);
     ~Sounds() override;
 
     bool enabled() const { return enabled_; }
@@ -42,7 +45,8 @@ class Sounds : public QObject {
 
     bool enabled_ = true;
     bool essaye_ = false;           // the output was looked for
-    SoundOutput* output_ = nullptr; // a child of this object
+    SoundOutput* output_ = nullptr; // a child of this object, or given_
+    std::unique_ptr<SoundOutput> given_;
 };
 
 } // namespace aligno

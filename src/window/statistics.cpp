@@ -11,26 +11,30 @@ Statistics::Statistics(const Game& game, QString file, QObject* parent)
     : QObject(parent), game_(game), file_(std::move(file)) {
     connect(&game_, &Game::moved, this, [this](const Move& move) {
         if (!move.outcome || !move.counted) return;
-        compter(adversaire(), *move.outcome == Outcome::draw       ? Fin::nulle
-                              : *move.outcome == Outcome::greenWon ? Fin::verts
-                                                                   : Fin::rouges);
+        count(adversaire(), *move.outcome == Outcome::draw       ? Fin::nulle
+                            : *move.outcome == Outcome::greenWon ? Fin::verts
+                                                                 : Fin::rouges);
     });
     // Told before the mode or the opponent change.
     connect(&game_, &Game::gameAbandoned, this, [this] {
-        if (!ferme_) compter(adversaire(), Fin::abandon);
+        if (!ferme_) count(adversaire(), Fin::abandon);
     });
 }
+
+// One count for each opponent of single-station play, then one for network play.
+static_assert(adversairesStatistiques == static_cast<int>(Adversaire::parfait) + 2);
+static_assert(niveauxPreferences == static_cast<int>(Adversaire::parfait) + 1);
 
 std::size_t Statistics::adversaire() const {
     return game_.isNetwork() ? adversairesStatistiques - 1 : static_cast<std::size_t>(game_.adversaire());
 }
 
-void Statistics::fermeture() {
+void Statistics::windowClosed() {
     if (std::exchange(ferme_, true)) return;
-    if (game_.abandonCounts()) compter(adversaire(), Fin::abandon);
+    if (game_.abandonCounts()) count(adversaire(), Fin::abandon);
 }
 
-void Statistics::compter(std::size_t adversaire, Fin fin) {
+void Statistics::count(std::size_t adversaire, Fin fin) {
     Statistiques added{};
     Bilan& b = added[adversaire];
     switch (fin) {
@@ -63,7 +67,7 @@ void Statistics::compter(std::size_t adversaire, Fin fin) {
     emit changed();
 }
 
-void Statistics::effacer() {
+void Statistics::clear() {
     statistiques_ = {};
     Preferences p;
     p.statistiques = statistiques_;

@@ -23,17 +23,17 @@ class Statistics : public QObject {
 
     const Statistiques& statistiques() const { return statistiques_; }
     // Those read from the settings file at start-up.
-    void reprendre(const Statistiques& statistiques) { statistiques_ = statistiques; }
-    void effacer();
+    void resume(const Statistiques& statistiques) { statistiques_ = statistiques; }
+    void clear();
     // The window closes on the game in play: it is abandoned.
-    void fermeture();
+    void windowClosed();
 
   signals:
     void changed();
 
   private:
     enum class Fin { verts, rouges, nulle, abandon };
-    void compter(std::size_t adversaire, Fin fin);
+    void count(std::size_t adversaire, Fin fin);
     std::size_t adversaire() const;
 
     const Game& game_;

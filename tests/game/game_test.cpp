@@ -44,7 +44,7 @@ TEST_F(GameTest, AWinIsScoredOnceHoweverOftenTheHistoryReachesItAgain) {
     play("1212121");
     ASSERT_EQ(game.state().etat, Phase::gameOver);
     EXPECT_EQ(game.score(Colour::green), 1);
-    EXPECT_EQ(game.caption(), (Caption{Caption::Says::gagne, Colour::green}));
+    EXPECT_EQ(game.caption(), (Caption{Caption::Says::wins, Colour::green}));
     EXPECT_EQ(game.marker(), Colour::green);
     game.parcourir(false);
     game.parcourir(true);

@@ -2,11 +2,15 @@
 // bar that names it to those who may want it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "opponent/opponent.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
 #include "window/token_panel.h"
@@ -61,8 +65,15 @@ TEST_F(AnalysisKey, ShowsTheMarksDuringAGameAndHidesThem) {
     EXPECT_FALSE(p.analyse->empty());
     ASSERT_TRUE(waitUntil([&] { return !p.analyse->computing(); }, 120000));
     EXPECT_FALSE(p.analyse->mark(3).isEmpty());
+    // The view draws what the opponent layer keeps: its best columns are those ringed.
+    const std::vector<int> best = p.opponent.bestColumns();
+    ASSERT_FALSE(best.empty());
+    for (int col = 0; col < 7; ++col)
+        EXPECT_EQ(p.analyse->best(col), std::find(best.begin(), best.end(), col + 1) != best.end()) << col;
     pressA();
     EXPECT_TRUE(p.analyse->empty());
+    EXPECT_FALSE(p.opponent.analysis());
+    EXPECT_TRUE(p.opponent.bestColumns().empty());
 }
 
 TEST_F(AnalysisKey, StatusNamesTheKeyOnlyWhileAComputerLevelOrTheAnalysisIsOn) {
