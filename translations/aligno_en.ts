@@ -1233,5 +1233,13 @@ Choose that folder?</translation>
         <source>Statistiques effacées</source>
         <translation>Statistics cleared</translation>
     </message>
+    <message>
+        <source>menu %1</source>
+        <translation>menu %1</translation>
+    </message>
+    <message>
+        <source>Partie collée : %1 coups</source>
+        <translation>Pasted game: %1 moves</translation>
+    </message>
 </context>
 </TS>

@@ -97,8 +97,9 @@ class AnnouncementAccessible : public BoardChildAccessible {
     using BoardChildAccessible::BoardChildAccessible;
 
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    // No room on screen: a review of what the window shows passes over the announcements.
     QRect rect() const override {
-        return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
+        return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), QSize()) : QRect();
     }
     // A filler, whose role a screen reader does not say: only the announcement is heard.
     QAccessible::Role role() const override { return QAccessible::Client; }
@@ -107,6 +108,8 @@ class AnnouncementAccessible : public BoardChildAccessible {
         s.readOnly = true;
         s.focusable = true;
         s.focused = focused_ && board_ && board_->hasFocus();
+        // The line the focus has left says an announcement already heard.
+        s.invisible = !focused_;
         return s;
     }
 
@@ -219,6 +222,9 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
         before->setFocused(false);
         now->say(text);
         now->setFocused(true);
+        // A client that reads names rather than following the focus hears of the new text too.
+        QAccessibleEvent renamed(now, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
         if (!board()->hasFocus()) return;
         QAccessibleEvent event(now, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
@@ -361,6 +367,16 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
             return own.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : own;
         }
         if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        // The first item lit in a menu just opened: the menu's name, which is said with it.
+        if (t == QAccessible::Description)
+            if (auto* menu = qobject_cast<QMenu*>(owner_); menu && menu->activeAction() == action_) {
+                const QVariant lit = menu->property(justOpenedProperty);
+                if (lit.isValid() && lit.toInt() <= 1) {
+                    const QString own = menu->menuAction()->property(accessibleNameProperty).toString();
+                    return Texts::tr("menu %1").arg(own.isEmpty() ? menu->title().remove(QLatin1Char('&'))
+                                                                  : own);
+                }
+            }
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -530,6 +546,9 @@ void Accessibility::follow() {
     });
     connect(&game_, &Game::gameStarted, this, [this] { say(Texts::tr("Nouvelle partie")); });
     connect(&game_, &Game::controlsChanged, this, [this] {
+        // While a token falls, the controls already follow the move; they are said with it once it
+        // rests, in one announcement.
+        if (ui_.grilleVue->falling()) return;
         nameControls();
         sayPanel();
     });
@@ -550,7 +569,17 @@ bool Accessibility::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Accessibility::moveShown(const Move& move) {
-    say(Texts::tr("%1 joue colonne %2, ligne %3").arg(capitalised(who(move.colour))).arg(move.column).arg(move.row));
+    // A game set up from the clipboard is summed up once, not told move by move.
+    if (move.setUp) {
+        ++pasted_;
+        if (move.outcome) pendingOutcome_ = outcomeSentence(*move.outcome);
+        queueFlush();
+        return;
+    }
+    say(Texts::tr("%1 joue colonne %2, ligne %3")
+            .arg(capitalised(who(move.colour)))
+            .arg(move.column)
+            .arg(move.row));
     if (move.outcome) sayOutcome(*move.outcome);
     // The controls kept still while the token fell.
     nameControls();
@@ -600,9 +629,13 @@ void Accessibility::nameControls() {
         {ui_.scoreV, QT_TRANSLATE_NOOP("Aligno", "Score des verts")},
         {ui_.scoreR, QT_TRANSLATE_NOOP("Aligno", "Score des rouges")},
     };
+    // Each name set only when it changes: every setting is a change told to the bus.
+    const auto name = [](QWidget* widget, const QString& text) {
+        if (widget->accessibleName() != text) widget->setAccessibleName(text);
+    };
     for (const auto& row : rows)
-        row.label->setAccessibleName(Texts::tr("%1 : %2").arg(Texts::tr(row.name), row.label->text()));
-    ui_.Paneljeton->setAccessibleName(panelSentence(pointedColumn()));
+        name(row.label, Texts::tr("%1 : %2").arg(Texts::tr(row.name), row.label->text()));
+    name(ui_.Paneljeton, panelSentence(pointedColumn()));
 }
 
 int Accessibility::pointedColumn() const {
@@ -632,7 +665,9 @@ void Accessibility::queueFlush() {
 
 void Accessibility::flush() {
     flushQueued_ = false;
+    tellChangedCells();
     QStringList parts = std::exchange(pending_, QStringList());
+    if (pasted_ > 0) parts << Texts::tr("Partie collée : %1 coups").arg(std::exchange(pasted_, 0));
     // The panel's caption at the end says the outcome again: it is left out.
     if (!pendingOutcome_.isEmpty()) {
         parts << std::exchange(pendingOutcome_, QString());
@@ -897,11 +932,29 @@ void Accessibility::moveCursor(int dc, int dr) {
 
 void Accessibility::sendCellChanged(int c, int r) {
     if (!QAccessible::isActive() || c < 1 || c > Columns || r < 1 || r > Rows) return;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ui_.grilleVue);
-    QAccessibleInterface* cell = board ? board->child((r - 1) * Columns + c - 1) : nullptr;
-    if (!cell) return;
-    QAccessibleEvent event(cell, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    // A cell written again with the code it had (a new game on an empty board) is not renamed.
+    const std::string& code = game_.grille().cell(c, r);
+    std::string& told = toldCells_[static_cast<std::size_t>((r - 1) * Columns + c - 1)];
+    if (told == code) return;
+    told = code;
+    // Told once the event at hand is over: a token landed and marked of the winning four is one
+    // change of its cell.
+    const QPoint cell(c, r);
+    if (!changedCells_.contains(cell)) changedCells_ << cell;
+    queueFlush();
+}
+
+void Accessibility::tellChangedCells() {
+    const QList<QPoint> cells = std::exchange(changedCells_, {});
+    if (!QAccessible::isActive()) return;
+    for (QPoint p : cells) {
+        const int c = p.x(), r = p.y();
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ui_.grilleVue);
+        QAccessibleInterface* cell = board ? board->child((r - 1) * Columns + c - 1) : nullptr;
+        if (!cell) continue;
+        QAccessibleEvent event(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace aligno

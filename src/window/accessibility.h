@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "rules/game_state.h"
 #include "rules/grille.h"
@@ -92,12 +96,23 @@ class Accessibility : public QObject {
     int pointedColumn() const;
     QString panelWithAnalysis() const;
     void sendCellChanged(int c, int r);
+    void tellChangedCells();
+    QList<QPoint> changedCells_;
     QString outcomeSentence(Outcome outcome) const;
     QString scoreSentence() const;
     QString opponentSentence() const;
     QString notYourTurn() const;
 
     int cursorC_ = 0, cursorR_ = 0; // 0 while the cursor has not been used
+    int pasted_ = 0;                // moves of a pasted game not yet summed up
+    // The code each cell (row by row) had when its name was last told to the bus; empty cells
+    // were never told, and need not be at a new game.
+    std::array<std::string, 42> toldCells_ = initialCells();
+    static std::array<std::string, 42> initialCells() {
+        std::array<std::string, 42> cells;
+        cells.fill(" ");
+        return cells;
+    }
 
     const Game& game_;
     const Controls& ui_;
@@ -116,6 +131,9 @@ class Accessibility : public QObject {
 // Makes the board's accessible table and the menus' items; installed once, before any accessible
 // object is asked for.
 void installAccessibleFactory();
+
+// How many items a menu has lit since it opened, kept on the menu while a screen reader runs.
+inline constexpr const char* justOpenedProperty = "alignoLitSinceOpened";
 
 // The name a screen reader gives a menu item or a menu (by its menuAction), in place of its caption.
 void setAccessibleCaption(QAction* action, const QString& name);

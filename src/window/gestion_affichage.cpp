@@ -83,10 +83,11 @@ void afficher(const Game& game, const Controls& ui) {
     const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
     // In network play, what is known of the partner in place of the hint, when there is something.
     const QString nouvelles = partnerNewsText(newsInput(game));
-    ui.labelstatut->setText(!nouvelles.isEmpty()
-                                ? nouvelles
-                                : Texts::tr(ui.clavier ? (toucheAnalyse ? texteStatutAnalyseClavier : texteStatutClavier)
-                                                       : (toucheAnalyse ? texteStatutAnalyse : texteStatut)));
+    ui.labelstatut->setText(
+        !nouvelles.isEmpty()
+            ? nouvelles
+            : Texts::tr(ui.clavier ? (toucheAnalyse ? texteStatutAnalyseClavier : texteStatutClavier)
+                                   : (toucheAnalyse ? texteStatutAnalyse : texteStatut)));
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);

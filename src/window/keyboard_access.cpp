@@ -1,5 +1,7 @@
 #include "window/keyboard_access.h"
 
+#include "window/accessibility.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -87,8 +89,15 @@ class MenusForScreenReaders : public QObject, public QAccessible::ActivationObse
         menuBar_->setStyle(style_);
         for (QMenu* menu : menuBar_->findChildren<QMenu*>())
             menu->setStyle(style_);
-        for (QMenu* menu : menuBar_->window()->findChildren<QMenu*>())
+        for (QMenu* menu : menuBar_->window()->findChildren<QMenu*>()) {
             menu->setStyle(style_);
+            // The first item lit in a menu just opened says the menu's name with it (see the
+            // menus' accessible items): moving along the bar, the menu itself never has the focus.
+            connect(menu, &QMenu::aboutToShow, menu, [menu] { menu->setProperty(justOpenedProperty, 0); });
+            connect(menu, &QMenu::hovered, menu, [menu] {
+                menu->setProperty(justOpenedProperty, menu->property(justOpenedProperty).toInt() + 1);
+            });
+        }
     }
 
   private:

@@ -62,7 +62,7 @@ TEXTS = {
         "sounds": "Sons", "analysis": "Afficher l'analyse", "statistics": "Statistiques",
         "beginner": "L'ordinateur (débutant)", "computer row": "Pseudo des rouges : Ordinateur",
         "stats column": "Gagnées par les verts", "stats row": "Deux joueurs", "cleared": "Statistiques effacées",
-        "computer's turn": "C'est au tour de l'ordinateur", "thinking": "L'ordinateur réfléchit",
+        "yes": "alt+o", "computer's turn": "C'est au tour de l'ordinateur", "thinking": "L'ordinateur réfléchit",
         "help": "Aide d'ALIGNO", "help picture": "Image : un coin de la grille",
         "help section": "Au clavier et avec un lecteur d'écran",
     },
@@ -96,7 +96,7 @@ TEXTS = {
         "sounds": "Sounds", "analysis": "Show the analysis", "statistics": "Statistics",
         "beginner": "Computer (beginner)", "computer row": "Red's name: Computer",
         "stats column": "Won by green", "stats row": "Two players", "cleared": "Statistics cleared",
-        "computer's turn": "It is the computer's turn", "thinking": "The computer is thinking",
+        "yes": "alt+y", "computer's turn": "It is the computer's turn", "thinking": "The computer is thinking",
         "help": "ALIGNO help", "help picture": "Picture: a corner of the board",
         "help section": "With the keyboard and a screen reader",
     },
@@ -329,6 +329,12 @@ def session(program, work, lang):
             check(before == t["cell"].format(c=target, r=row, what=t["empty"]) and bool(after),
                   f"[{lang}] the cell went from empty to {content}: {before!r} -> {after!r}")
             check(any(o == cell for o in renamed[renamed_mark:]), f"[{lang}] the renaming of {sentence}'s cell is sent")
+            labels = [o for o in renamed[renamed_mark:] if role_of(o) == Atspi.Role.LABEL]
+            cells = [o for o in renamed[renamed_mark:] if role_of(o) == Atspi.Role.TABLE_CELL]
+            once = all(sum(1 for p in labels + cells if p == o) == 1 for o in labels + cells)
+            check(once and len(cells) == (1 if target != 7 else 4),
+                  f"[{lang}] the move renamed each label at most once ({len(labels)} labels) and only the cells "
+                  f"that changed ({len(cells)})")
         check(heard(t["win"], 0), f"[{lang}] the end is said in words with the score: {t['win']!r}")
         winning = [fresh_name(table.get_accessible_at(5, c)) for c in range(3, 7)]
         check(all(n.endswith(t["winning"]) for n in winning), f"[{lang}] the winning four say so: {winning}")
@@ -409,7 +415,8 @@ def session(program, work, lang):
             mark = len(announcements)
             keys("Tab", "space")
             pump(0.5)
-            keys("Return")
+            # "Non" is the box's default: "Oui" by its letter.
+            keys(t["yes"])
             back = wait_for(lambda: any(role_of(s) is not None and find(box, lambda o: o == s) is not None
                                         for _, s in announcements[mark + 1:]))
             check(back, f"[{lang}] after Effacer and Oui the focus is back in the box")

@@ -35,7 +35,7 @@ def spoken():
             offset = f.tell()
     except FileNotFoundError:
         return []
-    return re.findall(r"SPEECH OUTPUT: '(.*?)'", text)
+    return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{.*)?$", text, re.M)
 
 
 def keys(*names, pause=0.7):
@@ -121,7 +121,7 @@ try:
     step("5. statistics: F10, Right x2, Up, Enter", "F10", "Right", "Right", "Up", "Return", settle=1.5)
     step("5. the table: Right, Down", "Right", "Down")
     step("5. Effacer: Tab, Space", "Tab", "space", settle=1.5)
-    step("5. Oui: Enter", "Return", settle=1.5)
+    step("5. Oui: Alt+O (Non is the default)", "alt+o", settle=1.5)
     step("5. close the box: Escape", "Escape")
     subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]], check=False)
     step("6. the help: F1", "F1", settle=2)

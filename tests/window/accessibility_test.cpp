@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -472,4 +474,18 @@ TEST_F(Accessible, TheStatusLineAndTheHintNameTheKeysWhileTheKeyboardIsUsed) {
     EXPECT_EQ(p.labelstatut->text(), "Cliquez dans une colonne · A : analyse · F1 : aide");
     EXPECT_TRUE(p.Paneljeton->caption().contains(">")) << p.Paneljeton->caption().toStdString();
     EXPECT_NE(souris, p.labelstatut->text());
+}
+
+TEST_F(Accessible, APastedGameIsSummedUpInOneAnnouncement) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("1212121"));
+    const auto before = said.count();
+    QTest::keyClick(&p.window, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return nbcoups(p.state) == 7; }));
+    const QStringList all = announcements();
+    const QStringList after = all.mid(before);
+    EXPECT_EQ(after.size(), 1) << after.join(" | ").toStdString();
+    // Not counted for the scores: a game set up, not played.
+    EXPECT_EQ(after.value(0).toStdString(),
+              "Nouvelle partie. Partie collée : 7 coups. Vert gagne : colonne 1, "
+              "lignes 3 à 6. Score : verts 0, rouges 0");
 }
