@@ -294,7 +294,7 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        reponse = dialogs_().inputBoxOffering(titreConnection(), invite, pseudoOffert);
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -310,7 +310,8 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
         Texts::tr("(c'est-à-dire autre que « %1 », et de 10 caractères au plus)").arg(pseudoattente) + crlf +
         Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        const QString reponse = dialogs_().inputBoxOffering(
+            titreConnection(), invite, pseudoOffert == pseudoattente ? QString() : pseudoOffert);
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
         if (reponse == pseudoattente) {

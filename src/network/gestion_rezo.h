@@ -56,6 +56,8 @@ class NetworkPlay final : public Transport {
 
     // The folder of the two shared files, ending with '/'.
     QString repertoire;
+    // Offered in the pseudo prompts of RESEAU: the pseudo last used in network play.
+    QString pseudoOffert;
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
     std::uint8_t ligneInscrite = 0;

@@ -7,8 +7,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -135,6 +138,14 @@ WindowOptions programOptions() {
     options.dossier = programFolder();
     options.reglages = preferencesFile(organisation, application);
     return options;
+}
+
+void endWithin(std::chrono::milliseconds limit, int status) {
+    std::thread([limit, status] {
+        std::this_thread::sleep_for(limit);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
 }
 
 void followSessionEnd(SessionEnd& fin, Tpal& pal) {

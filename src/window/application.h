@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 #include "window/window_options.h"
@@ -46,6 +47,11 @@ void installLanguage(const QString& language = programLanguage());
 // The program's own options: the fixed pause and poll interval, the executable's folder, which
 // network play shares, and the user's settings file.
 WindowOptions programOptions();
+
+// Once the window has closed, everything of ours written: the process ends `limit` from now at
+// the latest, with `status`, whatever the libraries still do as they let go (a sound server, a
+// bus, a display that is slow to answer).
+void endWithin(std::chrono::milliseconds limit, int status);
 
 // The end of the session runs the window's leave (Tpal::quitterSession) before the program ends.
 void followSessionEnd(SessionEnd& fin, Tpal& pal);

@@ -125,9 +125,9 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    auto* accessibility = new Accessibility(
+    acces_ = new Accessibility(
         game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
-    connect(this, &Tpal::moveShown, accessibility, &Accessibility::moveShown);
+    connect(this, &Tpal::moveShown, acces_, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     resumeSettings();
@@ -174,8 +174,10 @@ void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
     scaledLayout_->place(Paneljeton, {17, 9, 329, 77});
     scaledLayout_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(scaledLayout_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
+    });
 
     Imrouge = image(pictures_, *scaledLayout_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
     imverte = image(pictures_, *scaledLayout_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
@@ -193,8 +195,10 @@ void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
     scaledLayout_->place(grilleVue, {17, 91, 329, 282});
     scaledLayout_->onScale([this](double s) { grilleVue->setScale(s); });
-    connect(grilleVue, &BoardView::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(scaledLayout_->toBase(x)); });
+    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
+    });
     connect(grilleVue, &BoardView::clicked, this,
             [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
     connect(Paneljeton, &TokenPanel::clicked, this,
@@ -290,6 +294,7 @@ void Tpal::buildMenu() {
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
     menaide = new QMenu(Texts::tr("?"), this);
     MainMenu1->addMenu(menaide);
+    setAccessibleCaption(menaide->menuAction(), Texts::tr("Aide"));
     menaidejeu = menaide->addAction(Texts::tr("Aide"));
     connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
 
@@ -312,8 +317,9 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] {
+        connect(item, &QAction::triggered, this, [this, c, item] {
             game_.choisirAdversaire(c);
+            acces_->tell(Texts::tr("Adversaire : %1").arg(item->text()));
             rememberSettings();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
@@ -432,6 +438,11 @@ void Tpal::resumeSettings() {
     if (p.statistiques) statistiques_->resume(*p.statistiques);
     dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
     suivreDossierReseau();
+    if (p.pseudoReseau) {
+        pseudoReseau_ = *p.pseudoReseau;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudoReseau_;
+    }
+    connect(&game_, &Game::controlsChanged, this, [this] { retenirPseudoReseau(); });
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -527,6 +538,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const KeyCommand command = touches_.press(*event);
+    if (command.what != KeyCommand::What::none) utiliserClavier(true);
     const bool offert = this->offert();
     using W = KeyCommand::What;
     switch (command.what) {
@@ -539,20 +551,49 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case W::left:
     case W::right: {
         if (!offert) break;
-        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
+        const int voulue = colonnePointee_ + (command.what == W::left ? -1 : 1);
+        if (voulue < 1 || voulue > Grille::ColCount - 2) {
+            acces_->refuseEdge(colonnePointee_);
+            return;
+        }
+        pointer(voulue);
         return;
     }
     case W::drop:
-        if (offert) ImrougeClick();
+        if (offert && game_.grille().cell(colonnePointee_, 1) == " ")
+            ImrougeClick();
+        else
+            acces_->refuseDrop(colonnePointee_, falling());
         return;
     case W::dropIn:
+        if (!offert || game_.grille().cell(command.column, 1) != " ") {
+            pointer(command.column);
+            acces_->refuseDrop(command.column, falling());
+            return;
+        }
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
         return;
     case W::back:
+        if (!game_.commands().previous) acces_->refuseStep(false, falling());
         reculer();
         return;
     case W::forward:
-        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        if (game_.commands().next)
+            btncoupprecClick(Tag::nextMove);
+        else
+            acces_->refuseStep(true, falling());
+        return;
+    case W::cursor:
+        acces_->moveCursor(command.dc, command.dr);
+        return;
+    case W::readColumn:
+        acces_->readColumn(colonnePointee_);
+        return;
+    case W::readBoard:
+        acces_->readBoard();
+        return;
+    case W::status:
+        acces_->sayStatus();
         return;
     case W::newGame:
         // As the menu item: held while a token falls, with its question.
@@ -575,6 +616,7 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         hold_.submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
+            acces_->tell(game_.analysisShown() ? Texts::tr("Analyse affichée") : Texts::tr("Analyse cachée"));
             rememberSettings();
         });
         return;
@@ -582,6 +624,13 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// The status line and the hints name the keys while the keyboard is used, the pointer's moves
+// otherwise.
+void Tpal::utiliserClavier(bool auClavier) {
+    if (std::exchange(clavier, auClavier) == auClavier) return;
+    afficher(game_, *this);
 }
 
 void Tpal::keyReleaseEvent(QKeyEvent* event) {
@@ -640,8 +689,14 @@ const char collage = 0;
 
 void Tpal::copier() {
     const GameState& s = game_.state();
-    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) {
+        acces_->tell(game_.isSingleStation() ? Texts::tr("Rien à copier : aucune partie")
+                                             : Texts::tr("Rien à copier en réseau"));
+        return;
+    }
+    const QString coups = QString::fromLatin1(movesOf(s.listejeu, s.poscoup));
+    QGuiApplication::clipboard()->setText(coups);
+    acces_->tell(Texts::tr("Partie copiée, coups : %1").arg(coups.size()));
 }
 
 void Tpal::coller() {
@@ -672,14 +727,23 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
-                                       Dialogs::Preferred::non))
-                statistiques_->clear();
+            const bool efface = dialogs_->confirmation(
+                Texts::tr("Effacer les statistiques de toutes les parties ?"), Dialogs::Preferred::non);
+            if (efface) statistiques_->clear();
+            // The focus back in the box, which the question's box had left for the window.
+            if (efface)
+                statistiquesBox_->effacees();
+            else {
+                statistiquesBox_->activateWindow();
+                statistiquesBox_->raise();
+            }
         });
     }
     statistiquesBox_->montrer(statistiques_->statistiques());
     statistiquesBox_->show();
     statistiquesBox_->raise();
+    // The keys go to the box, as the help's do.
+    statistiquesBox_->activateWindow();
 }
 
 void Tpal::ouvrirAide() {
@@ -726,6 +790,20 @@ void Tpal::menmonoposteClick(QAction* Sender) {
 void Tpal::suivreDossierReseau() {
     auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get());
     if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
+}
+
+// This copy's pseudo once network play has taken it (shown in bold), offered at the next RESEAU.
+void Tpal::retenirPseudoReseau() {
+    if (!game_.isNetwork()) return;
+    for (const Colour c : {Colour::green, Colour::red}) {
+        const QString pseudo = game_.pseudo(c);
+        if (!game_.pseudoBold(c) || pseudo.isEmpty() || pseudo == pseudoReseau_) continue;
+        pseudoReseau_ = pseudo;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudo;
+        Preferences p;
+        p.pseudoReseau = pseudo;
+        savePreferences(options_.reglages, p);
+    }
 }
 
 void Tpal::menpseudosClick() {

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace aligno {
 
+class Accessibility;
 class AnalysisView;
 class BoardView;
 class HelpWindow;
@@ -115,6 +116,7 @@ class Tpal : public QMainWindow, private Controls {
     const Preferences& settingsRead();
     void direMisDeCote(const QString& aside);
     void suivreDossierReseau();
+    void retenirPseudoReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -124,6 +126,7 @@ class Tpal : public QMainWindow, private Controls {
     void ouvrirAide();
     // Puts the offered token over a column (1 to 7).
     void pointer(int colonne);
+    void utiliserClavier(bool auClavier);
     // A token is offered and no fall hides it.
     bool offert() const;
     // A move was applied: its token falls on the board, and what follows it is shown once it rests.
@@ -143,6 +146,7 @@ class Tpal : public QMainWindow, private Controls {
     ScaledLayout* scaledLayout_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
+    Accessibility* acces_ = nullptr; // a child of the window
 
     // The column under the offered token.
     int colonnePointee_ = 1;
@@ -168,6 +172,7 @@ class Tpal : public QMainWindow, private Controls {
     // The folder network play shares, and the item that chooses another.
     std::unique_ptr<NetworkFolder> dossierReseau_;
     QAction* mendossierreseau_ = nullptr;
+    QString pseudoReseau_; // the pseudo last used in network play, as remembered
 };
 
 } // namespace aligno

@@ -22,6 +22,10 @@ namespace {
 
 const QString statut = QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
 const QString statutAnalyse = QStringLiteral("Cliquez dans une colonne · A : analyse · F1 : aide");
+// Once a key has been pressed, the status line names the keys.
+const QString statutClavier =
+    QStringLiteral("Cliquez dans une colonne ou appuyez sur 1 à 7 · S : état · F1 : aide");
+const QString statutAnalyseClavier = QStringLiteral("Cliquez ou appuyez sur 1 à 7 · A : analyse · F1 : aide");
 
 struct AnalysisKey : ::testing::Test {
     QTemporaryDir dir;
@@ -75,10 +79,13 @@ TEST_F(AnalysisKey, ShowsTheMarksDuringAGameAndHidesThem) {
 TEST_F(AnalysisKey, StatusNamesTheKeyOnlyWhileAComputerLevelOrTheAnalysisIsOn) {
     EXPECT_EQ(p.labelstatut->text(), statut);
     pressA();
-    EXPECT_EQ(p.labelstatut->text(), statutAnalyse);
+    EXPECT_EQ(p.labelstatut->text(), statutAnalyseClavier);
     pressA();
-    EXPECT_EQ(p.labelstatut->text(), statut);
+    EXPECT_EQ(p.labelstatut->text(), statutClavier);
     w.clickMenu(p.menordinateur[0]);
+    EXPECT_EQ(p.labelstatut->text(), statutAnalyseClavier);
+    // The pointer moved: its own words again.
+    QTest::mouseMove(p.Paneljeton, QPoint(60, 70));
     EXPECT_EQ(p.labelstatut->text(), statutAnalyse);
     w.clickMenu(p.mendeuxjoueurs);
     EXPECT_EQ(p.labelstatut->text(), statut);
@@ -90,5 +97,5 @@ TEST_F(AnalysisKey, DoesNothingInNetworkPlay) {
     ASSERT_TRUE(p.isNetwork());
     pressA();
     EXPECT_FALSE(p.game.analysisShown());
-    EXPECT_EQ(p.labelstatut->text(), statut);
+    EXPECT_EQ(p.labelstatut->text(), statutClavier);
 }
