@@ -530,6 +530,9 @@ void Accessibility::follow() {
     });
     connect(&game_, &Game::gameStarted, this, [this] { say(Texts::tr("Nouvelle partie")); });
     connect(&game_, &Game::controlsChanged, this, [this] {
+        // While a token falls the controls keep what they showed at the drop: they are named and
+        // said once it rests (moveShown).
+        if (ui_.grilleVue->falling()) return;
         nameControls();
         sayPanel();
     });
