@@ -199,8 +199,10 @@ void Tpal::buildBoard(QWidget* client) {
         utiliserClavier(false);
         PaneljetonMouseMove(scaledLayout_->toBase(x));
     });
-    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
-    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
+    connect(grilleVue, &BoardView::clicked, this,
+            [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this,
+            [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
 }
 
 // The history buttons, which share a handler.

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "support/game_history.h"
-#include "support/window.h"
 #include "game/game.h"
 #include "recording_sound_output.h"
+#include "support/game_history.h"
+#include "support/window.h"
 #include "window/sound_output.h"
 #include "window/sounds.h"
 #include "window/token_panel.h"
@@ -144,9 +144,10 @@ TEST_P(AMoveShown, PlaysTheDropThenTheEndsSoundOnTheOutput) {
     EXPECT_EQ(played, c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, AMoveShown,
-    ::testing::Values(Heard{"AMove", std::nullopt, true, {0}}, Heard{"AWin", Outcome::greenWon, true, {0, 1}},
-                      Heard{"ALoss", Outcome::redWon, true, {0, 1}}, Heard{"ADraw", Outcome::draw, true, {0, 2}},
-                      Heard{"SoundsOff", Outcome::greenWon, false, {}}),
-    [](const ::testing::TestParamInfo<Heard>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, AMoveShown,
+                         ::testing::Values(Heard{"AMove", std::nullopt, true, {0}},
+                                           Heard{"AWin", Outcome::greenWon, true, {0, 1}},
+                                           Heard{"ALoss", Outcome::redWon, true, {0, 1}},
+                                           Heard{"ADraw", Outcome::draw, true, {0, 2}},
+                                           Heard{"SoundsOff", Outcome::greenWon, false, {}}),
+                         [](const ::testing::TestParamInfo<Heard>& p) { return std::string(p.param.name); });
