@@ -7,8 +7,10 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "network/protocol.h"
@@ -188,6 +190,7 @@ NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) 
     switch (r.outcome) {
     case SharedFiles::Outcome::done:
         lignes = r.lines;
+        if (chemin == cheminConnectes()) watch_.readPlayers(now(), lignes, heureConnectes_);
         return Read::done;
     case SharedFiles::Outcome::openError:
         return Read::cannotOpen;
@@ -298,6 +301,8 @@ void NetworkPlay::connecter() {
     if (!memeVie || !moi_) {
         if (moi_) endLife();
         idVie_ = protocol::signOfLifeId(QRandomGenerator::global()->generate64());
+        watch_.forget();
+        ecritureDite_ = false;
     }
     lookNow();
     lifeTimer->start();
@@ -501,8 +506,13 @@ void NetworkPlay::deconnecter() {
         lifeTimer->start();
         return;
     }
-    if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
-    pause(leaveCheckMs_);
+    // Read again a moment later, the program's end included: a partner leaving in the same instant
+    // (a session that ends takes both) writes back the line this copy took out, and the last of the
+    // two to look takes it out again, so that no line outlives both copies.
+    if (waiting_ == SharedFiles::Waiting::withoutEvents)
+        std::this_thread::sleep_for(std::chrono::milliseconds(leaveCheckMs_));
+    else
+        pause(leaveCheckMs_);
     leave(mienne, false);
 }
 
@@ -529,8 +539,38 @@ bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
     case protocol::Paired::partnerGone:
         partnerLeft(lignes);
         return false;
+    case protocol::Paired::crossed:
+        return uncross(lignes);
     }
     return true;
+}
+
+// Each copy joined the other (each took the other for the one waiting): both would wait for the
+// greens' first move for ever. The file's order decides, as it does for a copy of today, while no
+// move is played; after a move the two histories cannot be told apart soundly.
+bool NetworkPlay::uncross(const QStringList& lignes) {
+    const GameState& s = game_.state();
+    if (nbcoups(s) != 0 || !s.listejeu.empty() || s.etat != Phase::inPlay) {
+        invalidData();
+        return false;
+    }
+    const QString mienne = ownLine();
+    attendu_ = lignes;
+    listeconnectes = lignes;
+    ligneInscrite = lignes.at(0) == mienne ? 1 : 2;
+    const Colour couleur = ligneInscrite == 1 ? Colour::green : Colour::red;
+    game_.setPseudoBold(other(couleur), false);
+    game_.setPseudoBold(couleur, true);
+    if (couleur == Colour::green)
+        dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
+                               Texts::tr("Vous pouvez commencer la partie") + crlf +
+                               Texts::tr("Vous avez les verts"));
+    if (!game_.isNetwork()) return false;
+    // The game in play, of no move, ends and the same first game starts again with this colour.
+    game_.apparier(couleur);
+    game_.apparier(couleur);
+    majtimerjeu();
+    return false;
 }
 
 void NetworkPlay::partnerLeft(QStringList lignes) {
@@ -793,11 +833,23 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
         aRetirer_.removeAll(nom);
     if (!look.listed) return;
     std::vector<protocol::Reading> lectures;
+    const auto heure = [&](const QString& nom) -> std::optional<std::int64_t> {
+        const auto m = look.modified.find(nom);
+        if (m == look.modified.end()) return std::nullopt;
+        return m->second;
+    };
+    heureConnectes_ = heure(QStringLiteral("Alignoconnectes.txt"));
     for (const LifeFiles::File& f : look.files) {
         const std::optional<protocol::SignOfLife> vie = protocol::parseSignOfLife(f.name, f.lines);
-        lectures.push_back({f.name, f.lines, vie && processEnded(vie->demarrage, vie->pid)});
+        lectures.push_back({f.name, f.lines, vie && processEnded(vie->demarrage, vie->pid), heure(f.name)});
     }
-    watch_.observe(now(), lectures, moi_ ? moi_->id : QString());
+    watch_.observe(now(), lectures, moi_ ? moi_->id : QString(), look.unreadable);
+    illisibles_ = look.unreadable;
+    lifeWriteFailed(look);
+    // The signs of life of ended copies go, whoever they were: only by their exact name, and never
+    // one that is alive.
+    for (const QString& nom : watch_.abandoned(now()))
+        if (!aRetirer_.contains(nom)) aRetirer_.append(nom);
     // Only the copies a sync service made of our own files: everything else in the folder is
     // somebody else's.
     for (const QString& nom : look.names)
@@ -812,6 +864,20 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
     if (seul_ || game_.busy()) return;
     retryLeave();
     judgePartner();
+}
+
+// A write of this copy's sign of life refused by the folder is said once, as the folder's fault,
+// with its reason; the next write that succeeds ends it.
+void NetworkPlay::lifeWriteFailed(const LifeFiles::Look& look) {
+    if (look.written) {
+        ecritureRefusee_ = false;
+        return;
+    }
+    const bool dejaDit = std::exchange(ecritureRefusee_, true);
+    if (dejaDit || seul_ || !game_.isNetwork() || ecritureDite_) return;
+    ecritureDite_ = true;
+    dialogs_().showMessage(Texts::tr("Le dossier partagé refuse le signe de vie de cette copie :") + crlf +
+                           look.writeError + crlf + Texts::tr("votre adversaire pourra vous croire parti."));
 }
 
 // At RESEAU: the lines whose owner's sign of life is silent or gone count as absent, and leave the
@@ -835,7 +901,9 @@ void NetworkPlay::judgePartner() {
     case protocol::Verdict::playOn:
         return;
     case protocol::Verdict::ask: {
-        if (now() < prochaineQuestion_) return;
+        // While this copy cannot write its own sign of life, the partner's silence may be the
+        // folder's as well: not claimed.
+        if (now() < prochaineQuestion_ || ecritureRefusee_) return;
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
         if (!readOrLeave(cheminConnectes(), lignes) || !partnerStillThere(lignes)) return;
@@ -853,9 +921,16 @@ void NetworkPlay::judgePartner() {
 void NetworkPlay::partnerSilent() {
     silenceDemande_ = true;
     const QString adversaire = partnerLine();
-    const bool attendre = dialogs_().confirmation(Texts::tr("%1 ne répond plus").arg(adversaire.left(10)) +
-                                                  crlf + Texts::tr("Voulez-vous l'attendre encore ?") + crlf +
-                                                  Texts::tr("(Non : retour au mode monoposte)"));
+    const QString suivi = watch_.followedId(adversaire);
+    // Its sign of life is there but refused to this copy: that is what is said, not a silence.
+    const QString pourquoi = !suivi.isEmpty() && illisibles_.contains(protocol::signOfLifeName(suivi))
+                                 ? Texts::tr("Le signe de vie de %1 est illisible (droits du fichier) :")
+                                           .arg(adversaire.left(10)) +
+                                       crlf + Texts::tr("cette copie ne peut plus savoir s'il est encore là.")
+                                 : Texts::tr("%1 ne répond plus").arg(adversaire.left(10));
+    const bool attendre =
+        dialogs_().confirmation(pourquoi + crlf + Texts::tr("Voulez-vous l'attendre encore ?") + crlf +
+                                Texts::tr("(Non : retour au mode monoposte)"));
     // Meanwhile the partner may have come back, left, or this copy may have left.
     if (ligneInscrite == 0 || partnerLine() != adversaire || !game_.isNetwork()) return;
     const protocol::Life vie = watch_.of(adversaire, now());

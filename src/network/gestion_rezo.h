@@ -125,6 +125,7 @@ class NetworkPlay final : public Transport {
     void leave(const QString& mienne, bool verifier);
     bool partnerStillThere(const QStringList& lignes);
     void partnerLeft(QStringList lignes);
+    bool uncross(const QStringList& lignes);
     void gameFileForFini(const QStringList& jeu);
     void refused(const QStringList& jeu);
 
@@ -137,6 +138,7 @@ class NetworkPlay final : public Transport {
     QStringList presentLines(const QStringList& lu);
     void judgePartner();
     void partnerSilent();
+    void lifeWriteFailed(const LifeFiles::Look& look);
     void partnerReturned(bool gone = false);
     void retryLeave();
     std::int64_t now() const { return horloge_.elapsed(); }
@@ -157,6 +159,7 @@ class NetworkPlay final : public Transport {
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
     QStringList introuvables_; // the shared files that could not be opened at their last read
+    std::optional<std::int64_t> heureConnectes_; // the players file's time on the server, as last listed
     std::int64_t refuseA_ = 0; // when the game file was first refused, of the refusals in a row
 
     LifeFiles vie_;
@@ -179,6 +182,9 @@ class NetworkPlay final : public Transport {
     std::int64_t partenaireVuA_ = 0;          // the partner's last join or move seen
     std::optional<std::int64_t> partiDepuis_; // since the partner was first judged gone
     bool seul_ = false;                       // answers are only recorded: no box now
+    QStringList illisibles_;                  // signs of life the last look could not read
+    bool ecritureRefusee_ = false;            // the last write of this copy's sign of life failed
+    bool ecritureDite_ = false;               // that was said, in this RESEAU
 };
 
 } // namespace aligno

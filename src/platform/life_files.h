@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ class LifeFiles : public QObject {
         bool written = true;     // the write asked for, if any, was done
         QString writeError;      // else why not
         QStringList removed;     // the names removed, or already missing
+        // The time of each entry of the folder as listed, ms since the epoch, by name: the server's
+        // clock, to compare with each other only.
+        std::map<QString, qint64> modified;
+        QStringList unreadable; // wanted ones listed but refused to this copy (their permissions)
     };
 
     // `rootMarks`: names looked for in every folder above the folder, up to the root.
