@@ -42,12 +42,12 @@ struct Child {
     QProcess process;
     QByteArray output;
 
-    bool start(const QString& dossier) {
+    bool start(const QString& dossier, const QString& pseudo = QStringLiteral("Bob")) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(e);
         output.clear();
-        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), {dossier, QStringLiteral("Bob")});
+        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), {dossier, pseudo});
         return waitFor("prêt");
     }
     bool waitFor(const char* what) {
@@ -191,6 +191,55 @@ TEST(Liveness, ADeadCopysLineAloneInTheFolderNeverBlocksTheNextRun) {
     EXPECT_TRUE(alice.dialogs->shown().back().text.startsWith(QStringLiteral("Aucun adversaire disponible")));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     EXPECT_EQ(alice.ui.Paneljeton->caption(), QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+}
+
+// A line that nobody holds (planted, or left by a copy that ended without its sign of life) is joined
+// like any other; as it never moves nor shows a sign of life, it is asked about within the liveness
+// time, on a plain folder as on a synchronised one.
+TEST(Liveness, AGhostLineWithoutASignOfLifeIsAskedAboutWithinTheLivenessTime) {
+    SharedFolder folder;
+    folder.writeFile("Alignoconnectes.txt", "Ghost\r\n");
+    Window bob{shortLife(folder.dir.path())};
+    bob.dialogs->typeText(QStringLiteral("Bob"));
+    bob.dialogs->answerNo();
+    QElapsedTimer since;
+    since.start();
+    bob.clickMenu(bob.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Ghost\r\nBob\r\n"));
+    ASSERT_EQ(bob.ui.Paneljeton->caption(), QStringLiteral("PATIENTEZ..."));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !bob.dialogs->shown().empty() &&
+                   bob.dialogs->shown().back().kind == ScriptedDialogs::Kind::confirmation;
+        },
+        liveness + 5000));
+    EXPECT_GE(since.elapsed(), liveness - 1000);
+    EXPECT_EQ(bob.dialogs->shown().back().text,
+              QStringLiteral("Ghost ne répond plus\r\nVoulez-vous l'attendre encore ?\r\n"
+                             "(Non : retour au mode monoposte)"));
+    EXPECT_TRUE(bob.ui.isSingleStation());
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
+}
+
+// Two paired copies ended in the same instant, as the end of a desktop session ends them: each
+// writes the players file without its own line, and the one that reads it again last takes out
+// the other's line written back, so that the next copy finds the file free.
+TEST(Liveness, APairEndedInTheSameInstantLeavesNoLine) {
+    for (int round = 0; round < 10; ++round) {
+        SharedFolder folder;
+        Child bob;
+        Child carl;
+        ASSERT_TRUE(bob.start(folder.dir.path()));
+        ASSERT_TRUE(carl.start(folder.dir.path(), QStringLiteral("Carl")));
+        ASSERT_TRUE(carl.output.contains("prêt 1")) << carl.output.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return folder.bytes("Alignoconnectes.txt") == "Bob\r\nCarl\r\n"; }));
+        bob.signal(SIGTERM);
+        carl.signal(SIGTERM);
+        ASSERT_TRUE(bob.process.waitForFinished(10000));
+        ASSERT_TRUE(carl.process.waitForFinished(10000));
+        EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("")) << "round " << round;
+        EXPECT_TRUE(signsOfLife(folder.dir.path()).isEmpty()) << "round " << round;
+    }
 }
 
 TEST(Liveness, AFileServerThatStopsTheLeaveGetsTheLineOutOnceItWritesAgain) {

@@ -234,6 +234,32 @@ TEST_F(Races, WaitingCopyWhoseLineWasOverwrittenJoinsTheOneThatStayed) {
 
 // Both leave at the same moment: each writes the line that the other took out. The leave reads
 // the file again a moment later and takes its own line out once more.
+// Each copy took the other for the one waiting and joined it: the players file holds the pair the
+// other way round from this copy's. Left so, both would wait for the greens' first move for ever;
+// the file's order gives this copy the greens, and the game goes on.
+TEST(CrossedPair, ACopyWhosePartnerJoinedItInTurnTakesTheColourOfItsPlaceInTheFile) {
+    SharedFolder folder;
+    folder.writeFile("Alignoconnectes.txt", "Alice\r\n");
+    Window bob{folder.dir.path()};
+    bob.dialogs->typeText(QStringLiteral("Bob"));
+    bob.clickMenu(bob.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+    ASSERT_EQ(bob.ui.state.macouleur, Colour::red);
+    ASSERT_FALSE(offers(bob));
+    // Alice's copy, which read Bob's line alone, joins him as he joined her.
+    folder.writeFile("Alignoconnectes.txt", "Bob\r\nAlice\r\n");
+    bob.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return offers(bob); }, 5000)) << bob.ui.Paneljeton->caption().toStdString();
+    EXPECT_EQ(bob.ui.state.macouleur, Colour::green);
+    EXPECT_EQ(bob.ui.network.ligneInscrite, 1);
+    EXPECT_EQ(bob.dialogs->messages().back(), arrived("Alice"));
+    EXPECT_EQ(bob.ui.pseudoV->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(bob.ui.pseudoR->text(), QStringLiteral("Alice"));
+    ASSERT_TRUE(bob.dropIn(4));
+    EXPECT_EQ(folder.bytes("AlignoJeu.txt"), lines(historyOf("4")));
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Bob\r\nAlice\r\n"));
+}
+
 TEST(SimultaneousLeave, LeavesAnEmptyFile) {
     SharedFolder folder;
     WindowOptions options = testOptions(folder.dir.path());
