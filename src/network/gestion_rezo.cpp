@@ -869,6 +869,7 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
 // A write of this copy's sign of life refused by the folder is said once, as the folder's fault,
 // with its reason; the next write that succeeds ends it.
 void NetworkPlay::lifeWriteFailed(const LifeFiles::Look& look) {
+    if (!look.wrote) return;
     if (look.written) {
         ecritureRefusee_ = false;
         return;

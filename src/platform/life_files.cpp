@@ -26,6 +26,7 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     Look look;
     const QDir folder(job.folder);
     if (job.write) {
+        look.wrote = true;
         try {
             const QString path = folder.filePath(job.write->first);
             StringList::saveToFile(path, job.write->second);

@@ -39,6 +39,7 @@ class LifeFiles : public QObject {
         QStringList names;       // every entry of the folder, hidden ones included, and the marks of a
                                  // synchronised tree found in the folders above it
         std::vector<File> files; // the wanted ones that could be read
+        bool wrote = false;      // a write was asked for
         bool written = true;     // the write asked for, if any, was done
         QString writeError;      // else why not
         QStringList removed;     // the names removed, or already missing

@@ -528,6 +528,24 @@ TEST(Liveness, ALineCountsAsAbsentOnlyOnEvidenceAboutItsOwnOwner) {
     }
 }
 
+// A sign of life whose bits forbid this copy to read it is still there: it neither goes nor changes,
+// and its owner is not taken for gone within a quarter of the liveness time.
+TEST(Liveness, ASignOfLifeListedButUnreadableIsNeitherGoneNorChanged) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, QString());
+    watch.follow(QStringLiteral("Alice"));
+    const QStringList unreadable{signOfLifeName(idA)};
+    watch.observe(100, {}, QString(), unreadable);
+    watch.observe(200, {}, QString(), unreadable);
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 900), Life::alive);
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 1001), Life::silent);
+    // Not readable is not read: gone from the listing, it is missing as any other.
+    watch.observe(300, {}, QString());
+    watch.observe(400, {}, QString());
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 650), Life::gone);
+}
+
 // The sign of life followed, found missing, may be that of a partner leaving at this moment: it is
 // not yet gone, and a game file it emptied is looked at again rather than refused.
 TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) {

@@ -242,6 +242,40 @@ TEST(Liveness, APairEndedInTheSameInstantLeavesNoLine) {
     }
 }
 
+// The folder stops taking writes in the middle of a game: each copy says once that the folder
+// refuses its sign of life, and neither takes the other's silence for a partner gone.
+TEST(Liveness, SignsOfLifeThatTheFolderRefusesAreSaidOnceAsTheFoldersFault) {
+    SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "a read-only folder needs a tmpfs mounted, which only root may do";
+    Window green{shortLife(disk.dir.path())};
+    Window red{shortLife(disk.dir.path())};
+    green.pal->move(0, 0);
+    red.pal->move(420, 0);
+    green.dialogs->typeText(QStringLiteral("Alice"));
+    green.clickMenu(green.ui.menreseau);
+    green.dialogs->acknowledge();
+    red.dialogs->typeText(QStringLiteral("Bob"));
+    red.clickMenu(red.ui.menreseau);
+    ASSERT_TRUE(waitUntil([&] { return green.offers(); }));
+    ASSERT_TRUE(disk.makeReadOnly());
+    green.dialogs->acknowledge();
+    red.dialogs->acknowledge();
+    // Three liveness times: a partner's silence would have been asked about twice by now.
+    waitUntil([] { return false; }, 3 * liveness);
+    for (Window* w : {&green, &red}) {
+        int said = 0;
+        for (const auto& box : w->dialogs->shown()) {
+            EXPECT_NE(box.kind, ScriptedDialogs::Kind::confirmation) << box.text.toStdString();
+            if (box.text.startsWith(
+                    QStringLiteral("Le dossier partagé refuse le signe de vie de cette copie :")))
+                ++said;
+        }
+        EXPECT_EQ(said, 1);
+        EXPECT_TRUE(w->ui.isNetwork());
+    }
+    ASSERT_TRUE(disk.makeWritable());
+}
+
 TEST(Liveness, AFileServerThatStopsTheLeaveGetsTheLineOutOnceItWritesAgain) {
     SmallDisk disk;
     if (!disk.mounted) GTEST_SKIP() << "a read-only folder needs a tmpfs mounted, which only root may do";
