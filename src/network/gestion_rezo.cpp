@@ -79,7 +79,8 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
       lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
       files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
-      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs) {
+      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs),
+      demarrage_(options.bootId.isEmpty() ? bootId() : options.bootId) {
     horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
@@ -755,7 +756,7 @@ QString NetworkPlay::ownSignOfLife() const {
 // From the registration on, this copy's sign of life is written before anything else, so that the
 // other copy knows it as soon as it reads the players file.
 void NetworkPlay::startLife(const QString& pseudo) {
-    moi_ = protocol::SignOfLife{idVie_, 0, pseudo, bootId(), QCoreApplication::applicationPid()};
+    moi_ = protocol::SignOfLife{idVie_, 0, pseudo, demarrage_, QCoreApplication::applicationPid()};
     ecritA_ = std::numeric_limits<std::int64_t>::min() / 2; // written at the first look
     lookNow();
     lifeTimer->start();

@@ -32,6 +32,8 @@ class NetworkPlay final : public Transport {
         // A partner whose sign of life has not changed for this long is silent.
         std::int64_t livenessMs = protocol::livenessMs;
         int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+        // The boot id this copy's sign of life carries; empty: this machine's.
+        QString bootId;
     };
     // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
     NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
@@ -166,7 +168,8 @@ class NetworkPlay final : public Transport {
     protocol::LifeWatch watch_;
     QElapsedTimer horloge_;
     int writeMs_;
-    QString idVie_; // drawn at each RESEAU
+    QString demarrage_; // the boot id written in this copy's sign of life
+    QString idVie_;     // drawn at each RESEAU
     // The handshake starts again within the same RESEAU (this copy's registration was overwritten):
     // the same life goes on, so that the partner never takes it for a copy that left and came back.
     bool memeVie_ = false;

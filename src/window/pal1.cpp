@@ -89,7 +89,7 @@ std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> di
         game, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
                              options.fileOperations, repertoire, options.livenessMs,
-                             options.signOfLifeWriteMs});
+                             options.signOfLifeWriteMs, options.bootId});
 }
 
 } // namespace

@@ -23,6 +23,8 @@ struct WindowOptions {
     // A network partner whose sign of life has not changed for this long is said to be silent.
     std::int64_t livenessMs = protocol::livenessMs;
     int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+    // The boot id written in the sign of life; empty: this machine's (tests play another machine).
+    QString bootId;
     // The computer moves no sooner than this after the last token came to rest.
     int computerDelayMs = 400;
     // The computer's choices among equal moves; 0: new ones at each run.

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "rules/gestion_jeu.h"
 #include "support/scripted_dialogs.h"
 #include "support/shared_folder.h"
 #include "support/small_disk.h"
@@ -42,12 +43,15 @@ struct Child {
     QProcess process;
     QByteArray output;
 
-    bool start(const QString& dossier, const QString& pseudo = QStringLiteral("Bob")) {
+    bool start(const QString& dossier, const QString& pseudo = QStringLiteral("Bob"),
+               const QString& boot = {}) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(e);
         output.clear();
-        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), {dossier, pseudo});
+        QStringList arguments{dossier, pseudo};
+        if (!boot.isEmpty()) arguments.append(boot);
+        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), arguments);
         return waitFor("prêt");
     }
     bool waitFor(const char* what) {
@@ -191,6 +195,44 @@ TEST(Liveness, ADeadCopysLineAloneInTheFolderNeverBlocksTheNextRun) {
     EXPECT_TRUE(alice.dialogs->shown().back().text.startsWith(QStringLiteral("Aucun adversaire disponible")));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     EXPECT_EQ(alice.ui.Paneljeton->caption(), QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+}
+
+// Bob's copy, on another machine, is killed on its turn; Alice stops waiting for it. Started again,
+// Bob waits and Alice joins him: a new game, each told once, and nothing of the first Bob's life
+// (his sign of life, still in the folder, silent) is taken for the new one's.
+TEST(Liveness, AfterACrashAndNoTheNextPairingOfTheSameTwoIsANewGameEachToldOnce) {
+    SharedFolder folder;
+    const QString otherMachine = QStringLiteral("00000000-0000-4000-8000-00000000b0b0");
+    Window alice{shortLife(folder.dir.path())};
+    alice.dialogs->typeText(QStringLiteral("Alice"));
+    alice.clickMenu(alice.ui.menreseau);
+    alice.dialogs->acknowledge();
+    Child bob;
+    ASSERT_TRUE(bob.start(folder.dir.path(), QStringLiteral("Bob"), otherMachine));
+    ASSERT_TRUE(waitUntil([&] { return alice.offers(); }, 10000));
+    ASSERT_TRUE(alice.dropIn(4));
+    alice.dialogs->answerNo();
+    bob.kill();
+    ASSERT_TRUE(waitUntil([&] { return alice.ui.isSingleStation(); }, 2 * liveness + 5000));
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
+    ASSERT_EQ(signsOfLife(folder.dir.path()).size(), 1);
+
+    ASSERT_TRUE(bob.start(folder.dir.path(), QStringLiteral("Bob"), otherMachine));
+    ASSERT_TRUE(bob.output.contains("prêt 0")) << bob.output.toStdString();
+    const auto boxes = alice.dialogs->shown().size();
+    alice.dialogs->typeText(QStringLiteral("Alice"));
+    alice.clickMenu(alice.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Bob\r\nAlice\r\n"));
+    ASSERT_TRUE(bob.waitFor("Alice vient de se connecter"));
+    // Two liveness times of play on: no box on Alice's side but her prompt, the game goes on.
+    waitUntil([] { return false; }, 2 * liveness);
+    ASSERT_EQ(alice.dialogs->shown().size(), boxes + 1) << alice.dialogs->shown().back().text.toStdString();
+    EXPECT_TRUE(alice.ui.isNetwork());
+    EXPECT_EQ(alice.ui.state.etat, Phase::inPlay);
+    EXPECT_EQ(alice.ui.state.macouleur, Colour::red);
+    EXPECT_EQ(nbcoups(alice.ui.state), 0);
+    EXPECT_EQ(bob.output.count("vient de se connecter"), 1) << bob.output.toStdString();
+    EXPECT_FALSE(bob.output.contains("ne répond plus")) << bob.output.toStdString();
 }
 
 // A line that nobody holds (planted, or left by a copy that ended without its sign of life) is joined
