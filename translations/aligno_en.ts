@@ -835,5 +835,9 @@ They will stay as they are today until the program closes.</translation>
         <source>cette copie ne peut plus savoir s&apos;il est encore là.</source>
         <translation>this copy can no longer tell whether they are still there.</translation>
     </message>
+    <message>
+        <source>L&apos;inscription de %1 a pris la place de la vôtre</source>
+        <translation>The registration of %1 took the place of yours</translation>
+    </message>
 </context>
 </TS>

@@ -383,6 +383,10 @@ void NetworkPlay::attenteadversaire(const QString& pseudo) {
     ligneInscrite = 1;
     attendu_ = listeconnectes;
     newPairing();
+    // Read back before the person is told: a share may have kept another copy's write over ours.
+    QStringList relu;
+    inscriptionVue_ = read(cheminConnectes(), relu) == Read::done && relu == attendu_;
+    if (!game_.isNetwork() || ligneInscrite == 0) return;
     modeattente();
 }
 
@@ -394,7 +398,8 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption({Caption::Says::attente});
+    // Until a read shows this copy's registration, nothing is said yet.
+    game_.setCaption(inscriptionVue_ ? Caption{Caption::Says::attente} : Caption{});
 }
 
 void NetworkPlay::TimerRezoTimer() {
@@ -422,6 +427,8 @@ void NetworkPlay::TimerRezoTimer() {
         majtimerjeu();
         return;
     case protocol::Waiting::unchanged:
+        if (!std::exchange(inscriptionVue_, true)) game_.setCaption({Caption::Says::attente});
+        return;
     case protocol::Waiting::seenOnce:
         return;
     case protocol::Waiting::rewriteOwnLine:
@@ -429,6 +436,10 @@ void NetworkPlay::TimerRezoTimer() {
         return;
     case protocol::Waiting::joinTheOther:
         TimerRezo->stop();
+        // The person is told why the prompt comes back: their registration is gone.
+        dialogs_().showMessage(
+            Texts::tr("L'inscription de %1 a pris la place de la vôtre").arg(lignes.at(0).left(10)));
+        if (!game_.isNetwork() || ligneInscrite == 0) return;
         ligneInscrite = 0;
         game_.setPseudoBold(Colour::green, false);
         game_.setPseudo(Colour::green, QString());

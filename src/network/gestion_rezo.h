@@ -188,6 +188,7 @@ class NetworkPlay final : public Transport {
     QStringList illisibles_;                  // signs of life the last look could not read
     bool ecritureRefusee_ = false;            // the last write of this copy's sign of life failed
     bool ecritureDite_ = false;               // that was said, in this RESEAU
+    bool inscriptionVue_ = true;              // a read has shown this copy's registration
 };
 
 } // namespace aligno

@@ -222,9 +222,13 @@ TEST_F(Races, WaitingCopyWhoseLineWasOverwrittenJoinsTheOneThatStayed) {
     reseau(red, "Bob");
     red.dialogs->acknowledge();
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
+    green.dialogs->acknowledge();
     green.dialogs->typeText("Alice");
     holdTicks(green, false);
     ASSERT_TRUE(waitUntil([&] { return green.ui.state.macouleur == Colour::red; }));
+    // Told first why the prompt comes back.
+    EXPECT_EQ(green.dialogs->messages().back(),
+              QStringLiteral("L'inscription de Bob a pris la place de la vôtre"));
     EXPECT_TRUE(green.dialogs->shown().back().text.startsWith("Bob est connecté en attente d'un adversaire"));
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
     EXPECT_EQ(red.dialogs->messages().back(), arrived("Alice"));
