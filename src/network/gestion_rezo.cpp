@@ -797,8 +797,11 @@ void NetworkPlay::paired() {
 }
 
 LifeFiles::Job NetworkPlay::lifeJob() {
-    LifeFiles::Job job{repertoire, std::nullopt, aRetirer_,
-                       [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); }};
+    LifeFiles::Job job{repertoire,
+                       std::nullopt,
+                       aRetirer_,
+                       [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); },
+                       {QStringLiteral("Alignoconnectes.txt")}};
     if (moi_ && now() - ecritA_ >= protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness())) {
         ++moi_->compteur;
         ecritA_ = now();

@@ -214,7 +214,10 @@ bool LifeWatch::belongs(const Seen& seen, const QString& line) const {
     // A pseudo this copy never read in the players file: every sign of life under it counts.
     if (l == lines_.end()) return true;
     if (l->second.absentAt) return seen.firstSeenAt >= *l->second.absentAt - liveness_ / 4;
-    return l->second.fileTime && seen.writtenAt && *seen.writtenAt >= *l->second.fileTime - lineWriteSlackMs;
+    // There at the first read: newer than anything this copy knew then, or written since the file
+    // took the line.
+    return seen.firstSeenAt > l->second.since || (l->second.fileTime && seen.writtenAt &&
+                                                  *seen.writtenAt >= *l->second.fileTime - lineWriteSlackMs);
 }
 
 Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {

@@ -202,11 +202,11 @@ class LifeWatch {
     // A line of the players file counts as absent only on evidence about that line's owner: the
     // signs of life that belong to it all silent for the liveness time, removed, or ended on this
     // machine. Belong to it: for a line this copy saw appear, the signs of its pseudo first seen from
-    // a quarter of the liveness time before it on; for a line there at its first read, those last
-    // written (server time) no earlier than the players file's change that this copy first saw it
-    // in. A line seen to appear less than the liveness time ago is present; a line with no sign of
-    // life that belongs to it (a copy that follows the two files alone, or one whose sign a listing
-    // does not show yet) is present.
+    // a quarter of the liveness time before it on; for a line there at its first read, those first
+    // seen after that read and those last written (server time) no earlier than the players file's
+    // change that this copy first saw it in. A line seen to appear less than the liveness time ago is
+    // present; a line with no sign of life that belongs to it (a copy that follows the two files alone, or
+    // one whose sign a listing does not show yet) is present.
     bool absent(const QString& line, std::int64_t now) const;
     // The signs of life of ended copies, to remove: those written on this machine by a process that
     // no longer runs, and the others once silent for abandonedAfterLivenesses liveness times; each

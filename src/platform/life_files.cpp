@@ -60,6 +60,10 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
                 look.unreadable.append(e.fileName());
         }
     }
+    for (const QString& name : job.timed)
+        if (look.modified.count(name) == 0)
+            if (const QFileInfo info(folder.filePath(name)); info.exists())
+                look.modified[name] = info.lastModified().toMSecsSinceEpoch();
     QDir above(job.folder);
     while (above.cdUp()) {
         for (const QString& mark : rootMarks)
@@ -94,7 +98,7 @@ bool LifeFiles::removeNow(const QString& folder, const QStringList& names, int m
         if (!mailbox_.runWithoutEvents(ms)) return false;
     }
     bool removed = false;
-    if (!start({folder, std::nullopt, names, {}},
+    if (!start({folder, std::nullopt, names, {}, {}},
                [&](Look look) { removed = look.removed.size() == names.size(); }))
         return false;
     return mailbox_.runWithoutEvents(ms) && removed;

@@ -29,6 +29,8 @@ class LifeFiles : public QObject {
         QStringList remove;
         // The names in the folder whose content is read (each at most the string list's limit).
         std::function<bool(const QString& name)> wanted;
+        // Names whose time is taken even when the listing does not show them (a cached one).
+        QStringList timed;
     };
     struct File {
         QString name;

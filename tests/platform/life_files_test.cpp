@@ -50,10 +50,11 @@ TEST_F(Folder, ALookWritesRemovesThenListsEverythingAndReadsTheWantedFiles) {
     ASSERT_TRUE(files.start({sub,
                              std::pair{QStringLiteral("vie-a.txt"), QStringList{QStringLiteral("Alice")}},
                              {QStringLiteral("vie-vieille.txt"), QStringLiteral("jamais-la.txt")},
-                             [](const QString& n) { return n.startsWith(QLatin1String("vie-")); }},
+                             [](const QString& n) { return n.startsWith(QLatin1String("vie-")); },
+                             {}},
                             [&](LifeFiles::Look l) { look = std::move(l); }));
     EXPECT_TRUE(files.busy());
-    EXPECT_FALSE(files.start({sub, std::nullopt, {}, {}}, [](LifeFiles::Look) {}));
+    EXPECT_FALSE(files.start({sub, std::nullopt, {}, {}, {}}, [](LifeFiles::Look) {}));
     ASSERT_TRUE(waitUntil([&] { return look.has_value(); }, 10000));
     EXPECT_FALSE(files.busy());
 
@@ -77,9 +78,13 @@ TEST_F(Folder, ALookWritesRemovesThenListsEverythingAndReadsTheWantedFiles) {
 TEST_F(Folder, AWriteThatFailsIsSaidAndTheLookGoesOn) {
     LifeFiles files({});
     std::optional<LifeFiles::Look> look;
-    ASSERT_TRUE(files.start(
-        {sub, std::pair{QStringLiteral("absent/vie-a.txt"), QStringList{QStringLiteral("Alice")}}, {}, {}},
-        [&](LifeFiles::Look l) { look = std::move(l); }));
+    ASSERT_TRUE(
+        files.start({sub,
+                     std::pair{QStringLiteral("absent/vie-a.txt"), QStringList{QStringLiteral("Alice")}},
+                     {},
+                     {},
+                     {}},
+                    [&](LifeFiles::Look l) { look = std::move(l); }));
     ASSERT_TRUE(waitUntil([&] { return look.has_value(); }, 10000));
     EXPECT_FALSE(look->written);
     EXPECT_FALSE(look->writeError.isEmpty());
@@ -111,7 +116,7 @@ TEST_F(Folder, ASignOfLifeIsWrittenReadableByAllAndWritableByItsOwnerOnly) {
         }
         const mode_t old = ::umask(c.umask);
         const LifeFiles::Look look =
-            LifeFiles::run({sub, std::pair{name, QStringList{QStringLiteral("Alice")}}, {}, {}}, {});
+            LifeFiles::run({sub, std::pair{name, QStringList{QStringLiteral("Alice")}}, {}, {}, {}}, {});
         ::umask(old);
         EXPECT_TRUE(look.written) << c.what << ": " << look.writeError.toStdString();
         struct stat st {};
@@ -127,7 +132,8 @@ TEST_F(Folder, ASignOfLifeThatCannotBeReadIsListedAsUnreadable) {
     put(QStringLiteral("vie-b.txt"), "Bob\r\n");
     ASSERT_TRUE(QFile::setPermissions(QDir(sub).filePath(QStringLiteral("vie-b.txt")), QFile::Permissions()));
     const LifeFiles::Look look = LifeFiles::run(
-        {sub, std::nullopt, {}, [](const QString& n) { return n.startsWith(QLatin1String("vie-")); }}, {});
+        {sub, std::nullopt, {}, [](const QString& n) { return n.startsWith(QLatin1String("vie-")); }, {}},
+        {});
     EXPECT_TRUE(look.files.empty());
     EXPECT_EQ(look.unreadable, QStringList{QStringLiteral("vie-b.txt")});
 }
