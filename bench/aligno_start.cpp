@@ -6,7 +6,9 @@
 #include "window/pal1.h"
 
 int main(int argc, char* argv[]) {
+    aligno::InstalledPluginsOnly plugins;
     QApplication app(argc, argv);
+    plugins.applicationBuilt();
     aligno::identifyApplication();
     aligno::installLanguage();
     aligno::Tpal pal(aligno::programOptions());

@@ -3,7 +3,11 @@
 // the slowest positions with their moves and where their time went.
 // The games are those of a simple player (takes an immediate win, blocks an immediate threat,
 // otherwise random), or with NEAR, of two players who each play at random among the moves within
-// NEAR points of the best one (the analysis timed gives the scores).
+// NEAR points of the best one (the analysis timed gives the scores). With a negative SEED, the
+// sampler the book's positions were not chosen by: each side plays a best move 7 times in 10 and
+// otherwise any move at most NEAR points worse that keeps the outcome (a win stays a win, a draw a
+// draw), seeded with -SEED, and every position is analysed from an empty table, as a fresh tool
+// would (the emptying is not timed).
 //   bench_solver_analyse [GAMES] [THREADS] [NEAR] [SLOWEST] [SEED]
 // SLOWEST (default 0) positions are listed, each column of theirs solved again with a fresh table:
 // whether the book holds the child, and the time of its search alone. Last, the time of a lookup
@@ -46,6 +50,26 @@ int nearBestMove(const Analysis& a, int near, std::mt19937_64& rng) {
     return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
 }
 
+int sign(int s) {
+    return (s > 0) - (s < 0);
+}
+
+// A best move 7 times in 10, otherwise any move within `near` points of the best that keeps its
+// outcome.
+int keepOutcomeMove(const Analysis& a, int near, std::mt19937_64& rng) {
+    int best = -kCells;
+    for (const auto& s : a.scores)
+        if (s) best = std::max(best, *s);
+    const bool top = std::uniform_int_distribution<int>(0, 9)(rng) < 7;
+    std::vector<int> moves;
+    for (int c = 0; c < kWidth; ++c) {
+        const auto s = a.scores[static_cast<std::size_t>(c)];
+        if (!s) continue;
+        if (top ? *s == best : (*s >= best - near && sign(*s) == sign(best))) moves.push_back(c);
+    }
+    return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+}
+
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -53,6 +77,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 struct Timed {
     double ms = 0;
     std::string moves; // columns from 1, as the tool reads them
+    std::uint64_t explored = 0;
 };
 
 // Each column of the position solved alone, from a fresh table: where the analysis spent its time.
@@ -88,7 +113,7 @@ void timeLookups(const Book& book) {
     words.resize(std::min<std::size_t>(words.size(), 200000));
     std::vector<Position> entries, children;
     for (std::uint64_t w : words) {
-        const Position p = *Book::fromKey(w >> 6);
+        const Position p = *Book::fromKey(Book::wordKey(w));
         entries.push_back(p);
         for (int c = 0; c < kWidth; ++c)
             if (p.canPlay(c) && !p.isWinningMove(c)) {
@@ -112,7 +137,9 @@ int main(int argc, char** argv) {
     const int threads = argc > 2 ? std::atoi(argv[2]) : 4;
     const int near = argc > 3 ? std::atoi(argv[3]) : -1;
     const int slowest = argc > 4 ? std::atoi(argv[4]) : 0;
-    const auto seed = static_cast<std::uint64_t>(argc > 5 ? std::atoll(argv[5]) : 2024);
+    const long long seedArg = argc > 5 ? std::atoll(argv[5]) : 2024;
+    const bool fresh = seedArg < 0;
+    const auto seed = static_cast<std::uint64_t>(fresh ? -seedArg : seedArg);
     Solver solver(64, true, threads);
     const Book* book = solver.book();
     std::printf("  book: %s\n",
@@ -127,17 +154,30 @@ int main(int argc, char** argv) {
         Position p;
         std::string moves;
         while (p.nbMoves() <= 30 && !p.isWon() && !p.isFull()) {
+            if (fresh) solver.reset();
             const auto t0 = std::chrono::steady_clock::now();
             const Analysis a = solver.analyse(p);
             const double ms = msSince(t0);
             byMove[static_cast<std::size_t>(p.nbMoves())].push_back(ms);
-            all.push_back({ms, moves});
-            const int col = near >= 0 ? nearBestMove(a, near, rng) : simpleMove(p, rng);
+            all.push_back({ms, moves, a.explored});
+            const int col = near < 0 ? simpleMove(p, rng)
+                            : fresh  ? keepOutcomeMove(a, near, rng)
+                                     : nearBestMove(a, near, rng);
             if (p.isWinningMove(col)) break;
             p.play(col);
             moves.push_back(static_cast<char>('1' + col));
         }
     }
+    // Positions explored, which the machine's load does not move.
+    std::uint64_t explored = 0;
+    const Timed* most = &all.front();
+    for (const Timed& t : all) {
+        explored += t.explored;
+        if (t.explored > most->explored) most = &t;
+    }
+    std::printf("  positions explored: %.0f a position on average, at most %llu (%s)\n",
+                static_cast<double>(explored) / static_cast<double>(all.size()),
+                static_cast<unsigned long long>(most->explored), most->moves.c_str());
     std::sort(all.begin(), all.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
     char worst[64], median[64];
     std::snprintf(worst, sizeof worst, "%.1f ms", all.back().ms);
@@ -154,10 +194,11 @@ int main(int argc, char** argv) {
     };
     std::printf("\n  positions over 10 ms: %td, over 100 ms: %td, over 200 ms: %td\n", over(10), over(100),
                 over(200));
-    std::printf("  (%d games %s, %d threads, %zu positions)\n", games,
-                near >= 0 ? ("of moves within " + std::to_string(near) + " points of the best").c_str()
-                          : "of a simple player",
-                threads, all.size());
+    const std::string kind = near < 0 ? "of a simple player"
+                             : fresh  ? "of best moves 7 in 10, else moves within " + std::to_string(near) +
+                                           " points that keep the outcome, each position from an empty table"
+                                     : "of moves within " + std::to_string(near) + " points of the best";
+    std::printf("  (%d games %s, %d threads, %zu positions)\n", games, kind.c_str(), threads, all.size());
     if (slowest > 0) {
         std::printf("  slowest positions: time, tokens, moves, then each column's search alone (ms; b: "
                     "in the book)\n");

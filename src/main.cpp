@@ -5,7 +5,9 @@
 #include "window/pal1.h"
 
 int main(int argc, char* argv[]) {
+    aligno::InstalledPluginsOnly plugins;
     QApplication app(argc, argv);
+    plugins.applicationBuilt();
     aligno::identifyApplication();
     aligno::installLanguage();
     // Before the window, so that it outlives it: the session can end at any moment.

@@ -268,8 +268,7 @@ struct Known {
     int deepest = 0;                           // the largest token count of the merged books
 
     void add(std::uint64_t key, int score) {
-        if (scores.emplace(key, score).second)
-            words.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
+        if (scores.emplace(key, score).second) words.push_back(Book::word(key, score));
     }
 };
 
@@ -282,7 +281,7 @@ bool merge(const std::vector<std::string>& books, Known& known) {
             return false;
         }
         for (std::uint64_t w : old->words())
-            known.add(w >> 6, static_cast<int>(w & 63) - 32);
+            known.add(Book::wordKey(w), Book::wordScore(w));
         known.deepest = std::max(known.deepest, old->maxMoves());
         std::cerr << old->size() << " entries merged from " << m << "\n";
     }

@@ -10,9 +10,11 @@ namespace aligno {
 class QtDialogs final : public Dialogs {
   public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
-    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                     int longest = 255) override;
     void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
+    bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
+    QString folderDialog(const QString& caption, const QString& start) override;
 
   private:
     QWidget* parent_;

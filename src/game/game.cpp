@@ -72,6 +72,10 @@ Caption Game::caption() const {
     return {s.poscoup > 1 ? Caption::Says::avancezOuReculez : Caption::Says::avancez};
 }
 
+void Game::setPartnerNews(const PartnerNews& news) {
+    if (assign(partnerNews_, news)) touch();
+}
+
 void Game::setMarker(Colour c) {
     if (assign(marker_, c)) touch();
 }
@@ -132,6 +136,8 @@ void Game::mengo(const std::function<bool()>& abandonner) {
     case Phase::inPlay:
         if (abandonner && !abandonner()) return;
         state_.etat = Phase::noGame;
+        // The colour to move starts the next game: the starter items name it.
+        if (assign(starter_, state_.joueur)) touch();
         initgrille();
         affichercontexte(Phase::noGame);
         break;

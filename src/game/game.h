@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/hold.h"
+#include "game/partner_news.h"
 #include "rules/game_state.h"
 #include "rules/grille.h"
 
@@ -128,6 +129,8 @@ class Game : public QObject {
     // The token of that colour is offered for a drop.
     bool offered(Colour c) const { return c == Colour::green ? offreV_ : offreR_; }
     const Commands& commands() const { return commands_; }
+    // What network play knows of the partner, for the status line.
+    const PartnerNews& partnerNews() const { return partnerNews_; }
     // The cell (column 1..7, row 1..6) of the move that led to the position shown, when the player
     // at the other end made it: the computer in single-station play, the partner in network play.
     // None in two-player single-station play, where both players watched the move.
@@ -137,6 +140,7 @@ class Game : public QObject {
     void setPseudoBold(Colour c, bool bold);
     void setCaption(Caption caption);
     void setMarker(Colour c);
+    void setPartnerNews(const PartnerNews& news);
     void setCommands(const Commands& commands);
     void setMode(Mode m);
 
@@ -251,6 +255,7 @@ class Game : public QObject {
     int scoreV_ = 0, scoreR_ = 0;
     int nbjetonsV_ = 21, nbjetonsR_ = 21;
     Caption caption_;
+    PartnerNews partnerNews_;
     Colour marker_ = Colour::noColour;
     bool offreV_ = false, offreR_ = false;
     Commands commands_;

@@ -90,9 +90,23 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
     QObject::connect(lifeTimer, &QTimer::timeout, lifeTimer, [this] { lifeTick(); });
     QObject::connect(&files_, &SharedFiles::answeredLate, &files_, [this] { leaveLate(); });
+    watchFolder_ = options.watchFolder;
+    folderWatch = new FolderWatch(parent);
+    soon_ = new QTimer(parent);
+    soon_->setSingleShot(true);
+    QObject::connect(folderWatch, &FolderWatch::changed, soon_, [this] {
+        soonTries_ = 0;
+        soon_->start(0);
+    });
+    QObject::connect(soon_, &QTimer::timeout, soon_, [this] { folderChanged(); });
+    QObject::connect(&game_, &Game::controlsChanged, soon_, [this] { refreshNews(); });
 }
 
 NetworkPlay::~NetworkPlay() {
+    // The watch and the news outlive this object as the window's children: they say nothing more.
+    QObject::disconnect(&game_, nullptr, soon_, nullptr);
+    folderWatch->stop();
+    soon_->stop();
     game_.setTransport(nullptr);
     game_.hold().setLingering({});
 }
@@ -127,6 +141,8 @@ SharedFiles::Result NetworkPlay::load(const QString& chemin) {
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
     const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    // Told before: its change may show while the save is still awaited.
+    folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
     return files_.save(chemin, lignes, waiting_);
 }
 
@@ -149,6 +165,7 @@ bool NetworkPlay::enregistrerJeu(const std::function<void()>& undo, const QStrin
 // Network play cannot go on: stop the polls and return to single-station mode, writing nothing.
 void NetworkPlay::backToSingleStation(const QString& message) {
     stopPolls();
+    folderWatch->stop();
     endLife();
     ligneInscrite = 0;
     attenteFini_ = false;
@@ -275,15 +292,22 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
 
 std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
     const QString pseudoattente = premiere.left(10);
-    const QString invite = pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
-                           Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
-                           Texts::tr("différent de 10 caractères maxi") + crlf +
-                           Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
+    const QString invite =
+        pseudoattente + Texts::tr(" est connecté en attente d'un adversaire") + crlf +
+        Texts::tr("Pour commencer la partie, entrez un pseudo") + crlf +
+        Texts::tr("différent de 10 caractères maxi") + crlf +
+        // The line above reads as "different from 10 characters": said plainly.
+        Texts::tr("(c'est-à-dire autre que « %1 », et de 10 caractères au plus)").arg(pseudoattente) + crlf +
+        Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
         const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
-        if (reponse == pseudoattente || !acceptedPseudo(dialogs_(), reponse)) continue;
+        if (reponse == pseudoattente) {
+            dialogs_().showMessage(Texts::tr("Ce pseudo est déjà pris par le joueur en attente"));
+            continue;
+        }
+        if (!acceptedPseudo(dialogs_(), reponse)) continue;
         return reponse;
     }
 }
@@ -307,6 +331,9 @@ void NetworkPlay::connecter() {
     }
     lookNow();
     lifeTimer->start();
+    if (watchFolder_)
+        folderWatch->watch(repertoire,
+                           {QStringLiteral("Alignoconnectes.txt"), QStringLiteral("AlignoJeu.txt")});
     QStringList lu;
     if (read(cheminConnectes(), lu) == Read::failed) return;
     lu = presentLines(lu);
@@ -604,7 +631,7 @@ void NetworkPlay::partnerTick() {
     if (game_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
-    partnerStillThere(lignes);
+    if (partnerStillThere(lignes)) lookForNextGame();
 }
 
 // A game file that this copy cannot accept ends network play once read the same on two ticks,
@@ -690,6 +717,7 @@ void NetworkPlay::TimerjeurezoTimer() {
         jeuRefuse_.reset();
         // Its move is its life as much as its sign of life, which a sync service may hold back.
         partenaireVuA_ = now();
+        timing_.received(now());
         watch_.waitOn(partnerLine(), now());
         // The move is played through the game's own move entry, which then passes the turn to
         // this copy unless the move ended the game.
@@ -741,16 +769,20 @@ void NetworkPlay::quitter() {
 
 bool NetworkPlay::transmettre(const std::vector<std::string>& listejeu, const std::function<void()>& undo,
                               const QString& intro) {
-    return enregistrer(cheminJeu(), toQt(listejeu), undo, intro);
+    const bool envoye = enregistrer(cheminJeu(), toQt(listejeu), undo, intro);
+    if (envoye) timing_.sent(now());
+    return envoye;
 }
 
 void NetworkPlay::stop(bool sessionEnds) {
     stopPolls();
+    folderWatch->stop();
     if (sessionEnds) waitWithoutEvents();
 }
 
 void NetworkPlay::debutPartieSuivante() {
     jeuRefuse_.reset();
+    partieSuivante_ = true;
     if (finiEcrit_) {
         effacerjeu();
         return;
@@ -790,6 +822,8 @@ void NetworkPlay::paired() {
     prochaineQuestion_ = 0;
     partenaireVuA_ = now();
     partiDepuis_.reset();
+    timing_.reset();
+    partieSuivante_ = false;
     // A look taken now: one taken before may still show the sign of life of a copy that has just
     // left under the partner's pseudo and come back under a new one.
     lookNow();
@@ -876,6 +910,12 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
             dialogs_().showMessage(Texts::tr("Ce dossier est synchronisé entre plusieurs machines :") + crlf +
                                    Texts::tr("les coups mettront quelques secondes à arriver."));
     }
+    for (const LifeFiles::File& f : look.files) {
+        const std::optional<protocol::SignOfLife> vie = protocol::parseSignOfLife(f.name, f.lines);
+        if (vie && vie->pseudo == partnerLine() && (!moi_ || vie->id != moi_->id))
+            timing_.signOfLife(f.lines, now());
+    }
+    refreshNews();
     if (seul_ || game_.busy()) return;
     retryLeave();
     judgePartner();
@@ -1010,6 +1050,56 @@ void NetworkPlay::retryLeave() {
     for (const QString& l : lignesARetirer_)
         lignes.removeAll(l);
     if (lignes == r.lines || saveLeave(lignes, false)) lignesARetirer_.clear();
+}
+
+} // namespace aligno
+
+namespace aligno {
+
+void NetworkPlay::refreshNews() {
+    PartnerNews n;
+    const GameState& s = game_.state();
+    if (s.etat != Phase::gameOver) suivantePreparee_ = false;
+    if (game_.isNetwork() && ligneInscrite != 0 && attendu_.size() == 2) {
+        n.synchronised = synchroDite_;
+        n.delaiS = timing_.delaiS();
+        n.silenceS =
+            silenceToSay(timing_.sinceSign(now()),
+                         protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness()), n.delaiS);
+        n.partieSuivante = partieSuivante_;
+        n.suivantePreparee = suivantePreparee_;
+        n.attendFini = attenteFini_;
+    }
+    game_.setPartnerNews(n);
+}
+
+// While the game is over here and the partner starts the next one: its NOUVELLE PARTIE shows in
+// the game file, which it empties or opens.
+void NetworkPlay::lookForNextGame() {
+    const GameState& s = game_.state();
+    if (!game_.isNetwork() || s.etat != Phase::gameOver || suivantePreparee_ ||
+        game_.starter() != s.macouleur)
+        return;
+    const SharedFiles::Result r = load(cheminJeu());
+    if (!r.ok() || !nextGameBegun(fromQt(r.lines), s.listejeu, other(s.macouleur))) return;
+    suivantePreparee_ = true;
+    refreshNews();
+}
+
+void NetworkPlay::folderChanged() {
+    // A fall or a share still answering: a little later, and after a second the poll has done it.
+    if (game_.busy()) {
+        if (++soonTries_ < 50) soon_->start(20);
+        return;
+    }
+    // Only a poll that runs, and whose ticks are let through.
+    const auto runs = [](const QTimer* poll) { return poll->isActive() && !poll->signalsBlocked(); };
+    if (runs(Timerjeurezo))
+        TimerjeurezoTimer();
+    else if (runs(TimerRezo))
+        TimerRezoTimer();
+    else if (runs(partnerWatch))
+        partnerTick();
 }
 
 } // namespace aligno

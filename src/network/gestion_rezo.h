@@ -9,8 +9,10 @@
 #include <QElapsedTimer>
 
 #include "game/game.h"
+#include "network/partner_news.h"
 #include "network/protocol.h"
 #include "platform/dialogs.h"
+#include "platform/folder_watch.h"
 #include "platform/life_files.h"
 #include "platform/shared_files.h"
 
@@ -32,6 +34,8 @@ class NetworkPlay final : public Transport {
         // A partner whose sign of life has not changed for this long is silent.
         std::int64_t livenessMs = protocol::livenessMs;
         int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+        // A change of the two files that the system reports is read at once, besides the polls.
+        bool watchFolder = true;
         // The boot id this copy's sign of life carries; empty: this machine's.
         QString bootId;
     };
@@ -102,6 +106,11 @@ class NetworkPlay final : public Transport {
     bool enregistrerJeu(const std::function<void()>& undo = {}, const QString& intro = {});
 
     void stopPolls();
+    // What the status line says of the partner, from what network play knows now.
+    void refreshNews();
+    // One of the two files changed: read at once what the poll running would read at its tick.
+    void folderChanged();
+    FolderWatch* folderWatch = nullptr;
     // From now on the shared files are waited for without events: the program is ending.
     void waitWithoutEvents() { waiting_ = SharedFiles::Waiting::withoutEvents; }
 
@@ -189,6 +198,14 @@ class NetworkPlay final : public Transport {
     bool ecritureRefusee_ = false;            // the last write of this copy's sign of life failed
     bool ecritureDite_ = false;               // that was said, in this RESEAU
     bool inscriptionVue_ = true;              // a read has shown this copy's registration
+
+    void lookForNextGame();
+    PartnerTiming timing_;
+    bool partieSuivante_ = false;   // the game in play follows a finished one of this pairing
+    bool suivantePreparee_ = false; // the partner has begun the next game
+    bool watchFolder_ = true;
+    QTimer* soon_ = nullptr; // the read after a change, once events of the same write are in
+    int soonTries_ = 0;
 };
 
 } // namespace aligno

@@ -163,7 +163,10 @@ void Opponent::playMove(std::uint64_t turn, int column) {
 
 void Opponent::refreshAnalysis() {
     const GameState& s = game_.state();
-    const bool shown = game_.analysisShown() && game_.isSingleStation() &&
+    // Marks of the computer's side would read as good moves for the person: they show on the
+    // person's turns only.
+    const bool personToMove = !(game_.computerPlaysRed() && s.joueur == Colour::red);
+    const bool shown = game_.analysisShown() && game_.isSingleStation() && personToMove &&
                        (s.etat == Phase::inPlay || (s.etat == Phase::gameOver && s.poscoup < nbcoups(s)));
     const auto p = shown ? solver::positionFromGrille(game_.grille(), s.joueur) : std::nullopt;
     if (!p || p->isFull() || p->isWon()) {

@@ -19,4 +19,16 @@ QPoint placeInside(const QRect& available, const QSize& frame, const QPoint& wan
             placeAlong(wanted.y(), frame.height(), available.y(), available.height())};
 }
 
+QPoint placeBeside(const QRect& available, const QSize& frame, const QRect& beside, int gap) {
+    if (!available.isValid()) return {beside.right() + 1 + gap, beside.top()};
+    const int right = beside.right() + 1 + gap;
+    const int left = beside.left() - gap - frame.width();
+    int x = beside.center().x() - frame.width() / 2;
+    if (right + frame.width() <= available.x() + available.width())
+        x = right;
+    else if (left >= available.x())
+        x = left;
+    return placeInside(available, frame, {x, beside.top()});
+}
+
 } // namespace aligno

@@ -5,13 +5,19 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <array>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +50,9 @@ QString cleCompte(std::size_t adversaire, std::size_t compte) {
     return groupeStatistiques + QLatin1Char('/') + nomsAdversaires[adversaire] + nomsComptes[compte];
 }
 const QString cleTaille = QStringLiteral("fenetre/taille");
+const QString cleDossierReseau = QStringLiteral("reseau/dossier");
+const QString cleDossierReseauDuProgramme = QStringLiteral("reseau/dossierDuProgramme");
+const QString clePseudoReseau = QStringLiteral("reseau/pseudo");
 
 const std::array<QString, niveauxPreferences> nomsNiveaux = {
     QStringLiteral("deux joueurs"), QStringLiteral("débutant"), QStringLiteral("moyen"),
@@ -242,36 +251,92 @@ int replace(const QByteArray& target, const QByteArray& bytes, bool keep, mode_t
     return error;
 }
 
-} // namespace
-
-QString preferencesFile(const QString& organisation, const QString& application) {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation, application).fileName();
+// Text as this program writes it: UTF-8 without control characters, each line blank, a comment,
+// a [section] or a key=value. Anything else (random bytes, another kind of file) is not read as
+// settings, nor written over with our keys.
+bool readsAsOurs(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') ? !line.endsWith(u']') : line.indexOf(u'=') <= 0) return false;
+    }
+    const Copy copy(bytes);
+    return QSettings(copy.file, QSettings::IniFormat).status() == QSettings::NoError;
 }
 
-Preferences loadPreferences(const QString& file) {
-    if (file.isEmpty()) return {};
-    const OnDisk d = onDisk(file);
-    if (d.kind != OnDisk::Kind::ours) return {};
-    const Copy copy(d.bytes);
-    const QSettings s(copy.file, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return {};
-    return {pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
-            boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
+// Two copies that save at once take turns: an exclusive lock of the folder, whose holder reads the
+// file again before it writes. Waited for 2 s at most (a holder stuck on a dead disk): then saved without it.
+class FolderLock {
+  public:
+    explicit FolderLock(const QByteArray& file) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+        fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            QThread::msleep(5);
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_); // lets go of the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// Renames `path` to a name of its own beside it that nothing holds yet: "aligno.ini.illisible",
+// then "aligno.ini.illisible-2"... Returns the new name, empty when it could not be renamed.
+QByteArray renameAside(const QByteArray& path) {
+    for (int n = 1; n <= 100; ++n) {
+        const QByteArray aside = path + ".illisible" + (n == 1 ? QByteArray() : "-" + QByteArray::number(n));
+        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return {};
+        // A file system that cannot refuse to replace: looked at first.
+        struct stat st {};
+        if (::lstat(aside.constData(), &st) == 0) continue;
+        if (errno == ENOENT && ::rename(path.constData(), aside.constData()) == 0) return aside;
+        return {};
+    }
+    return {};
 }
 
-PreferencesSaved savePreferences(const QString& file, const Preferences& p) {
+// The save, the file read again under the lock: `p`'s values written over the file's, then the
+// counts `added` added to those the file holds now. `totals` gets the counts saved.
+PreferencesSaved save(const QString& file, const Preferences& p, const Statistiques* added,
+                      Statistiques* totals) {
     using Outcome = PreferencesSaved::Outcome;
     if (file.isEmpty()) return {};
-    const OnDisk d = onDisk(file);
+    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    const FolderLock lock(path);
+    OnDisk d = onDisk(file);
     if (d.kind == OnDisk::Kind::foreign) return {Outcome::leftAsItIs, {}};
     if (d.kind == OnDisk::Kind::unreadable) return {Outcome::failed, systemReason(d.error)};
     // A file the person made read-only is not written over, even by an account that could.
     if (d.kind == OnDisk::Kind::ours && ::access(d.target.constData(), W_OK) != 0)
         return {Outcome::failed, systemReason(errno)};
+    PreferencesSaved outcome;
+    if (d.kind == OnDisk::Kind::ours && !readsAsOurs(d.bytes)) {
+        // Kept whole under a new name; a fresh file takes its place, with the umask's bits.
+        const QByteArray aside = renameAside(path);
+        if (aside.isEmpty()) return {Outcome::failed, systemReason(errno)};
+        outcome.misDeCote = QFile::decodeName(aside);
+        d = OnDisk{};
+        d.target = path;
+    }
     const Copy copy(d.bytes);
-    // QSettings never writes over a file it could not read.
-    if (QSettings(copy.file, QSettings::IniFormat).status() == QSettings::FormatError)
-        QFile::remove(copy.file);
     QSettings s(copy.file, QSettings::IniFormat);
     const auto put = [&](const QString& key, const auto& value) {
         if (value) s.setValue(key, *value);
@@ -286,21 +351,79 @@ PreferencesSaved savePreferences(const QString& file, const Preferences& p) {
     putBool(cleAnalyse, p.analyse);
     putBool(cleContrastes, p.jetonsContrastes);
     putBool(cleSons, p.sons);
-    if (p.statistiques) {
-        Statistiques st = *p.statistiques;
+    if (p.statistiques || added) {
+        Statistiques st = p.statistiques ? *p.statistiques : statistiques(s);
+        if (added) {
+            Statistiques more = *added;
+            for (std::size_t a = 0; a < st.size(); ++a) {
+                const auto c = comptes(st[a]);
+                const auto m = comptes(more[a]);
+                for (std::size_t k = 0; k < c.size(); ++k)
+                    *c[k] = std::min(*c[k] + *m[k], 1'000'000);
+            }
+        }
         for (std::size_t a = 0; a < st.size(); ++a) {
             const auto c = comptes(st[a]);
             for (std::size_t k = 0; k < c.size(); ++k)
                 s.setValue(cleCompte(a, k), QString::number(*c[k]));
         }
+        if (totals) *totals = st;
     }
+    put(cleDossierReseau, p.dossierReseau);
+    put(cleDossierReseauDuProgramme, p.dossierReseauDuProgramme);
+    put(clePseudoReseau, p.pseudoReseau);
     if (p.taille && p.taille->isValid())
         s.setValue(cleTaille, QStringLiteral("%1x%2").arg(p.taille->width()).arg(p.taille->height()));
     s.sync();
-    if (s.status() == QSettings::AccessError) return {Outcome::failed, systemReason(EIO)};
+    if (s.status() == QSettings::AccessError) return {Outcome::failed, systemReason(EIO), outcome.misDeCote};
     if (const int error = replace(d.target, copy.bytes(), d.kind == OnDisk::Kind::ours, d.mode); error != 0)
-        return {Outcome::failed, systemReason(error)};
-    return {};
+        return {Outcome::failed, systemReason(error), outcome.misDeCote};
+    return outcome;
+}
+
+} // namespace
+
+QString preferencesFile(const QString& organisation, const QString& application) {
+    // The place QSettings gives it, found without opening it as QSettings would.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty()) return {};
+    return folder + QLatin1Char('/') + organisation + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+Preferences loadPreferences(const QString& file) {
+    if (file.isEmpty()) return {};
+    const OnDisk d = onDisk(file);
+    if (d.kind != OnDisk::Kind::ours || !readsAsOurs(d.bytes)) return {};
+    const Copy copy(d.bytes);
+    const QSettings s(copy.file, QSettings::IniFormat);
+    Preferences p{
+        pseudo(s, clePseudoVerts), pseudo(s, clePseudoRouges), niveau(s),       boolean(s, cleAnalyse),
+        boolean(s, cleContrastes), boolean(s, cleSons),        statistiques(s), taille(s)};
+    p.dossierReseau = text(s, cleDossierReseau);
+    p.dossierReseauDuProgramme = text(s, cleDossierReseauDuProgramme);
+    p.pseudoReseau = pseudo(s, clePseudoReseau);
+    return p;
+}
+
+PreferencesSaved savePreferences(const QString& file, const Preferences& p) {
+    return save(file, p, nullptr, nullptr);
+}
+
+StatisticsSaved addStatistics(const QString& file, const Statistiques& added) {
+    Statistiques totals{};
+    StatisticsSaved out{save(file, {}, &added, &totals), std::nullopt};
+    if (out.saved.outcome == PreferencesSaved::Outcome::saved) out.totals = totals;
+    return out;
+}
+
+QString setAsideIfNotOurs(const QString& file) {
+    if (file.isEmpty()) return {};
+    {
+        const OnDisk d = onDisk(file);
+        if (d.kind != OnDisk::Kind::ours || readsAsOurs(d.bytes)) return {};
+    }
+    // The save sets it aside and writes the fresh file, judging again under the lock.
+    return savePreferences(file, {}).misDeCote;
 }
 
 } // namespace aligno

@@ -29,6 +29,12 @@ struct Preferences {
     std::optional<Statistiques> statistiques;
     // The main window's size, without its frame.
     std::optional<QSize> taille = std::nullopt;
+    // The folder network play shares, chosen by the person instead of the program's own, and the
+    // program's folder it was chosen from (empty: none chosen).
+    std::optional<QString> dossierReseau = std::nullopt;
+    std::optional<QString> dossierReseauDuProgramme = std::nullopt;
+    // The pseudo last used in network play.
+    std::optional<QString> pseudoReseau = std::nullopt;
     bool operator==(const Preferences&) const = default;
 };
 
@@ -54,11 +60,30 @@ struct PreferencesSaved {
     };
     Outcome outcome = Outcome::saved;
     QString raison; // why it failed, in French
+    // The file found was not one of ours (not settings text): kept whole under this name beside
+    // it, and a fresh file written in its place.
+    QString misDeCote = {};
 };
 
-// Writes the values given, leaving the file's other keys; a damaged file is replaced. The new
+// Writes the values given over those the file holds at that moment, leaving its other keys; two
+// copies that save at once take turns. A file that is not settings text is kept aside (misDeCote)
+// and a fresh one written. The new
 // content replaces the whole file at once; through a symbolic link, the file it points to is
 // replaced and the link stays. Anything but a regular file of ours is left as it is.
 PreferencesSaved savePreferences(const QString& file, const Preferences& preferences);
+
+// Adds `added` to the counts the file holds when it is saved, so that the games another copy
+// counted in the meantime stay counted; `totals` are the counts then saved, none when the file
+// could not be written.
+struct StatisticsSaved {
+    PreferencesSaved saved;
+    std::optional<Statistiques> totals;
+};
+StatisticsSaved addStatistics(const QString& file, const Statistiques& added);
+
+// A regular file under the settings name that is not settings text (random bytes, another kind
+// of file) is renamed aside and a fresh one written: returns the name it is kept under, empty when
+// the file is ours, missing, not a regular file, or could not be renamed.
+QString setAsideIfNotOurs(const QString& file);
 
 } // namespace aligno

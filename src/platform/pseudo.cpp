@@ -44,6 +44,17 @@ QString firstCharacters(const QString& text, qsizetype count) {
     return text.left(end);
 }
 
+QString firstShownCharacters(const QString& text, qsizetype count) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype counted = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next >= 0; next = graphemes.toNextBoundary()) {
+        if (!withoutControlCharacters(text.mid(start, next - start)).isEmpty() && counted++ == count) break;
+        start = next;
+    }
+    return text.left(start);
+}
+
 QString withoutControlCharacters(const QString& text) {
     QString kept;
     for (char32_t c : QStringView(text).toUcs4())

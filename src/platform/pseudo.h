@@ -19,6 +19,10 @@ PseudoCheck checkPseudo(const QString& pseudo);
 // (a letter with its accents, an emoji with its modifiers): never cut in the middle of one.
 QString firstCharacters(const QString& text, qsizetype count = maxPseudoLength);
 
+// The text up to its first `count` characters that are not control characters, those among them
+// kept: what a field of `count` characters takes of a paste, whose line breaks go later.
+QString firstShownCharacters(const QString& text, qsizetype count);
+
 // The text without its line breaks and other control characters, as a paste may bring them.
 QString withoutControlCharacters(const QString& text);
 

@@ -43,7 +43,6 @@ constexpr unsigned char kVersion = 4;
 constexpr std::size_t kHeaderSize = kMagicSize + 2;
 constexpr std::size_t kLevelHeaderSize = 11;
 constexpr std::size_t kChecksumSize = 8;
-constexpr int kScoreBits = 6;
 // Larger parameters than this would code no book's gaps shorter.
 constexpr int kMaxParameter = 40;
 // Entries of a file checked against those of the next level each time it is decoded.
@@ -452,7 +451,7 @@ template <class Visit> const char* Book::forEach(int tokens, std::size_t limit, 
                     return "entrée qui n'est pas une position du livre";
                 rank += *gap + 1;
             }
-            const int score = static_cast<int>(c.bits(kScoreBits)) - 32;
+            const int score = static_cast<int>(c.bits(kScoreBits)) - kScoreBias;
             if (c.pos > 8 * level.bytes) return "entrées tronquées";
             if (const char* reason = visit(keyOf(rank, tokens), score)) return reason;
         }
@@ -489,14 +488,14 @@ const char* Book::checkConsistency(int tokens) const {
     if (((levels_ >> tokens) & 1) == 0 || ((levels_ >> (tokens + 1)) & 1) == 0) return nullptr;
     std::vector<std::uint64_t> firsts;
     if (const char* reason = forEach(tokens, kConsistencyTries, [&](std::uint64_t key, int score) {
-            firsts.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
+            firsts.push_back(word(key, score));
             return static_cast<const char*>(nullptr);
         }))
         return reason;
     int checked = 0;
     for (std::size_t i = 0; i < firsts.size() && checked < kConsistencyChecks; ++i) {
         const std::uint64_t w = firsts[i];
-        const Position p = *fromKey(w >> 6);
+        const Position p = *fromKey(wordKey(w));
         int best = -kCells;
         bool complete = true;
         for (int c = 0; c < kWidth && complete; ++c) {
@@ -516,7 +515,7 @@ const char* Book::checkConsistency(int tokens) const {
                 complete = false;
         }
         if (!complete) continue;
-        if (best != static_cast<int>(w & 63) - 32) return "scores contradictoires : livre abîmé";
+        if (best != wordScore(w)) return "scores contradictoires : livre abîmé";
         ++checked;
     }
     return nullptr;
@@ -535,7 +534,7 @@ std::optional<int> Book::findIn(int tokens, std::uint64_t key) const {
     std::uint64_t at = firstRank(level, b);
     const std::size_t n = std::min(kBlock, level.count - b * kBlock);
     for (std::size_t i = 1;; ++i) {
-        if (at == rank) return static_cast<int>(c.bits(kScoreBits)) - 32;
+        if (at == rank) return static_cast<int>(c.bits(kScoreBits)) - kScoreBias;
         if (i == n) return std::nullopt;
         c.pos += kScoreBits;
         const auto gap = c.gap(level.k);
@@ -552,7 +551,7 @@ std::vector<std::uint64_t> Book::words() const {
         if ((levels_ >> tokens) & 1)
             forEach(tokens, level_[static_cast<std::size_t>(tokens)].count,
                     [&](std::uint64_t key, int score) {
-                        out.push_back(key << 6 | static_cast<std::uint64_t>(score + 32));
+                        out.push_back(word(key, score));
                         return static_cast<const char*>(nullptr);
                     });
     return out;
@@ -561,14 +560,14 @@ std::vector<std::uint64_t> Book::words() const {
 std::string Book::encode(std::vector<std::uint64_t> words) {
     std::array<std::vector<std::pair<std::uint64_t, std::uint64_t>>, kCells + 1> byLevel{}; // rank, score
     std::sort(words.begin(), words.end(),
-              [](std::uint64_t a, std::uint64_t b) { return (a >> 6) < (b >> 6); });
+              [](std::uint64_t a, std::uint64_t b) { return wordKey(a) < wordKey(b); });
     words.erase(std::unique(words.begin(), words.end(),
-                            [](std::uint64_t a, std::uint64_t b) { return (a >> 6) == (b >> 6); }),
+                            [](std::uint64_t a, std::uint64_t b) { return wordKey(a) == wordKey(b); }),
                 words.end());
     for (std::uint64_t w : words)
-        if (const auto p = fromKey(w >> 6))
-            byLevel[static_cast<std::size_t>(p->nbMoves())].emplace_back(rankOf(w >> 6, p->nbMoves()),
-                                                                         w & 63);
+        if (const auto p = fromKey(wordKey(w)))
+            byLevel[static_cast<std::size_t>(p->nbMoves())].emplace_back(rankOf(wordKey(w), p->nbMoves()),
+                                                                         wordScore(w) + kScoreBias);
     std::string header(kMagic, kMagicSize), body;
     header.push_back(static_cast<char>(kVersion));
     const auto levelCount =

@@ -34,6 +34,8 @@ namespace aligno::solver {
 class Book {
   public:
     static constexpr std::size_t kBlock = 16;
+    static constexpr int kScoreBits = 6;
+    static constexpr int kScoreBias = 32;
     // Far more than any book we build (every position of 12 tokens would take some 10 MB): a larger
     // file is refused before anything is read.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
@@ -54,8 +56,14 @@ class Book {
     static std::string encode(std::vector<std::uint64_t> words);
     static bool save(const std::string& path, std::vector<std::uint64_t> words);
 
-    static std::uint64_t word(const Position& p, int score) {
-        return canonicalKey(p) << 6 | static_cast<std::uint64_t>(score + 32);
+    // An entry as words() gives it and encode takes it: the key, then the score in 6 bits.
+    static std::uint64_t word(std::uint64_t key, int score) {
+        return key << kScoreBits | static_cast<std::uint64_t>(score + kScoreBias);
+    }
+    static std::uint64_t word(const Position& p, int score) { return word(canonicalKey(p), score); }
+    static std::uint64_t wordKey(std::uint64_t word) { return word >> kScoreBits; }
+    static int wordScore(std::uint64_t word) {
+        return static_cast<int>(word & ((std::uint64_t{1} << kScoreBits) - 1)) - kScoreBias;
     }
     static std::uint64_t canonicalKey(const Position& p) {
         const std::uint64_t k = p.key(), m = p.mirrorKey();

@@ -44,6 +44,9 @@ constexpr int kHalveFrom = 29;
 // The helpers join a search once it has explored this many positions: waking them costs more
 // than a small search.
 constexpr std::uint64_t kParallelAfter = 8192;
+// Null windows placed at a guessed score, then at each bound found, before the search falls back
+// to narrowing the range: a guess far off costs no more than these.
+constexpr int kGuessTests = 4;
 
 constexpr std::array<Position::Bits, kWidth> kColumnMasks = [] {
     std::array<Position::Bits, kWidth> m{};
@@ -628,6 +631,10 @@ const Book* Solver::book() const {
 }
 
 SolveResult Solver::solve(const Position& p, std::stop_token stop) {
+    return solveNear(p, std::move(stop), std::nullopt);
+}
+
+SolveResult Solver::solveNear(const Position& p, std::stop_token stop, std::optional<int> guess) {
     SolveResult result;
     if (p.isWon()) {
         result.score = -(kCells + 2 - p.nbMoves()) / 2; // the opponent's win with its last token
@@ -636,6 +643,7 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
     if (p.isFull()) return result;
     if (p.canWinNext()) {
         result.score = winScore(p);
+        result.explored = 1; // the position itself, looked at once
         return result;
     }
     const Book* b = book();
@@ -656,9 +664,14 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
         // the common small scores with cheap searches. Near the end the trees are small and the
         // scores spread: plain halving does better there.
         const bool halve = p.nbMoves() >= kHalveFrom;
+        int guesses = guess ? kGuessTests : 0;
+        int g = guess.value_or(0);
         while (min < max) {
             window = min + (max - min) / 2;
-            if (!halve) {
+            if (guesses > 0) {
+                --guesses;
+                window = std::clamp(g, min, max - 1);
+            } else if (!halve) {
                 if (window <= 0 && min / 2 < window)
                     window = min / 2;
                 else if (window >= 0 && max / 2 > window)
@@ -673,10 +686,13 @@ SolveResult Solver::solve(const Position& p, std::stop_token stop) {
                 if (stop.stop_requested()) throw;
                 r = pool.settledResult();
             }
-            if (r <= window)
+            if (r <= window) {
                 max = r;
-            else
+                g = r - 1; // the bound itself next: is the score r?
+            } else {
                 min = r;
+                g = r;
+            }
         }
         result.score = min;
     } catch (const Stopped&) {
@@ -691,7 +707,13 @@ Analysis Solver::analyse(const Position& p, std::stop_token stop) {
     Analysis a;
     if (p.isWon()) return a;
     // One column after another, each with every thread: the later ones find the table filled by
-    // the earlier.
+    // the earlier. Neighbouring columns mostly score alike: each search first tries the score of
+    // the column before, the first one the position's own score when the book holds it (its best
+    // column's).
+    std::optional<int> guess;
+    if (const Book* b = book()) {
+        if (const auto own = b->find(p)) guess = -*own;
+    }
     for (int c : kColumnOrder) {
         if (!p.canPlay(c)) continue;
         if (p.isWinningMove(c)) {
@@ -700,7 +722,7 @@ Analysis Solver::analyse(const Position& p, std::stop_token stop) {
         }
         Position q = p;
         q.play(c);
-        const SolveResult r = solve(q, stop);
+        const SolveResult r = solveNear(q, stop, guess);
         a.explored += r.explored;
         if (r.stopped) {
             a.stopped = true;
@@ -708,6 +730,7 @@ Analysis Solver::analyse(const Position& p, std::stop_token stop) {
             return a;
         }
         a.scores[static_cast<std::size_t>(c)] = -r.score;
+        guess = r.score;
     }
     return a;
 }

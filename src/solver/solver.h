@@ -51,6 +51,8 @@ class Solver {
 
   private:
     struct Pool;
+    // solve, its first null windows around `guess` when there is one.
+    SolveResult solveNear(const Position& p, std::stop_token stop, std::optional<int> guess);
 
     std::shared_ptr<TranspositionTable> table_;
     bool useBook_;

@@ -4,8 +4,14 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
+#include <cstring>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/preferences.h"
 #include "platform/program_folder.h"
@@ -31,16 +37,70 @@ void install(const QString& file, const QString& folder = {}) {
     QCoreApplication::installTranslator(translator.release());
 }
 
+const char pluginPathVariable[] = "QT_PLUGIN_PATH";
+
+QStringList installedPlugins() {
+    return {QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+}
+
+// The folder of the running executable, opened: /proc/self/fd/N names it whatever its bytes (a ':'
+// would split QT_PLUGIN_PATH).
+int openProgramFolder() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return -1;
+    exe[n] = '\0';
+    char* slash = std::strrchr(exe, '/');
+    if (slash == nullptr) return -1;
+    *(slash == exe ? slash + 1 : slash) = '\0';
+    return ::open(exe, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 } // namespace
 
+InstalledPluginsOnly::InstalledPluginsOnly() {
+    if (qEnvironmentVariableIsSet(pluginPathVariable)) pluginPath_ = qgetenv(pluginPathVariable);
+    // Qt puts the executable's folder back among the paths set here when the application object is
+    // built, unless the environment named it when they were set: then it takes it out again.
+    const int folder = openProgramFolder();
+    if (folder >= 0)
+        qputenv(pluginPathVariable, "/proc/self/fd/" + QByteArray::number(folder));
+    else
+        qunsetenv(pluginPathVariable);
+    QCoreApplication::setLibraryPaths(installedPlugins());
+    if (folder >= 0) ::close(folder);
+}
+
+InstalledPluginsOnly::~InstalledPluginsOnly() {
+    restore();
+}
+
+void InstalledPluginsOnly::applicationBuilt() {
+    QCoreApplication::setLibraryPaths(installedPlugins());
+    restore();
+}
+
+void InstalledPluginsOnly::restore() {
+    if (std::exchange(restored_, true)) return;
+    if (pluginPath_)
+        qputenv(pluginPathVariable, *pluginPath_);
+    else
+        qunsetenv(pluginPathVariable);
+}
+
 QString programLanguage() {
-    // The first language the person prefers, "en-GB" or "en" from LANGUAGE, LC_ALL, LC_MESSAGES
-    // or LANG; "C" for the C and POSIX locales.
-    const QStringList preferred = QLocale::system().uiLanguages();
-    const QString first = preferred.isEmpty() ? QString() : preferred.first();
-    const bool english = first == QLatin1String("en") || first.startsWith(QLatin1String("en-")) ||
-                         first.startsWith(QLatin1String("en_"));
-    return english ? QStringLiteral("en") : QStringLiteral("fr");
+    // As gettext: the first language of LANGUAGE's list that the program has, whatever its case
+    // ("EN", "en_GB"); without LANGUAGE, the one of LC_ALL, LC_MESSAGES or LANG; French, the
+    // source, for the C and POSIX locales and when the program has none of them.
+    const QString languages = qEnvironmentVariable("LANGUAGE");
+    const QStringList preferred =
+        languages.isEmpty() ? QLocale::system().uiLanguages() : languages.split(u':', Qt::SkipEmptyParts);
+    for (const QString& name : preferred) {
+        const QString language = name.section(QRegularExpression(QStringLiteral("[-_.@]")), 0, 0).toLower();
+        if (language == QLatin1String("en")) return QStringLiteral("en");
+        if (language == QLatin1String("fr")) break;
+    }
+    return QStringLiteral("fr");
 }
 
 void installLanguage(const QString& language) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "window/window_options.h"
 
@@ -9,10 +11,28 @@ namespace aligno {
 class SessionEnd;
 class Tpal;
 
+// Qt loads its plugins from the folder Qt installed them in, and from nowhere else: never from
+// the program's own folder, which network play shares with a partner who can write it. Made before
+// the application object, told once it exists.
+class InstalledPluginsOnly {
+  public:
+    InstalledPluginsOnly();
+    ~InstalledPluginsOnly();
+    InstalledPluginsOnly(const InstalledPluginsOnly&) = delete;
+    InstalledPluginsOnly& operator=(const InstalledPluginsOnly&) = delete;
+    void applicationBuilt();
+
+  private:
+    void restore();
+    std::optional<QByteArray> pluginPath_; // the environment's, put back once the application is built
+    bool restored_ = false;
+};
+
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
 
-// "en" when the person's preferred language is English, "fr" for any other and for the C locale.
+// "en" when English comes first among the person's languages that the program has, "fr" when
+// French does, when it has none of them and for the C locale.
 QString programLanguage();
 
 // Makes the program speak `language` ("en", "fr"): its own translation, built into it, and Qt's

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "game/game.h"
+#include "network/partner_news.h"
 #include "platform/texts.h"
 #include "window/board_view.h"
 #include "window/picture_box.h"
@@ -75,7 +76,10 @@ void afficher(const Game& game, const Controls& ui) {
     setCaption(ui.scoreV, QString::number(game.score(Colour::green)));
     setCaption(ui.scoreR, QString::number(game.score(Colour::red)));
     const bool toucheAnalyse = game.isSingleStation() && (game.computerPlaysRed() || game.analysisShown());
-    ui.labelstatut->setText(Texts::tr(toucheAnalyse ? texteStatutAnalyse : texteStatut));
+    // In network play, what is known of the partner in place of the hint, when there is something.
+    const QString nouvelles = partnerNewsText(newsInput(game));
+    ui.labelstatut->setText(
+        !nouvelles.isEmpty() ? nouvelles : Texts::tr(toucheAnalyse ? texteStatutAnalyse : texteStatut));
 
     const Commands& c = game.commands();
     ui.mencontexte->menuAction()->setEnabled(c.contexte);

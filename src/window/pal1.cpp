@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 #include "dialogs/qt_dialogs.h"
@@ -34,7 +35,9 @@
 #include "window/gestion_affichage.h"
 #include "window/help_window.h"
 #include "window/keyboard_access.h"
+#include "window/network_folder.h"
 #include "window/picture_box.h"
+#include "window/pseudo_label.h"
 #include "window/scaled_layout.h"
 #include "window/sounds.h"
 #include "window/statistics.h"
@@ -89,7 +92,8 @@ std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> di
         game, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
                              options.fileOperations, repertoire, options.livenessMs,
-                             options.signOfLifeWriteMs, options.bootId});
+                             options.signOfLifeWriteMs, options.watchFolder,
+                             options.bootId});
 }
 
 } // namespace
@@ -122,6 +126,15 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
     reprendreReglages();
+    // Whatever changed what the window shows (a menu, a way back from network play, a box
+    // cancelled), the file follows once the change is whole.
+    reglagesEnregistres_ = reglagesMontres();
+    connect(&game_, &Game::controlsChanged, this, [this] {
+        if (std::exchange(reglagesAEnregistrer_, true)) return;
+        QTimer::singleShot(0, this, [this] {
+            if (reglagesAEnregistrer_) retenirReglages();
+        });
+    });
 }
 
 Tpal::~Tpal() = default;
@@ -202,8 +215,17 @@ void Tpal::buildPlayerRows(QWidget* client) {
     Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
     iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
-    pseudoV = label(*mise_, QString(), client, 25, 418);
-    pseudoR = label(*mise_, QString(), client, 25, 437);
+    // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
+    for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
+        auto* l = new PseudoLabel(client);
+        mise_->scaleFont(l, makeFont(tahoma, 12));
+        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        mise_->onScale([l](double s) {
+            l->setMaximumWidth(qRound((118 - 2 - 25) * s));
+            l->adjustSize();
+        });
+        *pseudo = l;
+    }
     labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
     labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
     scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
@@ -250,6 +272,11 @@ void Tpal::buildMenu() {
     statistiques_ = new Statistics(game_, options_.reglages, this);
     menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
     onMenu(menstatistiques, [this] { menstatistiquesClick(); });
+    mendossierreseau_ = menoptions->addAction(Texts::tr("Dossier du jeu en réseau..."));
+    mendossierreseau_->setObjectName(QStringLiteral("mendossierreseau"));
+    onMenu(mendossierreseau_, [this] {
+        if (dossierReseau_->choose(*dialogs_)) suivreDossierReseau();
+    });
 
     // A menu of its own, in reach in every phase: OPTIONS is not while a game runs. "?", as help
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
@@ -379,7 +406,11 @@ void Tpal::placeOnScreen() {
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
 const Preferences& Tpal::reglagesLus() {
-    if (!reglages_) reglages_ = loadPreferences(options_.reglages);
+    if (!reglages_) {
+        if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
+            QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
+        reglages_ = loadPreferences(options_.reglages);
+    }
     return *reglages_;
 }
 
@@ -392,20 +423,44 @@ void Tpal::reprendreReglages() {
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
     if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
+    suivreDossierReseau();
     game_.affichercontexte(game_.state().etat);
 }
 
-// Only what a person chose for single-station play: nothing of network play, never the scores.
+Preferences Tpal::reglagesMontres() const {
+    return {game_.pseudoSaisi(Colour::green),
+            game_.pseudoSaisi(Colour::red),
+            static_cast<int>(game_.adversaire()),
+            game_.analysisShown(),
+            pictures_.contrasted(),
+            sons_->enabled(),
+            std::nullopt};
+}
+
+// Only what a person chose for single-station play, as the window shows it: nothing of network
+// play, never the scores.
 void Tpal::retenirReglages() {
+    reglagesAEnregistrer_ = false;
     if (!game_.isSingleStation()) return;
-    const PreferencesSaved saved =
-        savePreferences(options_.reglages, {game_.pseudoSaisi(Colour::green), game_.pseudoSaisi(Colour::red),
-                                            static_cast<int>(game_.adversaire()), game_.analysisShown(),
-                                            pictures_.contrasted(), sons_->enabled(), std::nullopt});
+    const Preferences montres = reglagesMontres();
+    if (reglagesEnregistres_ == montres) return;
+    reglagesEnregistres_ = montres;
+    const PreferencesSaved saved = savePreferences(options_.reglages, montres);
+    if (!saved.misDeCote.isEmpty()) direMisDeCote(saved.misDeCote);
     if (saved.outcome == PreferencesSaved::Outcome::failed && !std::exchange(echecReglagesDit_, true))
         dialogs_->showMessage(Texts::tr("Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.\n"
                                         "Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.")
                                   .arg(QDir::toNativeSeparators(options_.reglages), saved.raison));
+}
+
+// Once a run, whether the file was found at the start or at a save.
+void Tpal::direMisDeCote(const QString& aside) {
+    if (std::exchange(misDeCoteDit_, true)) return;
+    dialogs_->showMessage(
+        Texts::tr("Le fichier de réglages « %1 » ne pouvait pas être lu : il est gardé sous le nom "
+                  "« %2 », et un nouveau fichier de réglages le remplace.")
+            .arg(QDir::toNativeSeparators(options_.reglages), QDir::toNativeSeparators(aside)));
 }
 
 // The window's size, out of fullscreen, for the next run.
@@ -451,6 +506,7 @@ void Tpal::closeEvent(QCloseEvent* event) {
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
+        if (reglagesAEnregistrer_) retenirReglages();
         retenirTaille();
         event->accept();
     } else {
@@ -609,7 +665,8 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?")))
+            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
+                                       Dialogs::Preferred::non))
                 statistiques_->effacer();
         });
     }
@@ -619,7 +676,18 @@ void Tpal::menstatistiquesClick() {
 }
 
 void Tpal::ouvrirAide() {
-    if (!aide_) aide_ = new HelpWindow(pictures_, this);
+    if (!aide_) {
+        aide_ = new HelpWindow(pictures_, this);
+        // Beside the game where the screen has room, else over it, whole on the screen whatever its
+        // scale; shown again, it is where it was left.
+        if (const QScreen* ecran = screen()) {
+            const QMargins cadre(4, 40, 4, 4);
+            const QRect libre = ecran->availableGeometry();
+            aide_->resize(aide_->size().boundedTo(libre.size().shrunkBy(cadre)));
+            const QPoint cadreAide = placeBeside(libre, aide_->size().grownBy(cadre), frameGeometry());
+            aide_->move(cadreAide);
+        }
+    }
     aide_->show();
     aide_->raise();
     aide_->activateWindow();
@@ -636,18 +704,32 @@ void Tpal::menvertsdabClick(QAction* Sender) {
 
 // Serves both CONTEXTE items.
 void Tpal::menmonoposteClick(QAction* Sender) {
-    game_.choisirContexte(Sender->data().toInt() == Tag::network ? Mode::network : Mode::singleStation);
+    const bool reseau = Sender->data().toInt() == Tag::network;
+    if (reseau && !game_.isNetwork()) {
+        if (!dossierReseau_->readyForNetwork(*dialogs_)) {
+            game_.affichercontexte(game_.state().etat);
+            return;
+        }
+        suivreDossierReseau();
+    }
+    game_.choisirContexte(reseau ? Mode::network : Mode::singleStation);
+}
+
+// The folder chosen for network play is taken up outside network play only.
+void Tpal::suivreDossierReseau() {
+    auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get());
+    if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
 }
 
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
-                           game_.pseudo(Colour::green));
+                           game_.pseudo(Colour::green), static_cast<int>(maxPseudoLength));
     // Line breaks and other control characters of a paste are dropped: a pseudo holds one line.
     game_.setPseudo(Colour::green, firstCharacters(withoutControlCharacters(verts)));
     const QString rouges =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur rouges (10 car. maxi)"),
-                           game_.pseudoSaisi(Colour::red));
+                           game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
     retenirReglages();

@@ -32,6 +32,7 @@ class ScaledLayout;
 class Opponent;
 class TokenPanel;
 class PictureBox;
+class NetworkFolder;
 class Sounds;
 class Statistics;
 class StatisticsBox;
@@ -98,8 +99,11 @@ class Tpal : public QMainWindow, private Controls {
     // The choices of single-station play remembered from the last run, and remembering them.
     void reprendreReglages();
     void retenirReglages();
+    Preferences reglagesMontres() const;
     void retenirTaille();
     const Preferences& reglagesLus();
+    void direMisDeCote(const QString& aside);
+    void suivreDossierReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -125,6 +129,10 @@ class Tpal : public QMainWindow, private Controls {
     bool sessionFinie_ = false;
     // A failed save of the settings is said once a run, not at every change.
     bool echecReglagesDit_ = false;
+    bool misDeCoteDit_ = false;
+    // What the file was last given, and a change of the window not written yet.
+    std::optional<Preferences> reglagesEnregistres_;
+    bool reglagesAEnregistrer_ = false;
     std::unique_ptr<Dialogs> dialogsAvantFin_; // kept alive: a box may still be open on it
 
     // Built last, from the options.
@@ -137,6 +145,9 @@ class Tpal : public QMainWindow, private Controls {
     void menstatistiquesClick();
     Statistics* statistiques_ = nullptr;       // a child of the window
     StatisticsBox* statistiquesBox_ = nullptr; // made when first opened
+    // The folder network play shares, and the item that chooses another.
+    std::unique_ptr<NetworkFolder> dossierReseau_;
+    QAction* mendossierreseau_ = nullptr;
 };
 
 } // namespace aligno

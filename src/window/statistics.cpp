@@ -46,7 +46,8 @@ void Statistics::fermeture() {
 }
 
 void Statistics::compter(std::size_t adversaire, Fin fin) {
-    Bilan& b = statistiques_[adversaire];
+    Statistiques added{};
+    Bilan& b = added[adversaire];
     switch (fin) {
     case Fin::verts:
         ++b.gagneesVerts;
@@ -61,9 +62,19 @@ void Statistics::compter(std::size_t adversaire, Fin fin) {
         ++b.abandonnees;
         break;
     }
-    Preferences p;
-    p.statistiques = statistiques_;
-    savePreferences(file_, p);
+    // Added to what the file holds now: another copy on the same settings may have counted games
+    // since this one last read them, and its counts are kept.
+    const std::optional<Statistiques> saved =
+        file_.isEmpty() ? std::nullopt : addStatistics(file_, added).totals;
+    if (saved) {
+        statistiques_ = *saved;
+    } else {
+        Bilan& mine = statistiques_[adversaire];
+        mine.gagneesVerts += b.gagneesVerts;
+        mine.gagneesRouges += b.gagneesRouges;
+        mine.nulles += b.nulles;
+        mine.abandonnees += b.abandonnees;
+    }
     emit changed();
 }
 

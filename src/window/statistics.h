@@ -10,7 +10,8 @@ namespace aligno {
 
 class Game;
 
-// Counts the games that end, for each opponent, and keeps the counts in the settings file. A game
+// Counts the games that end, for each opponent, and keeps the counts in the settings file, each
+// game added to the counts the file holds at that moment (those of another copy too). A game
 // counts as the scores do: once, when a move ends it (not when the history shows its end again),
 // never when it was set up from the clipboard; an abandon is a game in play with a move or more
 // left without an outcome (NOUVELLE PARTIE answered "Oui", the partner gone, the window closed).

@@ -23,6 +23,8 @@ struct WindowOptions {
     // A network partner whose sign of life has not changed for this long is said to be silent.
     std::int64_t livenessMs = protocol::livenessMs;
     int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
+    // Network play reads a change of the two files at once where the system reports it.
+    bool watchFolder = true;
     // The boot id written in the sign of life; empty: this machine's (tests play another machine).
     QString bootId;
     // The computer moves no sooner than this after the last token came to rest.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -66,5 +69,76 @@ TEST(Dialogs, BoxesShowMarkupAsTypedAndBreakTheLineAtEachCrLf) {
         EXPECT_EQ(seen.text.toStdString(), shown.toStdString()) << c.kind;
         // Three lines, not one that runs the width of all of them.
         EXPECT_LT(seen.width, 400) << c.kind;
+    }
+}
+
+// Enter gives the preferred answer of a real confirmation box, Escape always "Non".
+TEST(Dialogs, EnterGivesThePreferredAnswerAndEscapeNon) {
+    using Preferred = Dialogs::Preferred;
+    struct Case {
+        Preferred preferred;
+        Qt::Key key;
+        bool oui;
+    };
+    const Case cases[] = {{Preferred::oui, Qt::Key_Return, true},
+                          {Preferred::non, Qt::Key_Return, false},
+                          {Preferred::oui, Qt::Key_Escape, false},
+                          {Preferred::non, Qt::Key_Escape, false}};
+    for (const Case& c : cases) {
+        QWidget parent;
+        QtDialogs dialogs(&parent);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            poll.stop();
+            QTest::keyClick(box, c.key);
+        });
+        poll.start(1);
+        EXPECT_EQ(dialogs.confirmation(QStringLiteral("?"), c.preferred), c.oui)
+            << int(c.preferred) << " " << c.key;
+    }
+}
+
+// A field of ten characters refuses an eleventh as it is typed and cuts a paste, an accented letter
+// or an emoji with its modifier counting as one.
+TEST(Dialogs, AnInputBoxTakesNoMoreCharactersThanItsLimitAsTheyAreTyped) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString pasted;
+        QString kept;
+    };
+    const QString accents = QStringLiteral("E\u0301loi\u0308se");
+    const Case cases[] = {
+        {"typed", QStringLiteral("Maximilienne!"), {}, QStringLiteral("Maximilien")},
+        {"pasted", {}, QStringLiteral("WWWWWWWWWWWWWWW"), QStringLiteral("WWWWWWWWWW")},
+        {"typed after a paste", QStringLiteral("xyz"), QStringLiteral("ABCDEFGHI"),
+         QStringLiteral("ABCDEFGHIx")},
+        {"accents", {}, accents + accents, accents + QStringLiteral("E\u0301loi\u0308")},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        QtDialogs dialogs(&parent);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            poll.stop();
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            edit->clear();
+            if (!c.pasted.isEmpty()) {
+                QApplication::clipboard()->setText(c.pasted);
+                edit->paste();
+            }
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll.start(1);
+        EXPECT_EQ(
+            dialogs.inputBox(QStringLiteral("Choix des pseudos"), QStringLiteral("?"), {}, 10).toStdString(),
+            c.kept.toStdString())
+            << c.name;
     }
 }

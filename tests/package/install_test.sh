@@ -5,10 +5,11 @@
 # found; the desktop entry and the metainfo validate where they are installed. Then apt-get purge
 # must leave none of the package's files behind. Skipped (77) when not root, when Xvfb or xdotool
 # is missing, or when aligno is already installed (a test never replaces nor removes the
-# machine's own copy).
-#   install_test.sh <folder of the package> <the built aligno-solveur>
+# machine's own copy). The installed program copied into a shared folder beside plugins of the
+# test's own and a qt.conf loads none of them (planted_plugins_test.sh).
+#   install_test.sh <folder of the package> <the built aligno-solveur> <folder of the planted plugins>
 set -u
-dir=$1 built_solveur=$2
+dir=$1 built_solveur=$2 planted=$3
 id=io.github.aligno.Aligno
 [ "$(id -u)" -eq 0 ] || { echo "not root: the package cannot be installed, skipped"; exit 77; }
 for tool in flock apt-get dpkg-query Xvfb xdotool desktop-file-validate appstreamcli man; do
@@ -93,6 +94,14 @@ fi
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null
 program=
+
+# The installed program, copied into a folder that a partner can write, as network play had it.
+out=$(bash "$(dirname "$0")/../window/planted_plugins_test.sh" /usr/games/aligno "$planted" 9>&- 2>&1)
+case $? in
+0) echo "the installed program copied into a shared folder loaded no plugin from beside it" ;;
+77) echo "the installed program in a shared folder: $out" ;;
+*) fail "the installed program in a shared folder:"; echo "$out" >&2 ;;
+esac
 
 # The score and the version of the installed tool are those of the built one.
 answer=$(aligno-solveur 4453) || fail "aligno-solveur 4453 ended with status $?"

@@ -27,5 +27,15 @@ for status in $(grep -oE '^  [0-9]  ' <<<"$help"); do
     grep -qE "^ +$status " <<<"$page" || fail "the page of aligno-solveur does not give exit status $status"
 done
 
+# The program speaks French or English: its page and the package's description say both, and the
+# page names what the language follows.
+game=$(shown "$dir/aligno.6" 2>/dev/null | col -b | tr -s ' \n' '  ')
+grep -q "en français ou en anglais" <<<"$game" || fail "the page of aligno does not say both languages"
+for variable in LANGUAGE LC_ALL LC_MESSAGES LANG; do
+    grep -qw "$variable" <<<"$game" || fail "the page of aligno does not name $variable"
+done
+description=$(tr -s ' \n' '  ' <"$(dirname "$0")/../../packaging/description.txt")
+grep -q "in French or in English" <<<"$description" || fail "the package's description does not say both languages"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "both pages show cleanly; the tool's page follows its help"

@@ -27,3 +27,35 @@ TEST(Placement, AWindowIsMovedTheLeastThatKeepsItInsideTheFreeArea) {
     for (const Case& c : cases)
         EXPECT_EQ(placeInside(c.available, c.frame, wanted), c.placed) << c.screen;
 }
+
+TEST(Placement, BesideTheWindowWhereTheScreenHasRoomElseOverItAndAlwaysInside) {
+    struct Case {
+        const char* where;
+        QRect available;
+        QRect window;
+        QPoint placed;
+    };
+    const QSize help(528, 644);
+    const QRect fullHd(0, 0, 1920, 1080);
+    const QRect halfHd(0, 0, 960, 540);
+    const Case cases[] = {
+        {"room on the right", fullHd, {222, 121, 373, 557}, {603, 121}},
+        {"room on the left only", fullHd, {1500, 100, 373, 557}, {964, 100}},
+        {"just room on the right", fullHd, {1011, 0, 373, 557}, {1392, 0}},
+        {"bottom of the screen: raised to fit", fullHd, {100, 900, 373, 150}, {481, 436}},
+        {"no room either side: over it, inside", halfHd, {222, 0, 373, 500}, {144, 0}},
+        {"a small screen, room on the right", halfHd, {0, 10, 373, 500}, {381, 0}},
+        {"second screen on the left", {-1920, 0, 1920, 1080}, {-600, 0, 373, 557}, {-1136, 0}},
+        {"unknown screen: on the right", {}, {222, 121, 373, 557}, {603, 121}},
+    };
+    for (const Case& c : cases) {
+        const QPoint placed = placeBeside(c.available, help, c.window);
+        EXPECT_EQ(placed, c.placed) << c.where;
+        if (c.available.isValid()) {
+            const QRect at(placed, help);
+            if (at.width() <= c.available.width() && at.height() <= c.available.height()) {
+                EXPECT_TRUE(c.available.contains(at)) << c.where;
+            }
+        }
+    }
+}

@@ -61,12 +61,12 @@ std::string resealed(std::string bytes) {
 
 std::vector<std::uint64_t> negated(std::vector<std::uint64_t> words) {
     for (std::uint64_t& w : words)
-        w = (w >> 6) << 6 | static_cast<std::uint64_t>(32 - (static_cast<int>(w & 63) - 32));
+        w = Book::word(Book::wordKey(w), -Book::wordScore(w));
     return words;
 }
 
 int scoreOf(std::uint64_t w) {
-    return static_cast<int>(w & 63) - 32;
+    return Book::wordScore(w);
 }
 
 // A small book of two levels: 1123 and 4455 (4 tokens) and 11223 (5 tokens).
@@ -90,6 +90,25 @@ TEST(Book, SavedEntriesAreFoundForAPositionAndItsMirrorAtTheirTokenCountOnly) {
     EXPECT_FALSE(book->find(at("112")));    // a token count the book does not hold
     EXPECT_FALSE(book->find(at("112345"))); // more tokens than the book holds
     EXPECT_EQ(Book::fromKey(at("11223").key())->key(), at("11223").key());
+}
+
+// Every score a position can have, the lowest and the highest included, comes back from its entry
+// with the position's key, and the entries written and read back keep them.
+TEST(Book, AnEntryGivesBackItsKeyAndEveryPossibleScore) {
+    const Position p = at("4455");
+    std::vector<std::uint64_t> words;
+    for (int score = -(kCells / 2); score <= kCells / 2; ++score) {
+        const std::uint64_t w = Book::word(p, score);
+        EXPECT_EQ(Book::wordKey(w), Book::canonicalKey(p)) << score;
+        EXPECT_EQ(Book::wordScore(w), score);
+        EXPECT_EQ(Book::word(Book::wordKey(w), Book::wordScore(w)), w) << score;
+    }
+    const Position q = at("11223");
+    const auto book = Book::fromBytes(Book::encode({Book::word(p, -18), Book::word(q, 18)}), "b");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->find(p), -18);
+    EXPECT_EQ(book->find(q), 18);
+    EXPECT_EQ(book->words(), (std::vector<std::uint64_t>{Book::word(p, -18), Book::word(q, 18)}));
 }
 
 // Every position of 6 tokens worth an entry, every third one left out (in `absent`), with scores
@@ -127,7 +146,7 @@ LargeLevel largeLevel() {
 std::size_t misreadings(const Book& book, const LargeLevel& l) {
     std::size_t wrong = 0;
     for (std::uint64_t w : l.words)
-        wrong += book.find(*Book::fromKey(w >> 6)) != scoreOf(w);
+        wrong += book.find(*Book::fromKey(Book::wordKey(w))) != scoreOf(w);
     for (const Position& p : l.absent)
         wrong += book.find(p).has_value();
     return wrong;
@@ -299,9 +318,9 @@ TEST(ShippedBook, SampledEntriesAgreeWithTheSearch) {
 #endif
     words.resize(std::min(words.size(), sample));
     for (std::uint64_t w : words) {
-        const auto p = Book::fromKey(w >> 6);
+        const auto p = Book::fromKey(Book::wordKey(w));
         ASSERT_TRUE(p);
-        EXPECT_EQ(solver.solve(*p).score, scoreOf(w)) << (w >> 6);
+        EXPECT_EQ(solver.solve(*p).score, scoreOf(w)) << Book::wordKey(w);
     }
 }
 
@@ -317,7 +336,7 @@ TEST(ShippedBook, EveryEntryWithEveryChildScoredHoldsTheBestOfTheirScores) {
 #endif
     std::size_t checked = 0, wrong = 0;
     for (std::uint64_t w : words) {
-        const Position p = *Book::fromKey(w >> 6);
+        const Position p = *Book::fromKey(Book::wordKey(w));
         int best = -kCells;
         bool complete = true;
         for (int c = 0; c < kWidth && complete; ++c) {
@@ -367,7 +386,7 @@ TEST(ShippedBook, RandomBitFlipsAndNegatedScoresAreRefused) {
     // each level with the next tells.
     std::vector<std::uint64_t> plausible = words;
     for (std::uint64_t& w : plausible) {
-        const int tokens = Book::fromKey(w >> 6)->nbMoves();
+        const int tokens = Book::fromKey(Book::wordKey(w))->nbMoves();
         if (-scoreOf(w) >= -(kCells - 2 - tokens) / 2 && -scoreOf(w) <= (kCells - 1 - tokens) / 2)
             w = negated({w})[0];
     }

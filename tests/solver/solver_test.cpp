@@ -215,8 +215,10 @@ TEST(FromBitboards, RejectsFloatingStonesAndWrongCounts) {
 TEST(Analyse, AgreesWithSolve) {
     Solver solver(16, false);
     Solver other(16, false);
+    // The last two: neighbouring columns far apart in score, which each column's search first
+    // guesses to be its neighbour's.
     for (const char* moves : {"2252576253462244111563365343671351441", "274552224131661", "5455174361263362",
-                              "6614446666373154", "33445"}) {
+                              "6614446666373154", "33445", "47611556754127222", "64115442265757253615"}) {
         const Position p = pos(moves);
         const Analysis a = solver.analyse(p);
         ASSERT_FALSE(a.stopped);
@@ -235,6 +237,18 @@ TEST(Analyse, AgreesWithSolve) {
             }
         }
         EXPECT_EQ(best, other.solve(p).score) << moves;
+    }
+}
+
+// As the published counts do: a position won at once is the one position looked at.
+TEST(Explored, AnImmediateWinCountsAsOnePosition) {
+    Solver solver(16, false);
+    for (const char* moves : {"1212127", "445566", "112233"}) {
+        const Position p = pos(moves);
+        ASSERT_TRUE(p.canWinNext()) << moves;
+        const SolveResult r = solver.solve(p);
+        EXPECT_EQ(r.score, winScore(p)) << moves;
+        EXPECT_EQ(r.explored, 1u) << moves;
     }
 }
 

@@ -15,12 +15,12 @@ namespace aligno::test {
 class PrintingDialogs final : public Dialogs {
   public:
     explicit PrintingDialogs(QString pseudo) : pseudo_(std::move(pseudo)) {}
-    QString inputBox(const QString&, const QString&, const QString&) override {
+    QString inputBox(const QString&, const QString&, const QString&, int = 255) override {
         show("input");
         return pseudo_;
     }
     void showMessage(const QString& text) override { show("message " + text.toUtf8()); }
-    bool confirmation(const QString& text) override {
+    bool confirmation(const QString& text, Preferred = Preferred::oui) override {
         show("confirmation " + text.toUtf8());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include "platform/pseudo.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -25,12 +27,13 @@ ScriptedDialogs::Answer ScriptedDialogs::next(Kind kind) {
     return a;
 }
 
-QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut) {
-    shown_.push_back({Kind::input, caption, prompt, defaut});
+QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                                  int longest) {
+    shown_.push_back({Kind::input, caption, prompt, defaut, Preferred::oui, longest});
     const Answer a = next(Kind::input);
     if (!a.accept) return defaut;
-    // The field takes at most 255 characters.
-    return a.text.left(255);
+    // The field takes no more characters than it allows, as the real one.
+    return firstShownCharacters(a.text, longest);
 }
 
 void ScriptedDialogs::showMessage(const QString& text) {
@@ -38,9 +41,15 @@ void ScriptedDialogs::showMessage(const QString& text) {
     next(Kind::message);
 }
 
-bool ScriptedDialogs::confirmation(const QString& text) {
-    shown_.push_back({Kind::confirmation, QStringLiteral("Confirmation"), text, {}});
+bool ScriptedDialogs::confirmation(const QString& text, Preferred preferred) {
+    shown_.push_back({Kind::confirmation, QStringLiteral("Confirmation"), text, {}, preferred});
     return next(Kind::confirmation).accept;
+}
+
+QString ScriptedDialogs::folderDialog(const QString& caption, const QString& start) {
+    shown_.push_back({Kind::folder, caption, {}, start});
+    const Answer a = next(Kind::folder);
+    return a.accept ? a.text : QString();
 }
 
 std::vector<QString> ScriptedDialogs::messages() const {

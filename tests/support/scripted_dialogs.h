@@ -17,12 +17,16 @@ void reportProblem(const QString& what);
 // the script did not expect is reported and answered as closed.
 class ScriptedDialogs final : public Dialogs {
   public:
-    enum class Kind { input, message, confirmation };
+    enum class Kind { input, message, confirmation, folder };
     struct Shown {
         Kind kind;
         QString caption;
         QString text;
         QString defaut;
+        // For a confirmation, the answer Enter gives.
+        Preferred preferred = Preferred::oui;
+        // For an input box, the most characters its field takes.
+        int longest = 0;
     };
     struct Answer {
         Kind kind;
@@ -35,13 +39,18 @@ class ScriptedDialogs final : public Dialogs {
     void acknowledge() { answers_.push_back({Kind::message, {}, true}); }
     void answerYes() { answers_.push_back({Kind::confirmation, {}, true}); }
     void answerNo() { answers_.push_back({Kind::confirmation, {}, false}); }
+    void chooseFolder(const QString& folder) { answers_.push_back({Kind::folder, folder, true}); }
+    void cancelFolder() { answers_.push_back({Kind::folder, {}, false}); }
 
     // Runs while each box is "open", as the nested loop of a real modal box lets events in.
     std::function<void()> whileOpen;
 
-    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                     int longest = 255) override;
     void showMessage(const QString& text) override;
-    bool confirmation(const QString& text) override;
+    bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
+    // Recorded with the caption, and the folder it opens at as its default.
+    QString folderDialog(const QString& caption, const QString& start) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<QString> messages() const;

@@ -42,8 +42,15 @@ TEST(Language, EnglishForWhoeverPrefersEnglishAndFrenchForEveryOtherLanguageAndT
         {"LANG=C.UTF-8", french},
         {"LANG=fr_FR.UTF-8", french},
         {"LANG=de_DE.UTF-8", french},
-        // The first language preferred decides, English second or not.
-        {"LANG=es_ES.UTF-8 LANGUAGE=es:en", french},
+        // The first of the languages preferred that the program has decides, whatever its case.
+        {"LANG=es_ES.UTF-8 LANGUAGE=es:en", english},
+        {"LANG=fr_FR.UTF-8 LANGUAGE=zz:en", english},
+        {"LANGUAGE=zz:en", english},
+        {"LANG=fr_FR.UTF-8 LANGUAGE=EN", english},
+        {"LANG=fr_FR.UTF-8 LANGUAGE=En_GB.UTF-8", english},
+        {"LANG=en_US.UTF-8 LANGUAGE=de:FR:en", french},
+        {"LANG=en_US.UTF-8 LANGUAGE=zz", french},
+        {"LANG=EN_us.UTF-8", english},
         {"LANG=en_US.UTF-8", english},
         {"LANG=en_GB.UTF-8", english},
         {"LANG=en_IE", english},

@@ -82,7 +82,8 @@ const Speech french{
     "NOUVELLE PARTIE",
     {"MONOPOSTE", "RESEAU"},
     {"Les VERTS commencent", "Les ROUGES commencent", "", "Choisir les pseudos (mode monoposte)", "",
-     "Adversaire", "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques"},
+     "Adversaire", "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques",
+     "Dossier du jeu en réseau..."},
     {"Deux joueurs", "L'ordinateur (débutant)", "L'ordinateur (moyen)", "L'ordinateur (fort)",
      "L'ordinateur (parfait)"},
     "Jetons      Score",
@@ -103,7 +104,8 @@ const Speech french{
     "Aucun adversaire disponible actuellement   \nPour être averti de la connection d'un autre joueur,\n"
     "entrez un pseudo de 10 caractères maxi",
     "Alice est connecté en attente d'un adversaire\nPour commencer la partie, entrez un pseudo\n"
-    "différent de 10 caractères maxi\nVous avez les rouges\nLes verts commencent",
+    "différent de 10 caractères maxi\n(c'est-à-dire autre que « Alice », et de 10 caractères au plus)\n"
+    "Vous avez les rouges\nLes verts commencent",
     "Bob vient de se connecter\nVous pouvez commencer la partie\nVous avez les verts",
     "Bob vient de se déconnecter\nMode monoposte activé",
     "OK",
@@ -129,7 +131,7 @@ const Speech english{
     "NEW GAME",
     {"LOCAL", "NETWORK"},
     {"GREEN starts", "RED starts", "", "Choose the nicknames (local play)", "", "Opponent",
-     "Show the analysis", "High-contrast tokens", "Sounds", "Statistics"},
+     "Show the analysis", "High-contrast tokens", "Sounds", "Statistics", "Network play folder..."},
     {"Two players", "Computer (beginner)", "Computer (intermediate)", "Computer (strong)",
      "Computer (perfect)"},
     "Tokens      Score",
@@ -150,7 +152,7 @@ const Speech english{
     "No opponent available at the moment   \nTo be told when another player connects,\n"
     "enter a nickname of up to 10 characters",
     "Alice is connected and waiting for an opponent\nTo start the game, enter a nickname\n"
-    "of your own, up to 10 characters\nYou play red\nGreen starts",
+    "of your own, up to 10 characters\n(that is, not “Alice”)\nYou play red\nGreen starts",
     "Bob has just connected\nYou can start the game\nYou play green",
     "Bob has just disconnected\nBack to local play",
     "OK",

@@ -37,9 +37,9 @@ constexpr int gamesWanted = 200;
 class Person final : public Dialogs {
   public:
     explicit Person(QString pseudo) : pseudo_(std::move(pseudo)) {}
-    QString inputBox(const QString&, const QString&, const QString&) override { return pseudo_; }
+    QString inputBox(const QString&, const QString&, const QString&, int = 255) override { return pseudo_; }
     void showMessage(const QString& text) override { messages.push_back(text); }
-    bool confirmation(const QString&) override { return true; }
+    bool confirmation(const QString&, Preferred = Preferred::oui) override { return true; }
     std::vector<QString> messages;
 
   private:

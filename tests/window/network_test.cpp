@@ -28,11 +28,15 @@ const QString waitingPrompt = QStringLiteral("Aucun adversaire disponible actuel
                                              "entrez un pseudo de 10 caractères maxi");
 
 QString joinPrompt(const QString& waiting) {
-    return waiting + QStringLiteral(" est connecté en attente d'un adversaire\r\n"
-                                    "Pour commencer la partie, entrez un pseudo\r\n"
-                                    "différent de 10 caractères maxi\r\n"
-                                    "Vous avez les rouges\r\n"
-                                    "Les verts commencent");
+    return waiting +
+           QStringLiteral(" est connecté en attente d'un adversaire\r\n"
+                          "Pour commencer la partie, entrez un pseudo\r\n"
+                          "différent de 10 caractères maxi\r\n"
+                          "(c'est-à-dire autre que « ") +
+           waiting +
+           QStringLiteral(" », et de 10 caractères au plus)\r\n"
+                          "Vous avez les rouges\r\n"
+                          "Les verts commencent");
 }
 
 struct Network : TwoWindows {};
@@ -89,12 +93,14 @@ TEST_F(Network, JoiningCopyNeedsADifferentPseudoAndStartsTheGame) {
     reseau(green, "Alice");
     green.dialogs->acknowledge();
     red.dialogs->typeText("Alice");
+    red.dialogs->acknowledge();
     red.dialogs->typeText("alice");
     red.clickMenu(red.ui.menreseau);
     const auto& shown = red.dialogs->shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, joinPrompt("Alice"));
-    EXPECT_EQ(shown[1].text, joinPrompt("Alice"));
+    EXPECT_EQ(shown[1].text, "Ce pseudo est déjà pris par le joueur en attente");
+    EXPECT_EQ(shown[2].text, joinPrompt("Alice"));
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nalice\r\n"));
     EXPECT_EQ(bytes("AlignoJeu.txt"), QByteArray(""));
     Ui& r = red.ui;

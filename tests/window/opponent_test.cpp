@@ -11,6 +11,7 @@
 #include "opponent/opponent.h"
 #include "opponent/solver_worker.h"
 #include "rules/gestion_jeu.h"
+#include "rules/notation.h"
 #include "solver/from_grille.h"
 #include "solver/position.h"
 #include "solver/solver.h"
@@ -546,6 +547,45 @@ TEST_F(Analysis, ShowsItIsComputingThenFollowsEveryHistoryStep) {
     w().clickNext();
     ASSERT_TRUE(known());
     EXPECT_EQ(marks(), latest);
+}
+
+// Against the computer, the marks are the person's: none while the computer is to move, in the
+// game or at a position of its history, and the person's own again on their turn.
+TEST_F(Computer, AnalysisMarksShowOnlyOnThePersonsTurns) {
+    open(400);
+    choose(0);
+    w().clickMenu(p().menanalyse);
+    start();
+    const auto known = [&] {
+        return waitUntil([&] { return !p().analyse->computing() && !p().analyse->empty(); }, kSearchMs);
+    };
+    ASSERT_TRUE(known());
+    ASSERT_TRUE(w().dropIn(4));
+    ASSERT_EQ(p().state.joueur, Colour::red);
+    // While the computer waits and thinks, nothing is shown, not even the computing mark.
+    for (int i = 0; i < 30 && p().state.joueur == Colour::red; ++i) {
+        EXPECT_TRUE(p().analyse->empty());
+        EXPECT_FALSE(p().analyse->computing());
+        idle(10);
+    }
+    ASSERT_TRUE(computerAnswers());
+    ASSERT_TRUE(known());
+    // The person's values: those of the position where green is to move.
+    const auto after = solver::Position::fromMoves(movesOf(p().state.listejeu, p().state.poscoup));
+    ASSERT_TRUE(after);
+    solver::Solver reference(16);
+    const solver::Analysis a = reference.analyse(*after);
+    for (int c = 0; c < 7; ++c) {
+        const auto& score = a.scores[static_cast<std::size_t>(c)];
+        EXPECT_EQ(p().analyse->mark(c), score ? AnalysisView::markOf(*score, after->nbMoves()) : QString());
+    }
+    // One step back: red to move there, the computer's side.
+    w().clickPrev();
+    EXPECT_TRUE(p().analyse->empty());
+    idle(100);
+    EXPECT_TRUE(p().analyse->empty());
+    w().clickNext();
+    EXPECT_TRUE(known());
 }
 
 TEST_F(Analysis, IsNeverShownInNetworkModeNorAfterTheGame) {

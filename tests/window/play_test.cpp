@@ -245,7 +245,7 @@ TEST_F(SingleStation, AbandonKeepsTheColourToMoveAsStarter) {
     w.clickMenu(p.mengo);
     EXPECT_EQ(p.state.etat, Phase::noGame);
     EXPECT_EQ(p.state.joueur, Colour::red);
-    EXPECT_TRUE(p.menvertsdab->isChecked());
+    EXPECT_TRUE(p.menrougesdab->isChecked());
     EXPECT_TRUE(p.imjetonR->isVisible());
     EXPECT_EQ(p.Paneljeton->caption(), blancs + "  COMMENCE");
     EXPECT_EQ(p.mengo->text(), "COMMENCER");
@@ -255,6 +255,67 @@ TEST_F(SingleStation, AbandonKeepsTheColourToMoveAsStarter) {
     EXPECT_EQ(p.state.joueur, Colour::green);
     EXPECT_TRUE(p.imjetonV->isVisible());
 }
+
+// Whatever decided it, the checked starter item names the colour that the next COMMENCER lets move
+// first, and the game after that one is started by the other colour.
+struct StarterCase {
+    const char* name;
+    bool redChosen;     // "Les ROUGES commencent" chosen before the first game
+    bool computer;      // red played by the computer (beginner)
+    const char* moves;  // played before the abandon; none: a game played to its end instead
+    Colour nextStarter; // shown and starting after the abandon or the end
+};
+
+struct StarterShown : ::testing::TestWithParam<StarterCase> {};
+
+TEST_P(StarterShown, CheckedStarterItemIsTheColourThatStartsTheNextGame) {
+    const StarterCase& c = GetParam();
+    QTemporaryDir dir;
+    Window w{dir.path()};
+    Ui& p = w.ui;
+    if (c.computer) w.clickMenu(p.menordinateur.at(0));
+    if (c.redChosen) w.clickMenu(p.menrougesdab);
+    w.clickMenu(p.mengo);
+    if (c.computer) {
+        // The computer's first move, when red starts; the abandon comes on green's turn.
+        ASSERT_TRUE(waitUntil([&] { return p.state.joueur == Colour::green; }, 120000));
+        w.dialogs->answerYes();
+        w.clickMenu(p.mengo);
+    } else if (*c.moves) {
+        play(w, c.moves);
+        w.dialogs->answerYes();
+        w.clickMenu(p.mengo);
+    } else {
+        play(w, "1212121");
+        ASSERT_EQ(p.state.etat, Phase::gameOver);
+        w.clickMenu(p.mengo);
+    }
+    ASSERT_EQ(p.state.etat, Phase::noGame);
+    QAction* shown = c.nextStarter == Colour::green ? p.menvertsdab : p.menrougesdab;
+    QAction* other = shown == p.menvertsdab ? p.menrougesdab : p.menvertsdab;
+    EXPECT_TRUE(shown->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(p.state.joueur, c.nextStarter);
+    if (c.computer) return;
+    // The game it starts, played to its end, hands the next one to the other colour.
+    play(w, "1212121");
+    ASSERT_EQ(p.state.etat, Phase::gameOver);
+    w.clickMenu(p.mengo);
+    EXPECT_TRUE(other->isChecked());
+    w.clickMenu(p.mengo);
+    EXPECT_EQ(p.state.joueur, c.nextStarter == Colour::green ? Colour::red : Colour::green);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, StarterShown,
+    ::testing::Values(StarterCase{"AbandonOnRedsTurnAfterGreenStarted", false, false, "4", Colour::red},
+                      StarterCase{"AbandonOnGreensTurnAfterRedStarted", true, false, "4", Colour::green},
+                      StarterCase{"AbandonOnGreensTurnOfTheSameStarter", false, false, "45", Colour::green},
+                      StarterCase{"AbandonAgainstTheComputerAfterItStarted", true, true, "", Colour::green},
+                      StarterCase{"GameWonByGreen", false, false, "", Colour::red},
+                      StarterCase{"GameWonByRed", true, false, "", Colour::green}),
+    [](const ::testing::TestParamInfo<StarterCase>& c) { return std::string(c.param.name); });
 
 TEST_F(SingleStation, NextGamesAlternateTheirStarterAndKeepScores) {
     start();

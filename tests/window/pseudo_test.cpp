@@ -9,6 +9,7 @@
 #include "support/shared_folder.h"
 #include "support/window.h"
 #include "window/picture_box.h"
+#include "window/pseudo_label.h"
 #include "window/token_panel.h"
 
 using namespace aligno;
@@ -120,3 +121,40 @@ TEST(Pseudos, TenWideLettersStayClearOfTheCountsInLiberationSans) {
     EXPECT_GT(order.indexOf(markers), order.indexOf(p.pseudoV));
     EXPECT_GT(order.indexOf(markers), order.indexOf(p.pseudoR));
 }
+
+// The widest ten letters stay clear of the colour dot at any scale: their end is elided, the whole
+// pseudo is still the label's; a pseudo that fits is drawn whole.
+struct PseudoRows : ::testing::TestWithParam<double> {};
+
+TEST_P(PseudoRows, NeverReachTheColourDot) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Ui& p = w.ui;
+    w.resizeTo(w.sizeAt(GetParam()));
+    for (const char* typed : {"WWWWWWWWWW", "MMMMMMMMMM", "Bob"}) {
+        const QString pseudo = QString::fromUtf8(typed);
+        w.dialogs->typeText(pseudo);
+        w.dialogs->typeText(pseudo);
+        w.clickMenu(p.menpseudos);
+        for (QLabel* row : {p.pseudoV, p.pseudoR}) {
+            SCOPED_TRACE(typed);
+            EXPECT_EQ(row->text(), pseudo);
+            EXPECT_LT(row->geometry().right(), p.iminiat1->x());
+            const auto* label = qobject_cast<PseudoLabel*>(row);
+            ASSERT_TRUE(label);
+            const QString drawn = label->shownText();
+            EXPECT_LE(QFontMetrics(row->font()).horizontalAdvance(drawn), row->contentsRect().width());
+            if (pseudo.size() < 10) {
+                EXPECT_EQ(drawn, pseudo);
+            } else {
+                EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+            }
+        }
+    }
+    // Both pseudo boxes take ten characters at most.
+    ASSERT_GE(w.dialogs->shown().size(), 2u);
+    for (const auto& box : w.dialogs->shown())
+        EXPECT_EQ(box.longest, 10) << box.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PseudoRows, ::testing::Values(1.0, 1.37, 2.0, 3.0));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -13,8 +15,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/preferences.h"
 #include "support/small_disk.h"
+#include "support/wait.h"
 #include "support/window.h"
+#include "window/application.h"
 #include "window/pictures.h"
 #include "window/token_panel.h"
 
@@ -121,6 +126,66 @@ TEST_F(Settings, NeitherScoresNorNetworkPlayAreRemembered) {
     EXPECT_TRUE(p().isSingleStation());
 }
 
+// However a choice ends, cancelled half way or undone by the program, the file says what the
+// window shows, and the next run shows it again.
+TEST_F(Settings, ACancelledChoiceLeavesTheFileAsTheWindowShowsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> choose;
+    };
+    const Case cases[] = {
+        {"network chosen after débutant, its pseudo box cancelled",
+         [](Settings& t) {
+             t.w().clickMenu(t.p().menordinateur[0]);
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menreseau);
+         }},
+        {"network chosen with the analysis shown, its pseudo box cancelled",
+         [](Settings& t) {
+             t.w().clickMenu(t.p().menordinateur[2]);
+             t.w().clickMenu(t.p().menanalyse);
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menreseau);
+         }},
+        {"the pseudos' second box cancelled",
+         [](Settings& t) {
+             t.w().dialogs->typeText(QStringLiteral("Carole"));
+             t.w().dialogs->cancelInput();
+             t.w().clickMenu(t.p().menpseudos);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("[monoposte]\npseudoVerts=Alice\npseudoRouges=Bob\n");
+        run();
+        c.choose(*this);
+        ASSERT_TRUE(p().isSingleStation());
+        const Preferences shown{p().pseudoV->text(),
+                                p().pseudoR->text(),
+                                static_cast<int>(p().game.adversaire()),
+                                p().menanalyse->isChecked(),
+                                std::nullopt,
+                                std::nullopt,
+                                std::nullopt};
+        const auto inFile = [&] {
+            Preferences f = loadPreferences(file);
+            f.jetonsContrastes = f.sons = std::nullopt;
+            f.statistiques = std::nullopt;
+            f.taille = std::nullopt;
+            if (!f.niveau) f.niveau = 0;
+            if (!f.analyse) f.analyse = false;
+            return f;
+        };
+        EXPECT_TRUE(waitUntil([&] { return inFile() == shown; }, 5000))
+            << QString::fromUtf8(bytes()).toStdString();
+        run();
+        EXPECT_EQ(p().pseudoV->text(), *shown.pseudoVerts);
+        EXPECT_EQ(p().pseudoR->text(), *shown.pseudoRouges);
+        EXPECT_EQ(static_cast<int>(p().game.adversaire()), *shown.niveau);
+        EXPECT_EQ(p().menanalyse->isChecked(), *shown.analyse);
+    }
+}
+
 TEST_F(Settings, WithoutASettingsFileNothingIsWritten) {
     Window plain{dir.path()};
     plain.dialogs->typeText(QStringLiteral("Alice"));
@@ -134,15 +199,13 @@ struct Damaged {
     QByteArray content;
 };
 
-// Each file is refused whole, or each of its values is of the wrong type or out of range.
+// Settings text whose values are each of the wrong type or out of range, or of another program.
 const Damaged damaged[] = {
-    {"binary", QByteArray("\x00\xff\xfe[\x01\x02=\x03\n\x7f", 10)},
     {"another program's", "[General]\nwindowGeometry=@ByteArray(\\x1\\xd9\\xd0\\xcb)\ntheme=dark\n"},
     {"wrong types", "[monoposte]\npseudoVerts=a, b\npseudoRouges=@Variant(\\0\\0\\0\\x7f)\nadversaire=3\n"
                     "[options]\nanalyse=1\njetonsContrastes=oui\n"},
     {"out of range", "[monoposte]\npseudoVerts=Onze lettres!\npseudoRouges=\"A\\tB\"\nadversaire=imbattable\n"
                      "[options]\nanalyse=truest\njetonsContrastes=\n"},
-    {"unbalanced sections", "[monoposte\npseudoVerts=Alice\n[[options]]]\nanalyse=true\n"},
 };
 
 TEST_F(Settings, ADamagedOrForeignFileIsIgnored) {
@@ -158,6 +221,110 @@ TEST_F(Settings, ADamagedOrForeignFileIsIgnored) {
         window.reset();
         QFile::remove(file);
     }
+}
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// Not settings text: neither read nor written over with our keys.
+const Damaged notSettingsText[] = {
+    {"binary", QByteArray("\x00\xff\xfe[\x01\x02=\x03\n\x7f", 10)},
+    {"3,000 random bytes", randomBytes(3000, 32)},
+    {"unbalanced sections", "[monoposte\npseudoVerts=Alice\n[[options]]]\nanalyse=true\n"},
+    {"Latin-1 text", "[monoposte]\npseudoVerts=\xc9lo\xefse\n"},
+    {"a line that is no key", "[monoposte]\npseudoVerts=Alice\nrm -rf ~\n"},
+};
+
+// The window as the program opens it, its boxes answered by `said`: the settings file is judged
+// before the window can be driven.
+void openAndClose(const WindowOptions& options, std::unique_ptr<ScriptedDialogs> said,
+                  const std::function<void(ScriptedDialogs&)>& shown) {
+    ScriptedDialogs& boxes = *said;
+    Tpal pal(options, std::move(said));
+    pal.show();
+    shown(boxes);
+    pal.partner().stop();
+}
+
+} // namespace
+
+TEST_F(Settings, AFileThatIsNotSettingsTextIsKeptAsideSaidOnceAndAFreshOneWritten) {
+    for (const Damaged& d : notSettingsText) {
+        SCOPED_TRACE(d.name);
+        write(d.content);
+        WindowOptions options = testOptions(dir.path());
+        options.reglages = file;
+        auto said = std::make_unique<ScriptedDialogs>();
+        said->acknowledge();
+        openAndClose(options, std::move(said), [&](ScriptedDialogs& boxes) {
+            ASSERT_TRUE(waitUntil([&] { return !boxes.messages().empty(); }));
+            QTest::qWait(50);
+            ASSERT_EQ(boxes.messages().size(), 1u);
+            const QString message = boxes.messages().front();
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier de réglages « ") + file))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(file + QStringLiteral(".illisible"))) << message.toStdString();
+        });
+        QFile aside(file + QStringLiteral(".illisible"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), d.content);
+        aside.close();
+        EXPECT_FALSE(bytes().contains(d.content));
+        run();
+        expectDefaults();
+        choosePseudos(QStringLiteral("Alice"), QStringLiteral("Bob"));
+        EXPECT_TRUE(w().dialogs->messages().empty());
+        const QByteArray fresh = bytes();
+        EXPECT_TRUE(fresh.startsWith("[monoposte]\n") && fresh.contains("\npseudoVerts=Alice\n"))
+            << fresh.toStdString();
+        EXPECT_FALSE(fresh.contains("\xef\xbf\xbd")) << "a replacement character in " << fresh.toStdString();
+        EXPECT_FALSE(fresh.contains(d.content));
+        run();
+        EXPECT_EQ(p().pseudoV->text(), "Alice");
+        window.reset();
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".illisible"));
+    }
+}
+
+TEST_F(Settings, AFileKeptAsideEarlierIsNeverReplacedByTheNextOne) {
+    const QString first = file + QStringLiteral(".illisible");
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept before");
+    }
+    const QByteArray garbage = randomBytes(3000, 33);
+    write(garbage);
+    WindowOptions options = testOptions(dir.path());
+    options.reglages = file;
+    auto said = std::make_unique<ScriptedDialogs>();
+    said->acknowledge();
+    openAndClose(options, std::move(said), [&](ScriptedDialogs& boxes) {
+        ASSERT_TRUE(waitUntil([&] { return !boxes.messages().empty(); }));
+        EXPECT_TRUE(boxes.messages().front().contains(first + QStringLiteral("-2")));
+    });
+    QFile kept(first), second(first + QStringLiteral("-2"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept before");
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), garbage);
+}
+
+// The program finds its settings file where it always has, without opening it to learn its name.
+TEST_F(Settings, TheSettingsFileIsWhereQSettingsHasAlwaysKeptIt) {
+    EXPECT_EQ(preferencesFile(QStringLiteral("aligno"), QStringLiteral("aligno")),
+              QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("aligno"),
+                        QStringLiteral("aligno"))
+                  .fileName());
+    EXPECT_EQ(programOptions().reglages, preferencesFile(QStringLiteral("aligno"), QStringLiteral("aligno")));
 }
 
 TEST_F(Settings, GoodValuesBesideDamagedOnesAreKept) {

@@ -93,9 +93,10 @@ TEST(Start, ControlsStandAtTheirPlaces) {
     QStringList options;
     for (QAction* a : p.menoptions->actions())
         options << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(options, (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
-                                    "Choisir les pseudos (mode monoposte)", "-", "Adversaire",
-                                    "Afficher l'analyse", "Jetons contrastés", "Sons", "Statistiques"}));
+    EXPECT_EQ(options,
+              (QStringList{"Les VERTS commencent", "Les ROUGES commencent", "-",
+                           "Choisir les pseudos (mode monoposte)", "-", "Adversaire", "Afficher l'analyse",
+                           "Jetons contrastés", "Sons", "Statistiques", "Dossier du jeu en réseau..."}));
     for (QAction* a : p.window.findChildren<QAction*>())
         EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_FALSE(p.StatusBar->isSizeGripEnabled());

@@ -41,16 +41,18 @@ struct Stats : ::testing::Test {
         QTest::mouseMove(p().Paneljeton, QPoint(2, 70));
     }
     // From OPTIONS, which a game over leaves out of reach until NOUVELLE PARTIE.
-    StatisticsBox* box() {
-        if (p().state.etat == Phase::gameOver) w().clickMenu(p().mengo);
-        w().clickMenu(p().menstatistiques);
-        auto* b = w().pal->findChild<StatisticsBox*>(QStringLiteral("statistiques"));
+    StatisticsBox* box() { return box(w()); }
+    static StatisticsBox* box(Window& in) {
+        if (in.ui.state.etat == Phase::gameOver) in.clickMenu(in.ui.mengo);
+        in.clickMenu(in.ui.menstatistiques);
+        auto* b = in.pal->findChild<StatisticsBox*>(QStringLiteral("statistiques"));
         EXPECT_TRUE(b && b->isVisible());
         return b;
     }
     // Every count of the box, opponent by opponent, as "green/red/drawn/abandoned ...".
-    std::string counts() {
-        StatisticsBox* b = box();
+    std::string counts() { return counts(w()); }
+    static std::string counts(Window& in) {
+        StatisticsBox* b = box(in);
         if (!b) return "no box";
         std::string out;
         for (std::size_t a = 0; a < adversairesStatistiques; ++a) {
@@ -178,6 +180,57 @@ TEST_F(Stats, EffacerAsksThenClearsEveryCountForGood) {
     EXPECT_EQ(b->shown(debutant, verts), "0");
     run();
     EXPECT_EQ(counts(), "1/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
+}
+
+// Two copies of the program on one settings folder: each game is added to the counts the file
+// holds, those of the other copy included.
+TEST_F(Stats, TwoCopiesOnOneSettingsFileKeepEachOthersGames) {
+    WindowOptions options = testOptions(dir.path());
+    options.reglages = file;
+    options.computerDelayMs = 0;
+    Window other(options, QPoint(700, 0));
+    QTest::mouseMove(other.ui.Paneljeton, QPoint(2, 70));
+    start();
+    play(w(), "1212121");
+    other.clickMenu(other.ui.mengo);
+    play(other, "1212121");
+    EXPECT_EQ(counts(other), "2/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
+    w().clickMenu(p().mengo);
+    w().clickMenu(p().menvertsdab);
+    start();
+    play(w(), "12121232");
+    EXPECT_EQ(counts(), "2/1/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
+    run();
+    EXPECT_EQ(counts(), "2/1/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
+}
+
+// Enter answers "Non" to the one question whose "Oui" loses what the program keeps; the game's
+// own questions keep "Oui" as theirs.
+TEST_F(Stats, EnterAnswersNonOnlyToClearingTheStatistics) {
+    using Preferred = Dialogs::Preferred;
+    struct Question {
+        const char* text;
+        std::function<void()> ask;
+        Preferred preferred;
+    };
+    const Question questions[] = {
+        {"Effacer les statistiques de toutes les parties ?",
+         [&] { box()->findChild<QPushButton*>(QStringLiteral("effacerStatistiques"))->click(); },
+         Preferred::non},
+        {"ABANDONNER LA PARTIE EN COURS ?", [&] { start(), play(w(), "4"), w().clickMenu(p().mengo); },
+         Preferred::oui},
+        {"Abandonner la partie en cours ?", [&] { start(), play(w(), "4"), w().pal->close(); },
+         Preferred::oui},
+    };
+    for (const Question& q : questions) {
+        run();
+        w().dialogs->answerNo();
+        q.ask();
+        ASSERT_FALSE(w().dialogs->shown().empty()) << q.text;
+        const ScriptedDialogs::Shown& shown = w().dialogs->shown().back();
+        EXPECT_EQ(shown.text, q.text);
+        EXPECT_EQ(shown.preferred, q.preferred) << q.text;
+    }
 }
 
 namespace {

@@ -57,6 +57,9 @@ void answerAsAPerson(Window& w, const QString& pseudo, bool attendre = false) {
             else
                 d->answerNo();
             break;
+        case ScriptedDialogs::Kind::folder:
+            d->cancelFolder();
+            break;
         }
     };
 }
