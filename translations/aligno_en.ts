@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
     <name>Aligno</name>
@@ -23,7 +24,7 @@
         <translation>No opponent available at the moment   </translation>
     </message>
     <message>
-        <source>Pour être averti de la connection d'un autre joueur,</source>
+        <source>Pour être averti de la connection d&apos;un autre joueur,</source>
         <translation>To be told when another player connects,</translation>
     </message>
     <message>
@@ -35,7 +36,7 @@
         <translation>Connection</translation>
     </message>
     <message>
-        <source> est connecté en attente d'un adversaire</source>
+        <source> est connecté en attente d&apos;un adversaire</source>
         <translation> is connected and waiting for an opponent</translation>
     </message>
     <message>
@@ -56,7 +57,7 @@
     </message>
     <message>
         <source>Jeu en réseau impossible : le dossier du programme est inconnu</source>
-        <translation>Network play is not possible: the program's folder is unknown</translation>
+        <translation>Network play is not possible: the program&apos;s folder is unknown</translation>
     </message>
     <message>
         <source>(introuvable, nom illisible ou de plus de 255 octets)</source>
@@ -119,11 +120,11 @@
         <translation>%1 “%2”: %3</translation>
     </message>
     <message>
-        <source>ce n'est pas un fichier ordinaire</source>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
         <translation>not a regular file</translation>
     </message>
     <message>
-        <source>Impossible d'ouvrir le fichier</source>
+        <source>Impossible d&apos;ouvrir le fichier</source>
         <translation>Cannot open the file</translation>
     </message>
     <message>
@@ -135,7 +136,7 @@
         <translation>file too large</translation>
     </message>
     <message>
-        <source>Impossible d'enregistrer le fichier</source>
+        <source>Impossible d&apos;enregistrer le fichier</source>
         <translation>Cannot save the file</translation>
     </message>
     <message>
@@ -163,7 +164,7 @@
         <translation>no such file or folder</translation>
     </message>
     <message>
-        <source>un élément du chemin n'est pas un dossier</source>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
         <translation>a part of the path is not a folder</translation>
     </message>
     <message>
@@ -171,7 +172,7 @@
         <translation>is a folder</translation>
     </message>
     <message>
-        <source>erreur d'entrée/sortie</source>
+        <source>erreur d&apos;entrée/sortie</source>
         <translation>input/output error</translation>
     </message>
     <message>
@@ -179,7 +180,7 @@
         <translation>file name too long</translation>
     </message>
     <message>
-        <source>délai d'attente dépassé</source>
+        <source>délai d&apos;attente dépassé</source>
         <translation>timed out</translation>
     </message>
     <message>
@@ -187,7 +188,7 @@
         <translation>too many open files</translation>
     </message>
     <message>
-        <source>le partage n'est plus accessible</source>
+        <source>le partage n&apos;est plus accessible</source>
         <translation>the share can no longer be reached</translation>
     </message>
     <message>
@@ -305,11 +306,11 @@
         <translation>perfect</translation>
     </message>
     <message>
-        <source>L'ordinateur (%1)</source>
+        <source>L&apos;ordinateur (%1)</source>
         <translation>Computer (%1)</translation>
     </message>
     <message>
-        <source>Afficher l'analyse</source>
+        <source>Afficher l&apos;analyse</source>
         <translation>Show the analysis</translation>
     </message>
     <message>
@@ -321,7 +322,7 @@
         <translation>ABANDON THE CURRENT GAME?</translation>
     </message>
     <message>
-        <source>Cette ligne n'est pas une partie : </source>
+        <source>Cette ligne n&apos;est pas une partie : </source>
         <translation>This line is not a game: </translation>
     </message>
     <message>
@@ -329,7 +330,7 @@
         <translation>The clipboard holds no game: it takes a line of digits from 1 to 7, the column of each move, for example 4453.</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas une colonne ; seuls les chiffres de 1 à 7 le sont.</source>
+        <source>« %1 » n&apos;est pas une colonne ; seuls les chiffres de 1 à 7 le sont.</source>
         <translation>“%1” is not a column; only the digits 1 to 7 are.</translation>
     </message>
     <message>
@@ -346,11 +347,11 @@
     </message>
     <message>
         <source>Pseudo joueur verts (10 car. maxi)</source>
-        <translation>Green player's nickname (10 characters at most)</translation>
+        <translation>Green player&apos;s nickname (10 characters at most)</translation>
     </message>
     <message>
         <source>Pseudo joueur rouges (10 car. maxi)</source>
-        <translation>Red player's nickname (10 characters at most)</translation>
+        <translation>Red player&apos;s nickname (10 characters at most)</translation>
     </message>
     <message>
         <source>Avancez avec &gt; ou reculez avec &lt;</source>
@@ -373,7 +374,7 @@
         <translation>PLEASE WAIT...</translation>
     </message>
     <message>
-        <source>Le coup n'a pas pu être transmis : il est annulé, vous pouvez le jouer de nouveau.</source>
+        <source>Le coup n&apos;a pas pu être transmis : il est annulé, vous pouvez le jouer de nouveau.</source>
         <translation>The move could not be sent: it is taken back, you can play it again.</translation>
     </message>
     <message>
@@ -385,7 +386,7 @@
         <translation>  WINS</translation>
     </message>
     <message>
-        <source>ATTENTE D'UN ADVERSAIRE </source>
+        <source>ATTENTE D&apos;UN ADVERSAIRE </source>
         <translation>WAITING FOR AN OPPONENT </translation>
     </message>
     <message>
@@ -425,7 +426,7 @@
         <translation>%1 token above column %2</translation>
     </message>
     <message>
-        <source>L'ordinateur réfléchit</source>
+        <source>L&apos;ordinateur réfléchit</source>
         <translation>The computer is thinking</translation>
     </message>
     <message>
@@ -470,27 +471,27 @@
     </message>
     <message>
         <source>Pseudo des verts</source>
-        <translation>Green's name</translation>
+        <translation>Green&apos;s name</translation>
     </message>
     <message>
         <source>Pseudo des rouges</source>
-        <translation>Red's name</translation>
+        <translation>Red&apos;s name</translation>
     </message>
     <message>
         <source>Jetons des verts</source>
-        <translation>Green's tokens</translation>
+        <translation>Green&apos;s tokens</translation>
     </message>
     <message>
         <source>Jetons des rouges</source>
-        <translation>Red's tokens</translation>
+        <translation>Red&apos;s tokens</translation>
     </message>
     <message>
         <source>Score des verts</source>
-        <translation>Green's score</translation>
+        <translation>Green&apos;s score</translation>
     </message>
     <message>
         <source>Score des rouges</source>
-        <translation>Red's score</translation>
+        <translation>Red&apos;s score</translation>
     </message>
     <message>
         <source>%1 : %2</source>
@@ -537,19 +538,19 @@ by red</translation>
         <translation>Abandoned</translation>
     </message>
     <message>
-        <source>L'ordinateur (débutant)</source>
+        <source>L&apos;ordinateur (débutant)</source>
         <translation>Computer (beginner)</translation>
     </message>
     <message>
-        <source>L'ordinateur (moyen)</source>
+        <source>L&apos;ordinateur (moyen)</source>
         <translation>Computer (intermediate)</translation>
     </message>
     <message>
-        <source>L'ordinateur (fort)</source>
+        <source>L&apos;ordinateur (fort)</source>
         <translation>Computer (strong)</translation>
     </message>
     <message>
-        <source>L'ordinateur (parfait)</source>
+        <source>L&apos;ordinateur (parfait)</source>
         <translation>Computer (perfect)</translation>
     </message>
     <message>
@@ -573,7 +574,7 @@ by red</translation>
         <translation>Click a column · A: analysis · F1: help</translation>
     </message>
     <message>
-        <source>Aide d'ALIGNO</source>
+        <source>Aide d&apos;ALIGNO</source>
         <translation>ALIGNO help</translation>
     </message>
     <message>
@@ -581,7 +582,7 @@ by red</translation>
         <translation>The rules</translation>
     </message>
     <message>
-        <source>Deux joueurs, les verts et les rouges, lâchent tour à tour un jeton dans l'une des sept colonnes.</source>
+        <source>Deux joueurs, les verts et les rouges, lâchent tour à tour un jeton dans l&apos;une des sept colonnes.</source>
         <translation>Two players, green and red, take turns dropping a token into one of the seven columns.</translation>
     </message>
     <message>
@@ -589,11 +590,11 @@ by red</translation>
         <translation>The token falls to the lowest free cell of its column.</translation>
     </message>
     <message>
-        <source>Le premier qui aligne quatre jetons de sa couleur gagne : en ligne, en colonne ou en diagonale. Ses quatre jetons sont marqués d'une croix jaune.</source>
+        <source>Le premier qui aligne quatre jetons de sa couleur gagne : en ligne, en colonne ou en diagonale. Ses quatre jetons sont marqués d&apos;une croix jaune.</source>
         <translation>The first to line up four tokens of their colour wins: across, down or on a diagonal. The four tokens are marked with a yellow cross.</translation>
     </message>
     <message>
-        <source>Une grille pleine sans alignement est une égalité. La partie suivante, l'autre couleur commence.</source>
+        <source>Une grille pleine sans alignement est une égalité. La partie suivante, l&apos;autre couleur commence.</source>
         <translation>A full board with no four in a row is a draw. In the next game, the other colour starts.</translation>
     </message>
     <message>
@@ -613,7 +614,7 @@ by red</translation>
         <translation>With the keyboard, the arrows move the token, Enter or Space drops it, and the digits 1 to 7 drop it into their column.</translation>
     </message>
     <message>
-        <source>L'historique</source>
+        <source>L&apos;historique</source>
         <translation>The history</translation>
     </message>
     <message>
@@ -621,15 +622,15 @@ by red</translation>
         <translation>The “&amp;lt;” and “&amp;gt;” buttons show the previous and the next move.</translation>
     </message>
     <message>
-        <source>En monoposte, on peut reprendre la partie d'une position passée : les coups qui la suivaient sont effacés.</source>
+        <source>En monoposte, on peut reprendre la partie d&apos;une position passée : les coups qui la suivaient sont effacés.</source>
         <translation>In local play you may play on from an earlier position: the moves that followed it are forgotten.</translation>
     </message>
     <message>
-        <source>L'ordinateur</source>
+        <source>L&apos;ordinateur</source>
         <translation>The computer</translation>
     </message>
     <message>
-        <source>OPTIONS, Adversaire : l'ordinateur joue les rouges, au niveau débutant, moyen, fort ou parfait.</source>
+        <source>OPTIONS, Adversaire : l&apos;ordinateur joue les rouges, au niveau débutant, moyen, fort ou parfait.</source>
         <translation>OPTIONS, Opponent: the computer plays red, as a beginner, intermediate, strong or perfect player.</translation>
     </message>
     <message>
@@ -637,19 +638,19 @@ by red</translation>
         <translation>The beginner often slips. The perfect player always plays the best move.</translation>
     </message>
     <message>
-        <source>Son dernier coup est entouré d'un anneau jaune, comme celui de l'adversaire en réseau.</source>
-        <translation>Its last move has a yellow ring, as has the opponent's in network play.</translation>
+        <source>Son dernier coup est entouré d&apos;un anneau jaune, comme celui de l&apos;adversaire en réseau.</source>
+        <translation>Its last move has a yellow ring, as has the opponent&apos;s in network play.</translation>
     </message>
     <message>
-        <source>Ctrl+Z revient à la dernière position où c'est à vous de jouer.</source>
+        <source>Ctrl+Z revient à la dernière position où c&apos;est à vous de jouer.</source>
         <translation>Ctrl+Z goes back to the last position where it is your move.</translation>
     </message>
     <message>
-        <source>L'analyse</source>
+        <source>L&apos;analyse</source>
         <translation>The analysis</translation>
     </message>
     <message>
-        <source>OPTIONS, Afficher l'analyse, ou la touche A : une marque au-dessus de chaque colonne dit ce que vaut le coup pour celui qui joue, si chacun joue ensuite au mieux.</source>
+        <source>OPTIONS, Afficher l&apos;analyse, ou la touche A : une marque au-dessus de chaque colonne dit ce que vaut le coup pour celui qui joue, si chacun joue ensuite au mieux.</source>
         <translation>OPTIONS, Show the analysis, or the A key: a mark above each column says what that move gives the player to move, if both play their best afterwards.</translation>
     </message>
     <message>
@@ -673,7 +674,7 @@ by red</translation>
         <translation>Network play</translation>
     </message>
     <message>
-        <source>CONTEXTE, RESEAU : deux copies du programme, lancées depuis un même dossier partagé, jouent l'une contre l'autre.</source>
+        <source>CONTEXTE, RESEAU : deux copies du programme, lancées depuis un même dossier partagé, jouent l&apos;une contre l&apos;autre.</source>
         <translation>MODE, NETWORK: two copies of the program, started from the same shared folder, play against each other.</translation>
     </message>
     <message>
@@ -737,7 +738,7 @@ by red</translation>
         <translation>A</translation>
     </message>
     <message>
-        <source>afficher ou cacher l'analyse</source>
+        <source>afficher ou cacher l&apos;analyse</source>
         <translation>show or hide the analysis</translation>
     </message>
     <message>
@@ -785,7 +786,7 @@ by red</translation>
         <translation>%1 is not answering any more</translation>
     </message>
     <message>
-        <source>Voulez-vous l'attendre encore ?</source>
+        <source>Voulez-vous l&apos;attendre encore ?</source>
         <translation>Do you want to wait for them a little longer?</translation>
     </message>
     <message>
@@ -798,7 +799,7 @@ by red</translation>
     </message>
     <message>
         <source>Les réglages ne peuvent pas être enregistrés dans « %1 » : %2.
-Ils resteront ceux d'aujourd'hui jusqu'à la fermeture du programme.</source>
+Ils resteront ceux d&apos;aujourd&apos;hui jusqu&apos;à la fermeture du programme.</source>
         <translation>The settings cannot be saved in “%1”: %2.
 They will stay as they are today until the program closes.</translation>
     </message>
@@ -831,9 +832,9 @@ They will stay as they are today until the program closes.</translation>
         <translation>The folder “%1” cannot be used for network play: it cannot be found, or its name is unreadable or longer than 255 bytes.</translation>
     </message>
     <message>
-        <source>Le dossier du programme, « %1 », ne peut pas être écrit : le jeu en réseau a besoin d'un dossier que vous et votre adversaire pouvez écrire tous les deux (un dossier partagé).
+        <source>Le dossier du programme, « %1 », ne peut pas être écrit : le jeu en réseau a besoin d&apos;un dossier que vous et votre adversaire pouvez écrire tous les deux (un dossier partagé).
 Choisir ce dossier ?</source>
-        <translation>The program's folder, “%1”, cannot be written: network play needs a folder that both you and your opponent can write (a shared folder).
+        <translation>The program&apos;s folder, “%1”, cannot be written: network play needs a folder that both you and your opponent can write (a shared folder).
 Choose that folder?</translation>
     </message>
     <message>
@@ -841,7 +842,7 @@ Choose that folder?</translation>
         <translation>Network play folder...</translation>
     </message>
     <message>
-        <source>(c'est-à-dire autre que « %1 », et de 10 caractères au plus)</source>
+        <source>(c&apos;est-à-dire autre que « %1 », et de 10 caractères au plus)</source>
         <translation>(that is, not “%1”)</translation>
     </message>
     <message>
@@ -886,7 +887,7 @@ Choose that folder?</translation>
     </message>
     <message>
         <source>Au tour de %1</source>
-        <translation>%1's turn</translation>
+        <translation>%1&apos;s turn</translation>
     </message>
     <message>
         <source>coup envoyé</source>
@@ -897,12 +898,12 @@ Choose that folder?</translation>
         <translation>%1 gets it after choosing NEW GAME</translation>
     </message>
     <message>
-        <source>L'inscription de %1 a pris la place de la vôtre</source>
+        <source>L&apos;inscription de %1 a pris la place de la vôtre</source>
         <translation>The registration of %1 took the place of yours</translation>
     </message>
     <message>
         <source>Le dossier partagé refuse le signe de vie de cette copie :</source>
-        <translation>The shared folder refuses this copy's sign of life:</translation>
+        <translation>The shared folder refuses this copy&apos;s sign of life:</translation>
     </message>
     <message>
         <source>votre adversaire pourra vous croire parti.</source>
@@ -910,10 +911,10 @@ Choose that folder?</translation>
     </message>
     <message>
         <source>Le signe de vie de %1 est illisible (droits du fichier) :</source>
-        <translation>The sign of life of %1 cannot be read (the file's permissions):</translation>
+        <translation>The sign of life of %1 cannot be read (the file&apos;s permissions):</translation>
     </message>
     <message>
-        <source>cette copie ne peut plus savoir s'il est encore là.</source>
+        <source>cette copie ne peut plus savoir s&apos;il est encore là.</source>
         <translation>this copy can no longer tell whether they are still there.</translation>
     </message>
 </context>

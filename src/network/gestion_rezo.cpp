@@ -78,7 +78,8 @@ NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject*
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
       lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
-      files_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
+      files_(options.sharedFilesLimitMs, options.fileOperations),
+      filesFin_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
       vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs),
       demarrage_(options.bootId.isEmpty() ? bootId() : options.bootId) {
     horloge_.start();
@@ -133,17 +134,27 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 // The interface waits for the share under the game's hold. An operation still running (a hung
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
-    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    SharedFiles* files = sharedFiles();
+    if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
     const Hold::Scope wait(game_.hold(), Hold::Wait::share);
-    return files_.load(chemin, waiting_);
+    return files->load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
-    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    SharedFiles* files = sharedFiles();
+    if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
     const Hold::Scope wait(game_.hold(), Hold::Wait::share);
     // Told before: its change may show while the save is still awaited.
     folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
-    return files_.save(chemin, lignes, waiting_);
+    return files->save(chemin, lignes, waiting_);
+}
+
+// The session's end may come in the middle of a read waited for with events, which cannot end
+// before the handler returns: the leave then goes through a worker of its own.
+SharedFiles* NetworkPlay::sharedFiles() {
+    if (!files_.busy()) return &files_;
+    if (waiting_ == SharedFiles::Waiting::withoutEvents && !filesFin_.busy()) return &filesFin_;
+    return nullptr;
 }
 
 bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
@@ -548,11 +559,24 @@ void NetworkPlay::deconnecter() {
     // Read again a moment later, the program's end included: a partner leaving in the same instant
     // (a session that ends takes both) writes back the line this copy took out, and the last of the
     // two to look takes it out again, so that no line outlives both copies.
-    if (waiting_ == SharedFiles::Waiting::withoutEvents)
-        std::this_thread::sleep_for(std::chrono::milliseconds(leaveCheckMs_));
-    else
+    if (waiting_ != SharedFiles::Waiting::withoutEvents) {
         pause(leaveCheckMs_);
-    leave(mienne, false);
+        leave(mienne, false);
+        return;
+    }
+    // At the session's end the partner is likely ending too, its write slowed by the same load:
+    // looked at a few times, until the partner's line has gone as well.
+    const QStringList restantes = lignes;
+    for (int essai = 0; essai < 3; ++essai) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(leaveCheckMs_));
+        const SharedFiles::Result relu = load(cheminConnectes());
+        if (!relu.ok()) return;
+        QStringList encore = relu.lines;
+        if (takeLineOut(encore, mienne) && !saveLeave(encore, false)) return;
+        if (std::none_of(restantes.begin(), restantes.end(),
+                         [&](const QString& l) { return encore.contains(l); }))
+            return;
+    }
 }
 
 // While paired. Returns false when network play has ended here.

@@ -157,6 +157,8 @@ class NetworkPlay final : public Transport {
     Game& game_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
+    SharedFiles filesFin_; // for the leave at the session's end while files_ is held by a wait
+    SharedFiles* sharedFiles();
     SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;
     int leaveCheckMs_;
     // The players file as this copy's pairing (or registration) should leave it.
