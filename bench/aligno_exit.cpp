@@ -1,7 +1,7 @@
-// The shipped start-up and end of aligno, as main.cpp does them, played by a probe: a game won
-// (its sounds), then QUITTER as soon as the winning token lands, while the win sound plays. Writes
-// "closed <monotonic ns>" when the window goes and "loop <ns>" when the event loop returns; the
-// parent times the process's end from the first.
+// The shipped start-up and end of aligno, as main.cpp does them (the end bounded as there), played by a
+// probe: a game won (its sounds), then QUITTER as soon as the winning token lands, while the win sound plays.
+// Writes "closed <monotonic ns>" when the window goes and "loop <ns>" when the event loop returns; the parent
+// times the process's end from the first.
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -69,8 +69,9 @@ int main(int argc, char* argv[]) {
     aligno::followSessionEnd(fin, pal);
     ExitProbe probe(pal, argc > 1 ? argv[1] : "");
     pal.show();
-    const int rc = QApplication::exec();
+    const int status = QApplication::exec();
     std::printf("loop %lld\n", static_cast<long long>(aligno::bench::monotonicNs()));
     std::fflush(stdout);
-    return rc;
+    aligno::endWithin(std::chrono::milliseconds(250), status);
+    return status;
 }

@@ -15,5 +15,7 @@ int main(int argc, char* argv[]) {
     aligno::Tpal pal(aligno::programOptions());
     aligno::followSessionEnd(fin, pal);
     pal.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    aligno::endWithin(std::chrono::milliseconds(250), status);
+    return status;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the opening book data/aligno-livre.bin with our own solver.
 #   bash tools/make_book.sh [STEP...]
-#   (default: 4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2)
+#   (default: 4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2 10:2:2
+#   11:2:2 12:2:2:3)
 # Each step adds its positions to the book of the steps before it:
 #   N       every position of N tokens;
 #   N:D:E   the positions of N tokens that games reach when one side plays within D points of the
@@ -29,8 +30,15 @@
 # 475 s (0.005); 15:1:1:2, 1,277,185 solved in 741 s (0.003), the 454,968 that took 2 ms or more
 # kept. The book: 2,378,490 entries in 6,071,483 bytes (2 to 2.6 bytes an entry with the
 # directory), under the 8 MiB the program may carry. Every position of 10 tokens (627,283 worth
-# an entry) would fit in the room left, but is hours of solving for positions that plausible games
-# do not reach; every position of 12 (4,116,273) would not fit.
+# an entry) would fit in the room left, but is hours of solving; every position of 12 (4,116,273)
+# would not fit.
+# Then on 4 threads of the same machine at load 8-22 (3 January 2027), for the analysis of games
+# two points from the best, which leave those lines: 10:2:2, 125,580 of 186,827 not held already,
+# 448 s (0.014); 11:2:2, 364,767 of 472,369, 820 s (0.009); 12:2:2:3 on 3 threads, stopped after
+# 864,000 of 1,235,812 positions in 26 min (0.005) for want of time, the 353,652 that took 3 ms or
+# more kept. The book: 3,222,489 entries in 7,948,681 bytes. Running that step again solves the
+# rest (and again those under 3 ms, which only the local journal kept); at the same share kept,
+# the whole level would bring the book near 8.3 MB, just under the 8 MiB.
 # On 2 processors, count four times as long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,7 +62,7 @@ if [ -f data/aligno-livre.bin ]; then
     previous=(--merge build/livre/shipped.bin)
 fi
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2)
+[ ${#steps[@]} -gt 0 ] || steps=(4 8 9:0:99 10:0:99 11:0:99 12:0:99 9 10:1:1 11:1:1 12:1:1 13:1:1 14:1:1 15:1:1:2 10:2:2 11:2:2 12:2:2:3)
 for step in "${steps[@]}"; do
     IFS=: read -r tokens near other over <<<"$step"
     selection=()

@@ -446,18 +446,6 @@
         <translation>%1 plays column %2, row %3</translation>
     </message>
     <message>
-        <source>Égalité</source>
-        <translation>Draw</translation>
-    </message>
-    <message>
-        <source>Les verts gagnent</source>
-        <translation>Green wins</translation>
-    </message>
-    <message>
-        <source>Les rouges gagnent</source>
-        <translation>Red wins</translation>
-    </message>
-    <message>
         <source>Nouvelle partie</source>
         <translation>New game</translation>
     </message>
@@ -896,6 +884,354 @@ Choose that folder?</translation>
     <message>
         <source>%1 le recevra après avoir choisi NOUVELLE PARTIE</source>
         <translation>%1 gets it after choosing NEW GAME</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>colonne pleine</source>
+        <translation>column full</translation>
+    </message>
+    <message>
+        <source>tombera ligne %1</source>
+        <translation>will land in row %1</translation>
+    </message>
+    <message>
+        <source>l&apos;ordinateur</source>
+        <translation>the computer</translation>
+    </message>
+    <message>
+        <source>Score : verts %1, rouges %2</source>
+        <translation>Score: green %1, red %2</translation>
+    </message>
+    <message>
+        <source>Égalité : la grille est pleine. </source>
+        <translation>Draw: the board is full. </translation>
+    </message>
+    <message>
+        <source>colonne %1, lignes %2 à %3</source>
+        <translation>column %1, rows %2 to %3</translation>
+    </message>
+    <message>
+        <source>ligne %1, colonnes %2 à %3</source>
+        <translation>row %1, columns %2 to %3</translation>
+    </message>
+    <message>
+        <source>diagonale de la colonne %1, ligne %2 à la colonne %3, ligne %4</source>
+        <translation>diagonal from column %1, row %2 to column %3, row %4</translation>
+    </message>
+    <message>
+        <source>colonne %1, ligne %2</source>
+        <translation>column %1, row %2</translation>
+    </message>
+    <message>
+        <source> ; </source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1 gagne</source>
+        <translation>%1 wins</translation>
+    </message>
+    <message>
+        <source>pleine</source>
+        <translation>full</translation>
+    </message>
+    <message>
+        <source>libre à la ligne %1</source>
+        <translation>free at row %1</translation>
+    </message>
+    <message>
+        <source>colonne %1 %2</source>
+        <translation>column %1 %2</translation>
+    </message>
+    <message>
+        <source>ligne %1 : %2</source>
+        <translation>row %1: %2</translation>
+    </message>
+    <message>
+        <source>Grille vide</source>
+        <translation>Empty board</translation>
+    </message>
+    <message>
+        <source>lignes 1 à %1 vides</source>
+        <translation>rows 1 to %1 empty</translation>
+    </message>
+    <message>
+        <source>ligne 1 vide</source>
+        <translation>row 1 empty</translation>
+    </message>
+    <message>
+        <source>adversaire : en réseau</source>
+        <translation>opponent: over the network</translation>
+    </message>
+    <message>
+        <source>adversaire : deux joueurs</source>
+        <translation>opponent: two players</translation>
+    </message>
+    <message>
+        <source>adversaire : l&apos;ordinateur, niveau débutant</source>
+        <translation>opponent: the computer, beginner level</translation>
+    </message>
+    <message>
+        <source>adversaire : l&apos;ordinateur, niveau moyen</source>
+        <translation>opponent: the computer, intermediate level</translation>
+    </message>
+    <message>
+        <source>adversaire : l&apos;ordinateur, niveau fort</source>
+        <translation>opponent: the computer, strong level</translation>
+    </message>
+    <message>
+        <source>adversaire : l&apos;ordinateur, niveau parfait</source>
+        <translation>opponent: the computer, perfect level</translation>
+    </message>
+    <message>
+        <source>les verts</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>les rouges</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Pas de partie en cours : en attente d&apos;un adversaire</source>
+        <translation>No game under way: waiting for an opponent</translation>
+    </message>
+    <message>
+        <source>Pas de partie en cours : les rouges commencent, choisissez COMMENCER</source>
+        <translation>No game under way: red starts, choose START</translation>
+    </message>
+    <message>
+        <source>Pas de partie en cours : les verts commencent, choisissez COMMENCER</source>
+        <translation>No game under way: green starts, choose START</translation>
+    </message>
+    <message>
+        <source>Partie finie en %1 coups</source>
+        <translation>Game over after %1 moves</translation>
+    </message>
+    <message>
+        <source>égalité</source>
+        <translation>a draw</translation>
+    </message>
+    <message>
+        <source>gagnée par %1</source>
+        <translation>won by %1</translation>
+    </message>
+    <message>
+        <source>Au tour de : %1</source>
+        <translation>Turn: %1</translation>
+    </message>
+    <message>
+        <source>c&apos;est à vous</source>
+        <translation>it is your move</translation>
+    </message>
+    <message>
+        <source>coup %1</source>
+        <translation>move %1</translation>
+    </message>
+    <message>
+        <source>position %1 sur %2 de l&apos;historique</source>
+        <translation>position %1 of %2 in the history</translation>
+    </message>
+    <message>
+        <source>verts : %1 jetons, score %2</source>
+        <translation>green: %1 tokens, score %2</translation>
+    </message>
+    <message>
+        <source>rouges : %1 jetons, score %2</source>
+        <translation>red: %1 tokens, score %2</translation>
+    </message>
+    <message>
+        <source>dernier coup : %1, colonne %2, ligne %3</source>
+        <translation>last move: %1, column %2, row %3</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Pas de partie en cours : choisissez COMMENCER</source>
+        <translation>No game under way: choose START</translation>
+    </message>
+    <message>
+        <source>La partie est finie : choisissez NOUVELLE PARTIE</source>
+        <translation>The game is over: choose NEW GAME</translation>
+    </message>
+    <message>
+        <source>C&apos;est au tour de l&apos;ordinateur : avancez dans l&apos;historique avec Alt+Droite</source>
+        <translation>It is the computer&apos;s turn: go forward through the history with Alt+Right</translation>
+    </message>
+    <message>
+        <source>C&apos;est au tour de l&apos;ordinateur</source>
+        <translation>It is the computer&apos;s turn</translation>
+    </message>
+    <message>
+        <source>Avancez jusqu&apos;au dernier coup avec Alt+Droite</source>
+        <translation>Go forward to the last move with Alt+Right</translation>
+    </message>
+    <message>
+        <source>C&apos;est au tour de l&apos;adversaire</source>
+        <translation>It is your opponent&apos;s turn</translation>
+    </message>
+    <message>
+        <source>Ce n&apos;est pas votre tour</source>
+        <translation>It is not your turn</translation>
+    </message>
+    <message>
+        <source>Le jeton tombe</source>
+        <translation>The token is falling</translation>
+    </message>
+    <message>
+        <source>Colonne %1 pleine</source>
+        <translation>Column %1 is full</translation>
+    </message>
+    <message>
+        <source>Aucun coup dans l&apos;historique</source>
+        <translation>No move in the history</translation>
+    </message>
+    <message>
+        <source>Pas de coup suivant : c&apos;est le dernier, coup %1</source>
+        <translation>No next move: this is the last one, move %1</translation>
+    </message>
+    <message>
+        <source>Pas de coup précédent</source>
+        <translation>No previous move</translation>
+    </message>
+    <message>
+        <source>Bord gauche de la grille, colonne 1</source>
+        <translation>Left edge of the board, column 1</translation>
+    </message>
+    <message>
+        <source>Bord droit de la grille, colonne %1</source>
+        <translation>Right edge of the board, column %1</translation>
+    </message>
+    <message>
+        <source>Bord gauche de la grille</source>
+        <translation>Left edge of the board</translation>
+    </message>
+    <message>
+        <source>Bord droit de la grille</source>
+        <translation>Right edge of the board</translation>
+    </message>
+    <message>
+        <source>Haut de la grille</source>
+        <translation>Top of the board</translation>
+    </message>
+    <message>
+        <source>Bas de la grille</source>
+        <translation>Bottom of the board</translation>
+    </message>
+    <message>
+        <source>Avancez (Alt+→) ou reculez (Alt+←)</source>
+        <translation>Forward (Alt+→) or back (Alt+←)</translation>
+    </message>
+    <message>
+        <source>Avancez avec Alt+→</source>
+        <translation>Go forward with Alt+→</translation>
+    </message>
+    <message>
+        <source>Cliquez dans une colonne ou appuyez sur 1 à 7 · S : état · F1 : aide</source>
+        <translation>Click a column or press 1 to 7 · S: status · F1: help</translation>
+    </message>
+    <message>
+        <source>Cliquez ou appuyez sur 1 à 7 · A : analyse · F1 : aide</source>
+        <translation>Click or press 1 to 7 · A: analysis · F1: help</translation>
+    </message>
+    <message>
+        <source>Image : un coin de la grille en fin de partie, les quatre jetons verts alignés sur la ligne du bas marqués d&apos;une croix, deux jetons rouges au-dessus.</source>
+        <translation>Picture: a corner of the board at the end of a game, the four green tokens lined up on the bottom row marked with a cross, two red tokens above them.</translation>
+    </message>
+    <message>
+        <source>Image : le jeton à jouer, vert, avec sa flèche vers la grille.</source>
+        <translation>Picture: the token to play, green, with its arrow pointing at the board.</translation>
+    </message>
+    <message>
+        <source>Au clavier : Alt+← et Alt+→, ou Ctrl+Z et Ctrl+Y.</source>
+        <translation>With the keyboard: Alt+← and Alt+→, or Ctrl+Z and Ctrl+Y.</translation>
+    </message>
+    <message>
+        <source>Au clavier et avec un lecteur d&apos;écran</source>
+        <translation>With the keyboard and a screen reader</translation>
+    </message>
+    <message>
+        <source>Tout se joue au clavier, et un lecteur d&apos;écran comme Orca dit ce qui se passe : le jeton offert et la ligne où il tombera, chaque coup, la fin de la partie, chaque touche refusée et pourquoi (colonne pleine, tour de l&apos;ordinateur, bord de la grille).</source>
+        <translation>Everything can be played from the keyboard, and a screen reader such as Orca says what happens: the token offered and the row it would land in, every move, the end of the game, every key refused and why (a full column, the computer&apos;s turn, the edge of the board).</translation>
+    </message>
+    <message>
+        <source>La grille est un tableau de 6 lignes et 7 colonnes, la ligne 1 en haut. Ctrl et les flèches, ou Alt+Maj et les flèches, y promènent un curseur qui dit chaque case : « colonne 4, ligne 6 : vert ».</source>
+        <translation>The board is a table of 6 rows and 7 columns, row 1 at the top. Ctrl and the arrows, or Alt+Shift and the arrows, move a cursor over it that says each cell: “column 4, row 6: green”.</translation>
+    </message>
+    <message>
+        <source>C lit la colonne sous le jeton, du bas vers le haut : « colonne 4 : vert, rouge, libre à la ligne 4 ». G lit toute la grille, ligne par ligne depuis le bas. S dit à qui c&apos;est le tour, le coup, les jetons et les scores, l&apos;adversaire et le dernier coup.</source>
+        <translation>C reads the column under the token, from the bottom up: “column 4: green, red, free at row 4”. G reads the whole board, row by row from the bottom. S says whose turn it is, the move, the tokens and the scores, the opponent and the last move.</translation>
+    </message>
+    <message>
+        <source>F10 ouvre les menus ; les flèches y passent de l&apos;un à l&apos;autre, Entrée choisit, Échap revient à la grille. Dans cette aide, les flèches et Page suivante la parcourent, Échap la ferme.</source>
+        <translation>F10 opens the menus; the arrows go from one to the next, Enter chooses, Escape goes back to the board. In this help, the arrows and Page Down move through it, Escape closes it.</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>lire la colonne sous le jeton</source>
+        <translation>read the column under the token</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>lire toute la grille</source>
+        <translation>read the whole board</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>dire l&apos;état de la partie</source>
+        <translation>say the state of the game</translation>
+    </message>
+    <message>
+        <source>Ctrl+flèches, Alt+Maj+flèches</source>
+        <translation>Ctrl+arrows, Alt+Shift+arrows</translation>
+    </message>
+    <message>
+        <source>parcourir les cases de la grille</source>
+        <translation>walk the cells of the board</translation>
+    </message>
+    <message>
+        <source>Adversaire : %1</source>
+        <translation>Opponent: %1</translation>
+    </message>
+    <message>
+        <source>Analyse affichée</source>
+        <translation>Analysis shown</translation>
+    </message>
+    <message>
+        <source>Analyse cachée</source>
+        <translation>Analysis hidden</translation>
+    </message>
+    <message>
+        <source>Rien à copier : aucune partie</source>
+        <translation>Nothing to copy: no game</translation>
+    </message>
+    <message>
+        <source>Rien à copier en réseau</source>
+        <translation>Nothing to copy in network play</translation>
+    </message>
+    <message>
+        <source>Partie copiée, coups : %1</source>
+        <translation>Game copied, moves: %1</translation>
+    </message>
+    <message>
+        <source>Statistiques effacées</source>
+        <translation>Statistics cleared</translation>
     </message>
     <message>
         <source>L&apos;inscription de %1 a pris la place de la vôtre</source>

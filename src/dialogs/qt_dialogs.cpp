@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/placement.h"
 #include "platform/pseudo.h"
@@ -135,15 +136,14 @@ class Longest final : public QValidator {
     int longest_;
 };
 
-} // namespace
-
-QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut,
-                            int longest) {
-    Placed<QInputDialog> box(parent_);
+// Both input boxes: `start` in the field, selected; what the field holds on OK, none otherwise.
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& start, int longest) {
+    Placed<QInputDialog> box(parent);
     box.setWindowTitle(caption);
     box.setLabelText(plain(prompt));
     if (auto* label = box.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    box.setTextValue(defaut);
+    box.setTextValue(start);
     box.setOkButtonText(Texts::tr("OK"));
     box.setCancelButtonText(Texts::tr("Annuler"));
     box.setInputMode(QInputDialog::TextInput);
@@ -152,8 +152,20 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const
         edit->setValidator(new Longest(longest, edit));
         edit->selectAll();
     }
-    if (box.exec() != QDialog::Accepted) return defaut;
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
     return box.textValue();
+}
+
+} // namespace
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut,
+                            int longest) {
+    return askText(parent_, caption, prompt, defaut, longest).value_or(defaut);
+}
+
+QString QtDialogs::inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered,
+                                    int longest) {
+    return askText(parent_, caption, prompt, offered, longest).value_or(QString());
 }
 
 void QtDialogs::showMessage(const QString& text) {

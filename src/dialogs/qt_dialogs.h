@@ -12,6 +12,8 @@ class QtDialogs final : public Dialogs {
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
                      int longest = 255) override;
+    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered,
+                             int longest = 255) override;
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     QString folderDialog(const QString& caption, const QString& start) override;

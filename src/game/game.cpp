@@ -22,7 +22,7 @@ template <typename T> bool assign(T& field, const T& value) {
 
 } // namespace
 
-Game::Game(std::function<void()> pauseStep) : pauseStep_(std::move(pauseStep)) {
+Game::Game() {
     grille_.onCellChanged = [this](int c, int r) {
         emit cellChanged(c, r, QString::fromStdString(grille_.cell(c, r)));
     };
@@ -68,8 +68,8 @@ Caption Game::caption() const {
     const GameState& s = state_;
     if (!computerPlaysRed() || s.etat != Phase::inPlay || s.joueur != Colour::red) return caption_;
     // The computer plays only the latest position: at an earlier one, the player is told where to go.
-    if (s.poscoup == nbcoups(s)) return {Caption::Says::patientez};
-    return {s.poscoup > 1 ? Caption::Says::avancezOuReculez : Caption::Says::avancez};
+    if (s.poscoup == nbcoups(s)) return {Caption::Says::pleaseWait};
+    return {s.poscoup > 1 ? Caption::Says::forwardOrBack : Caption::Says::forward};
 }
 
 void Game::setPartnerNews(const PartnerNews& news) {
@@ -86,12 +86,6 @@ void Game::setCommands(const Commands& commands) {
 
 void Game::setMode(Mode m) {
     if (assign(mode_, m)) touch();
-}
-
-void Game::pauseStep() {
-    if (!pauseStep_ || sansPause_) return;
-    flush();
-    pauseStep_();
 }
 
 void Game::initgrille() {
@@ -132,9 +126,11 @@ void Game::mengo(const std::function<bool()>& abandonner) {
         initgrille();
         affichercontexte(Phase::inPlay);
         state_.comptescore = true;
+        emit gameStarted();
         break;
     case Phase::inPlay:
         if (abandonner && !abandonner()) return;
+        abandon();
         state_.etat = Phase::noGame;
         // The colour to move starts the next game: the starter items name it.
         if (assign(starter_, state_.joueur)) touch();
@@ -155,6 +151,7 @@ void Game::mengo(const std::function<bool()>& abandonner) {
             }
             if (transport_) transport_->majtimerjeu();
             state_.comptescore = true;
+            emit gameStarted();
             if (transport_) majpatientez();
         } else {
             state_.etat = Phase::noGame;
@@ -181,8 +178,17 @@ void Game::resetAdversaire() {
     emit opponentReset();
 }
 
+bool Game::abandonCounts() const {
+    return state_.etat == Phase::inPlay && state_.comptescore && nbcoups(state_) > 0;
+}
+
+void Game::abandon() {
+    if (abandonCounts()) emit gameAbandoned();
+}
+
 void Game::choisirContexte(Mode m) {
     const Batch batch(*this);
+    abandon();
     // The item a person chose is checked at once, as a radio item checks itself.
     setMode(m);
     resetAdversaire();
@@ -230,7 +236,6 @@ void Game::setAnalysisShown(bool shown) {
 }
 
 void Game::parcourir(bool suivant) {
-    if (busy()) return;
     const Batch batch(*this);
     if (!suivant) {
         if (state_.poscoup > 0) --state_.poscoup;
@@ -242,34 +247,30 @@ void Game::parcourir(bool suivant) {
     affichernbjetons();
     if (isSingleStation()) changerjoueur(state_);
     majchaines(state_, grille_);
-    testfinpartie();
+    const Outcome outcome = testfinpartie();
     afficherjetons();
     majboutons();
+    Step step{state_.poscoup, {}};
+    if (outcome != Outcome::noOutcome) step.outcome = outcome;
+    emit stepped(step);
 }
 
 void Game::jouer(int colonne, PlayedBy by) {
-    // The partner's move comes under the hold of the poll that read and checked it.
-    if (by != PlayedBy::partner && busy()) return;
     const Batch batch(*this);
-    Commands c = commands_;
-    c.previous = false;
-    c.next = false;
-    setCommands(c);
-    if (by != PlayedBy::partner) state_.colonnejouee = static_cast<std::uint8_t>(colonne);
-    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille_.cell(colonne, 1) == " ") {
-        const Hold::Scope fall(hold_, Hold::Wait::fall);
-        grille_.setCell(colonne, 1, std::string(1, tokenCode(state_.joueur)));
-        offreV_ = false;
-        offreR_ = false;
-        touch();
-        pauseStep();
-        chutejeton(static_cast<std::uint8_t>(colonne), by);
+    if (by == PlayedBy::partner) {
+        // The partner played from the latest position, whichever this copy shows.
+        const std::uint8_t n = nbcoups(state_);
+        if (n >= 1) affichercoup(static_cast<std::uint8_t>(n - 1));
+    } else {
+        state_.colonnejouee = static_cast<std::uint8_t>(colonne);
     }
+    if (colonne >= 1 && colonne <= Grille::ColCount - 2 && grille_.cell(colonne, 1) == " ")
+        chutejeton(static_cast<std::uint8_t>(colonne), by);
     majboutons();
 }
 
 bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner) {
-    if (busy() || !isSingleStation()) return false;
+    if (!isSingleStation()) return false;
     if (state_.etat == Phase::inPlay) {
         mengo(abandonner);
         if (state_.etat != Phase::noGame) return false;
@@ -279,10 +280,10 @@ bool Game::rejouer(const std::vector<int>& colonnes, const std::function<bool()>
     mengo();
     // A position set up is not a game played: it never scores.
     state_.comptescore = false;
-    sansPause_ = true;
+    setUp_ = true;
     for (int colonne : colonnes)
         jouer(colonne);
-    sansPause_ = false;
+    setUp_ = false;
     return true;
 }
 
@@ -310,7 +311,7 @@ void Game::affichercontexte(Phase phase) {
         c.options = true;
         if (state_.joueur == Colour::green || state_.joueur == Colour::red) {
             marker_ = state_.joueur;
-            caption_ = {Caption::Says::commence, state_.joueur};
+            caption_ = {Caption::Says::starts, state_.joueur};
         }
         c.previous = false;
         c.next = false;
@@ -367,7 +368,7 @@ void Game::majboutons() {
 
 void Game::majpatientez() {
     const bool attend = state_.joueur != state_.macouleur || (transport_ && transport_->attendFini());
-    setCaption({attend ? Caption::Says::patientez : Caption::Says::nothing});
+    setCaption({attend ? Caption::Says::pleaseWait : Caption::Says::nothing});
 }
 
 void Game::affichernbjetons() {
@@ -376,25 +377,15 @@ void Game::affichernbjetons() {
     touch();
 }
 
-int Game::fallDown(int column) {
-    const auto bas = static_cast<std::uint8_t>(Grille::RowCount - 2);
-    int ligne = 1;
-    for (int row = 2; row <= bas; ++row) {
-        if (grille_.cell(column, row) == " ") {
-            grille_.setCell(column, row, grille_.cell(column, row - 1));
-            grille_.setCell(column, row - 1, " ");
-            ligne = row;
-            pauseStep();
-        }
-    }
-    return ligne;
-}
-
 bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     GameState& s = state_;
     const bool distant = by == PlayedBy::partner;
     if (std::exchange(offreV_, false) | std::exchange(offreR_, false)) touch();
-    const int ligne = fallDown(column);
+    const Colour couleur = s.joueur;
+    int ligne = 1;
+    while (ligne < Grille::RowCount - 2 && grille_.cell(column, ligne + 1) == " ")
+        ++ligne;
+    grille_.setCell(column, ligne, std::string(1, tokenCode(couleur)));
     majchaines(s, grille_);
     // The move is played from the position shown, the partner's from the latest one: the entries
     // that followed that position, of a game left or a game over, leave the history.
@@ -428,16 +419,19 @@ bool Game::chutejeton(std::uint8_t column, PlayedBy by) {
     s.nbcoupsR = coups(Colour::red);
     affichernbjetons();
     majboutons();
-    emit tokenLanded(column, ligne, s.joueur, by);
+    Move move{column, ligne, couleur, by, {}, s.comptescore, setUp_};
     // The partner's move is seen to end the game before the turn passes: after its final move the
     // partner stays the colour to move.
+    Outcome outcome = Outcome::noOutcome;
     if (distant) {
         afficherjetons();
-        testfinpartie();
+        outcome = testfinpartie();
     }
     if (!distant || s.etat != Phase::gameOver) passerLaMain();
-    if (!distant) testfinpartie();
+    if (!distant) outcome = testfinpartie();
     afficherjetons();
+    if (outcome != Outcome::noOutcome) move.outcome = outcome;
+    emit moved(move);
     return true;
 }
 
@@ -458,29 +452,31 @@ void Game::affichercoup(std::uint8_t n) {
         }
 }
 
-void Game::testfinpartie() {
+Outcome Game::testfinpartie() {
     const Outcome outcome = testgagnant(state_);
-    if (outcome == Outcome::noOutcome) return;
+    if (outcome == Outcome::noOutcome) return outcome;
     state_.etat = Phase::gameOver;
     affichercontexte(Phase::gameOver);
     if (transport_) transport_->majtimerjeu();
     afficherresultat(outcome);
     state_.comptescore = false;
-    emit gameEnded(outcome);
+    return outcome;
 }
 
 void Game::afficherresultat(Outcome code) {
     GameState& s = state_;
     if (code == Outcome::draw) {
-        caption_ = {Caption::Says::egalite};
+        caption_ = {Caption::Says::draw};
     } else if (const std::string* S = lineString(s, s.gagnant)) {
         for (int c = 0; c < Grille::ColCount; ++c)
             for (int r = 0; r < Grille::RowCount; ++r) {
                 const auto p = static_cast<std::size_t>(positionIn(s.gagnant, c, r));
                 grille_.setCell(c, r, p <= S->size() ? S->substr(p - 1, 1) : std::string());
             }
-        const Colour gagnant = S->find("GGGG") != std::string::npos ? Colour::green : Colour::red;
-        caption_ = {Caption::Says::gagne, gagnant};
+        const Colour gagnant = S->find(std::string(4, winningCode(Colour::green))) != std::string::npos
+                                   ? Colour::green
+                                   : Colour::red;
+        caption_ = {Caption::Says::wins, gagnant};
         marker_ = gagnant;
         if (s.comptescore) ++(gagnant == Colour::green ? scoreV_ : scoreR_);
     }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "game/hold.h"
 #include "game/partner_news.h"
 #include "rules/game_state.h"
 #include "rules/grille.h"
@@ -26,6 +25,27 @@ enum class Adversaire : std::uint8_t { deuxJoueurs, debutant, moyen, fort, parfa
 // Who made a move: the person at this window (a click, a key), the computer, or the partner at
 // the other end of network play.
 enum class PlayedBy : std::uint8_t { person, computer, partner };
+
+// One move as it was applied: where its token came to rest, whose it was, who made it, and the
+// outcome when it ended the game.
+struct Move {
+    int column = 0; // 1..7
+    int row = 0;    // 1..6, from the top
+    Colour colour = Colour::noColour;
+    PlayedBy by = PlayedBy::person;
+    std::optional<Outcome> outcome;
+    // The game counted for the scores when the move was made: not one set up from the clipboard.
+    bool counted = false;
+    // One of the moves of a game set up at once (from the clipboard): shown without a fall.
+    bool setUp = false;
+};
+
+// One step through the history: the position now shown, and the outcome it shows when it is the
+// end of a game.
+struct Step {
+    std::uint8_t poscoup = 0;
+    std::optional<Outcome> outcome;
+};
 
 // What the game needs from the other end of network play, however it is reached. The transport
 // tells the game of a pairing (apparier), a move (jouer, played by the partner), a departure or a
@@ -62,13 +82,13 @@ class Transport {
 struct Caption {
     enum class Says : std::uint8_t {
         nothing,
-        commence,         // who starts the next game
-        gagne,            // who won
-        egalite,          // a draw
-        patientez,        // the other player, the computer or the partner, is to move
-        attente,          // waiting for a partner
-        avancezOuReculez, // the computer is to move at a later position than the one shown
-        avancez,          // the same, at the first move
+        starts,          // who starts the next game
+        wins,            // who won
+        draw,            // a draw
+        pleaseWait,      // the other player, the computer or the partner, is to move
+        awaitingPartner, // waiting for a partner
+        forwardOrBack,   // the computer is to move at a later position than the one shown
+        forward,         // the same, at the first move
     };
     Says says = Says::nothing;
     Colour who = Colour::noColour;
@@ -95,8 +115,7 @@ struct Commands {
 class Game : public QObject {
     Q_OBJECT
   public:
-    // `pauseStep` waits one step of a fall, letting events run.
-    explicit Game(std::function<void()> pauseStep);
+    Game();
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -155,12 +174,13 @@ class Game : public QObject {
     void setAnalysisShown(bool shown);
     // One step back or forward in the history.
     void parcourir(bool suivant);
-    // The one entry of every move: drops the token to move in `colonne` (1 to 7), lets it fall,
-    // records and counts the move, passes the turn and checks for the end of the game. A move of
-    // this copy is sent to the partner in network play; the partner's own is not sent back.
+    // The one entry of every move, applied at once: puts the token to move in the lowest free cell
+    // of `colonne` (1 to 7), records and counts the move, passes the turn, checks for the end of
+    // the game and tells `moved`. A move of this copy is sent to the partner in network play; the
+    // partner's own is not sent back, and is played from the latest position.
     void jouer(int colonne, PlayedBy by = PlayedBy::person);
     // Sets up the game of these columns, legal ones, as if a new game were started now and they
-    // were played, without the falls; `abandonner` asks whether a game in play is given up. False
+    // were played, each move told as set up; `abandonner` asks whether a game in play is given up. False
     // when nothing was set up.
     bool rejouer(const std::vector<int>& colonnes, const std::function<bool()>& abandonner = {});
 
@@ -179,30 +199,30 @@ class Game : public QObject {
     void majpatientez();
     void affichernbjetons();
     void initgrille();
-    void pauseStep();
     // Puts history entry n back onto the cell table.
     void affichercoup(std::uint8_t n);
-    void testfinpartie();
+    // The end of the game, when the position shown is one: the outcome, else noOutcome.
+    Outcome testfinpartie();
     void afficherresultat(Outcome code);
-
-    // While a token falls and its move is recorded, or a shared file is awaited, nothing changes
-    // the game under it: the hold says what may run.
-    Hold& hold() { return hold_; }
-    const Hold& hold() const { return hold_; }
-    bool busy() const { return hold_.busy(); }
+    // A game is in play, with a move or more, that counts: leaving it now abandons it.
+    bool abandonCounts() const;
 
   signals:
     // Something the controls show has changed: the tokens offered, the marker, the captions, the
-    // pseudos, the counts, the scores, the commands. Once for an operation, and before each wait
-    // inside one.
+    // pseudos, the counts, the scores, the commands. Once for an operation, and before the wait of
+    // a move sent to the partner.
     void controlsChanged();
     // A cell of the table took a new code.
     void cellChanged(int c, int r, const QString& code);
-    // A token came to rest in (column, row) and its move is recorded and counted; the turn has not
-    // passed yet.
-    void tokenLanded(int column, int row, aligno::Colour colour, aligno::PlayedBy by);
-    // The position shown has been checked and ended the game.
-    void gameEnded(aligno::Outcome outcome);
+    // A move was applied: recorded, counted, the turn passed, the end checked. The only news of a
+    // game's end.
+    void moved(const aligno::Move& move);
+    // A step back or forward through the history.
+    void stepped(const aligno::Step& step);
+    // A game went into play.
+    void gameStarted();
+    // A game in play that counts was left without an outcome; told before anything changes.
+    void gameAbandoned();
     // The position shown, or who is to move in it, has changed and is on screen: the computer, the
     // analysis and the last move's mark catch up with it.
     void positionShown();
@@ -228,18 +248,14 @@ class Game : public QObject {
     // Tells now what has changed, before a wait lets events run.
     void flush();
     void resetAdversaire();
-    // The fall of a drop from the top row; false when the move could not be recorded and was taken
-    // back.
+    void abandon();
+    // The drop: the token comes to rest in the lowest free cell; false when the move could not be
+    // recorded and was taken back.
     bool chutejeton(std::uint8_t column, PlayedBy by);
-    // One step of a fall down `column`, from row 2 to the bottom row, pausing after each step; the
-    // row the token comes to rest in.
-    int fallDown(int column);
     void passerLaMain();
 
-    std::function<void()> pauseStep_;
     Transport* transport_ = nullptr;
-    bool sansPause_ = false;
-    Hold hold_{this};
+    bool setUp_ = false;
     int batches_ = 0;
     bool controlsDirty_ = false;
     bool positionDirty_ = false;
@@ -262,3 +278,6 @@ class Game : public QObject {
 };
 
 } // namespace aligno
+
+Q_DECLARE_METATYPE(aligno::Move)
+Q_DECLARE_METATYPE(aligno::Step)

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "network/protocol.h"
-#include "platform/pause.h"
 #include "platform/pseudo.h"
 #include "platform/string_list.h"
 #include "platform/texts.h"
@@ -63,6 +62,20 @@ bool acceptedPseudo(Dialogs& dialogs, const QString& pseudo) {
     return check.accepted;
 }
 
+// Waits until more than `ms` milliseconds have passed, handling events meanwhile: the moment a
+// leave gives a copy leaving at the same time to write its own file.
+void pause(int ms) {
+    QElapsedTimer depuis;
+    depuis.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (depuis.elapsed() <= ms) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::max<qint64>(ms + 1 - depuis.elapsed(), 1)), Qt::PreciseTimer,
+                           &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 QTimer* pollTimer(QObject* parent, int intervalMs) {
     // Precise, so that a move reaches the other copy within the interval plus its fall.
     auto* timer = new QTimer(parent);
@@ -72,20 +85,20 @@ QTimer* pollTimer(QObject* parent, int intervalMs) {
 }
 
 } // namespace
-NetworkPlay::NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent,
+NetworkPlay::NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
                          const Options& options)
     : TimerRezo(pollTimer(parent, options.timerIntervalMs)),
       Timerjeurezo(pollTimer(parent, options.timerIntervalMs)),
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
-      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), dialogs_(std::move(dialogs)),
-      files_(options.sharedFilesLimitMs, options.fileOperations),
+      lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), hold_(hold),
+      dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
       filesFin_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
       vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs),
       demarrage_(options.bootId.isEmpty() ? bootId() : options.bootId) {
     horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
-    game_.hold().setLingering([this] { return files_.busy(); });
+    hold_.setLingering([this] { return files_.busy(); });
     QObject::connect(TimerRezo, &QTimer::timeout, TimerRezo, [this] { TimerRezoTimer(); });
     QObject::connect(Timerjeurezo, &QTimer::timeout, Timerjeurezo, [this] { TimerjeurezoTimer(); });
     QObject::connect(partnerWatch, &QTimer::timeout, partnerWatch, [this] { partnerTick(); });
@@ -109,7 +122,7 @@ NetworkPlay::~NetworkPlay() {
     folderWatch->stop();
     soon_->stop();
     game_.setTransport(nullptr);
-    game_.hold().setLingering({});
+    hold_.setLingering({});
 }
 
 QString NetworkPlay::cheminConnectes() const {
@@ -136,14 +149,14 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
     SharedFiles* files = sharedFiles();
     if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     return files->load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
     SharedFiles* files = sharedFiles();
     if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     // Told before: its change may show while the save is still awaited.
     folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
     return files->save(chemin, lignes, waiting_);
@@ -295,7 +308,7 @@ std::optional<QString> NetworkPlay::askWaitingPseudo() {
                            Texts::tr("entrez un pseudo de 10 caractères maxi");
     QString reponse;
     do {
-        reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        reponse = dialogs_().inputBoxOffering(titreConnection(), invite, pseudoOffert);
     } while (!acceptedPseudo(dialogs_(), reponse));
     if (reponse.isEmpty()) return std::nullopt;
     return reponse;
@@ -311,7 +324,8 @@ std::optional<QString> NetworkPlay::askJoiningPseudo(const QString& premiere) {
         Texts::tr("(c'est-à-dire autre que « %1 », et de 10 caractères au plus)").arg(pseudoattente) + crlf +
         Texts::tr("Vous avez les rouges") + crlf + Texts::tr("Les verts commencent");
     for (;;) {
-        const QString reponse = dialogs_().inputBox(titreConnection(), invite, QString());
+        const QString reponse = dialogs_().inputBoxOffering(
+            titreConnection(), invite, pseudoOffert == pseudoattente ? QString() : pseudoOffert);
         // An empty answer always cancels, even when the waiting line itself is empty.
         if (reponse.isEmpty()) return std::nullopt;
         if (reponse == pseudoattente) {
@@ -437,11 +451,11 @@ void NetworkPlay::modeattente() {
     c.reseau = false;
     game_.setCommands(c);
     // Until a read shows this copy's registration, nothing is said yet.
-    game_.setCaption(inscriptionVue_ ? Caption{Caption::Says::attente} : Caption{});
+    game_.setCaption(inscriptionVue_ ? Caption{Caption::Says::awaitingPartner} : Caption{});
 }
 
 void NetworkPlay::TimerRezoTimer() {
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     const protocol::Waiting decision =
@@ -465,7 +479,7 @@ void NetworkPlay::TimerRezoTimer() {
         majtimerjeu();
         return;
     case protocol::Waiting::unchanged:
-        if (!std::exchange(inscriptionVue_, true)) game_.setCaption({Caption::Says::attente});
+        if (!std::exchange(inscriptionVue_, true)) game_.setCaption({Caption::Says::awaitingPartner});
         return;
     case protocol::Waiting::seenOnce:
         return;
@@ -652,7 +666,7 @@ void NetworkPlay::partnerLeft(QStringList lignes) {
 }
 
 void NetworkPlay::partnerTick() {
-    if (game_.busy() || ligneInscrite == 0) return;
+    if (hold_.busy() || ligneInscrite == 0) return;
     QStringList lignes;
     if (!readOrLeave(cheminConnectes(), lignes)) return;
     if (partnerStillThere(lignes)) lookForNextGame();
@@ -722,7 +736,7 @@ void NetworkPlay::gameFileForFini(const QStringList& jeu) {
 
 void NetworkPlay::TimerjeurezoTimer() {
     // A tick that comes during a fall or a read still running waits for the next one.
-    if (game_.busy()) return;
+    if (hold_.busy()) return;
     const GameState& s = game_.state();
     QStringList jeu;
     QStringList lignes;
@@ -757,26 +771,23 @@ void NetworkPlay::TimerjeurezoTimer() {
 }
 
 void NetworkPlay::coupadverse(const std::vector<std::string>& jeu) {
-    // Held to the end, "fini" and its error box included: a command chosen meanwhile waits.
-    const Hold::Scope fall(game_.hold(), Hold::Wait::fall);
-    Commands commandes = game_.commands();
-    commandes.previous = false;
-    commandes.next = false;
-    game_.setCommands(commandes);
     const std::size_t N = jeu.size();
-    if (N >= 2) game_.affichercoup(static_cast<std::uint8_t>(N - 2));
     // The poll has checked the file: the last line adds exactly one token to the one before.
     const std::optional<NewToken> jeton = newToken(N >= 2 ? jeu[N - 2] : emptySnapshot(), jeu.back());
     if (!jeton) return;
     game_.jouer(jeton->column, PlayedBy::partner);
-    if (game_.state().etat == Phase::gameOver) {
-        // Only over the final move as read: a copy that already began the next game keeps it.
-        const std::vector<std::string> partie = game_.state().listejeu;
-        game_.ajouterFini();
-        finiEcrit_ = false;
+    if (game_.state().etat != Phase::gameOver) return;
+    // Only over the final move as read: a copy that already began the next game keeps it.
+    const std::vector<std::string> partie = game_.state().listejeu;
+    game_.ajouterFini();
+    finiEcrit_ = false;
+    // "fini" says the final move was seen: written once its token has come to rest, before any
+    // command chosen during its fall.
+    hold_.whenLanded([this, partie] {
+        if (ligneInscrite == 0 || !game_.isNetwork()) return;
         const SharedFiles::Result r = load(cheminJeu());
         if (protocol::writesFini(r.ok(), fromQt(r.lines), partie)) finiEcrit_ = enregistrerJeu();
-    }
+    });
 }
 
 void NetworkPlay::effacerjeu() {
@@ -881,7 +892,7 @@ void NetworkPlay::lifeTick() {
 // did not answer in time: the signs of life are then taken as unknown.
 bool NetworkPlay::lookNow() {
     if (repertoire.isEmpty()) return false;
-    const Hold::Scope wait(game_.hold(), Hold::Wait::share);
+    const Hold::Scope wait(hold_, Hold::Wait::share);
     QElapsedTimer attente;
     attente.start();
     // A look already under way ends first.
@@ -940,7 +951,7 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
             timing_.signOfLife(f.lines, now());
     }
     refreshNews();
-    if (seul_ || game_.busy()) return;
+    if (seul_ || hold_.busy()) return;
     retryLeave();
     judgePartner();
 }
@@ -1112,7 +1123,7 @@ void NetworkPlay::lookForNextGame() {
 
 void NetworkPlay::folderChanged() {
     // A fall or a share still answering: a little later, and after a second the poll has done it.
-    if (game_.busy()) {
+    if (hold_.busy()) {
         if (++soonTries_ < 50) soon_->start(20);
         return;
     }

@@ -13,6 +13,7 @@
 #include "network/protocol.h"
 #include "platform/dialogs.h"
 #include "platform/folder_watch.h"
+#include "platform/hold.h"
 #include "platform/life_files.h"
 #include "platform/shared_files.h"
 
@@ -39,8 +40,10 @@ class NetworkPlay final : public Transport {
         // The boot id this copy's sign of life carries; empty: this machine's.
         QString bootId;
     };
-    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment.
-    NetworkPlay(Game& game, std::function<Dialogs&()> dialogs, QObject* parent, const Options& options);
+    // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment. The
+    // waits for the share are held on `hold`, which also tells of a fall on the board.
+    NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialogs, QObject* parent,
+                const Options& options);
     ~NetworkPlay() override;
     NetworkPlay(const NetworkPlay&) = delete;
     NetworkPlay& operator=(const NetworkPlay&) = delete;
@@ -55,6 +58,8 @@ class NetworkPlay final : public Transport {
 
     // The folder of the two shared files, ending with '/'.
     QString repertoire;
+    // Offered in the pseudo prompts of RESEAU: the pseudo last used in network play.
+    QString pseudoOffert;
     QStringList listeconnectes;
     // Which line of the players file is this copy's own: 0 none, 1 the first, 2 the second.
     std::uint8_t ligneInscrite = 0;
@@ -155,6 +160,7 @@ class NetworkPlay final : public Transport {
     std::int64_t now() const { return horloge_.elapsed(); }
 
     Game& game_;
+    Hold& hold_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
     SharedFiles filesFin_; // for the leave at the session's end while files_ is held by a wait

@@ -65,7 +65,20 @@ solver::Level Opponent::level() const {
     return solver::Level::debutant;
 }
 
+void Opponent::setBoardMoving(bool moving) {
+    if (std::exchange(boardMoving_, moving) == moving) return;
+    if (!moving) {
+        refresh();
+        return;
+    }
+    cancelMove();
+    if (analysisKey_) cancelAnalysis();
+    emit analysisCleared();
+}
+
 void Opponent::refresh() {
+    // The position is taken up once the board shows it at rest.
+    if (boardMoving_) return;
     refreshMove();
     refreshAnalysis();
 }
@@ -75,9 +88,21 @@ void Opponent::cancelMove() {
     moveKey_.reset();
 }
 
+std::vector<int> Opponent::bestColumns() const {
+    std::vector<int> best;
+    if (!analysis_) return best;
+    std::optional<int> top;
+    for (const auto& s : *analysis_)
+        if (s && (!top || *s > *top)) top = s;
+    for (std::size_t c = 0; c < analysis_->size(); ++c)
+        if ((*analysis_)[c] && (*analysis_)[c] == top) best.push_back(static_cast<int>(c) + 1);
+    return best;
+}
+
 void Opponent::cancelAnalysis() {
     ++analysisGeneration_;
     analysisKey_.reset();
+    analysis_.reset();
     worker_.cancel(SolverWorker::Kind::analysis);
 }
 
@@ -152,11 +177,6 @@ void Opponent::schedulePlay(int column) {
 void Opponent::playMove(std::uint64_t turn, int column) {
     if (turn != turn_ || !moveKey_ || !computerToMove()) return;
     if (shownKey(Colour::red) != moveKey_->key || level() != moveKey_->level) return;
-    // Waits for the hold to end: a move made now would be refused.
-    if (game_.busy()) {
-        QTimer::singleShot(10, this, [this, turn, column] { playMove(turn, column); });
-        return;
-    }
     cancelMove();
     game_.jouer(column + 1, PlayedBy::computer);
 }
@@ -189,6 +209,7 @@ void Opponent::refreshAnalysis() {
         if (a.stopped || stop.stop_requested()) return;
         mailbox.post([this, generation, scores = a.scores, n = position.nbMoves()] {
             if (generation != analysisGeneration_) return;
+            analysis_ = scores;
             emit analysisScores(scores, n);
         });
     });

@@ -37,6 +37,11 @@ class Opponent : public QObject {
     bool thinking() const { return moveKey_.has_value(); }
     // The threads the computer's searches use.
     int searchThreads() const { return worker_.threads(); }
+    // The analysis of the position shown once computed (scores from the mover's view, by column
+    // 0..6); none while it is computed, hidden, or for another position.
+    const std::optional<Scores>& analysis() const { return analysis_; }
+    // The columns (1 to 7) where the mover does best by that analysis; none without one.
+    std::vector<int> bestColumns() const;
 
     // After each change of the state: starts, keeps or cancels the computer's search and the
     // analysis so that they fit the position shown.
@@ -44,6 +49,9 @@ class Opponent : public QObject {
     // Holds back the computer's move (a confirmation is on screen, the window closes); its search
     // goes on, and refresh takes it up again.
     void cancelMove();
+    // While a token falls on the board, neither the computer's move nor the analysis is shown:
+    // they follow the position once it is at rest, as a person sees it.
+    void setBoardMoving(bool moving);
 
   signals:
     // A search for the computer's move has begun on the worker: none does for a position whose
@@ -99,6 +107,8 @@ class Opponent : public QObject {
     QElapsedTimer sinceRest_;
     std::uint64_t analysisGeneration_ = 0;
     std::optional<Key> analysisKey_;
+    std::optional<Scores> analysis_;
+    bool boardMoving_ = false;
 
     // The searches' results come back to the interface thread through it.
     Mailbox mailbox_;

@@ -14,6 +14,13 @@ class Dialogs {
     // takes no more than `longest` characters as they are typed or pasted.
     virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
                              int longest = 255) = 0;
+    // The same box with `offered` in the field, ready to be taken with OK; "Annuler", Escape or
+    // closing give an empty text. Where nothing can be offered, the field starts empty.
+    virtual QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered,
+                                     int longest = 255) {
+        (void)offered;
+        return inputBox(caption, prompt, QString(), longest);
+    }
     virtual void showMessage(const QString& text) = 0;
     // The answer that Enter gives: "Non" for a question whose "Oui" loses something kept.
     enum class Preferred : std::uint8_t { oui, non };

@@ -270,14 +270,14 @@ bool readsAsOurs(const QByteArray& bytes) {
 }
 
 // Two copies that save at once take turns: an exclusive lock of the folder, whose holder reads the
-// file again before it writes. Waited for 2 s at most (a holder stuck on a dead disk): then saved without it.
+// file again before it writes. Waited for 5 s at most (a holder stuck on a dead disk): then saved without it.
 class FolderLock {
   public:
     explicit FolderLock(const QByteArray& file) {
         const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
         fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        for (int attempt = 0; attempt < 400; ++attempt) {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             QThread::msleep(5);

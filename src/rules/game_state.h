@@ -29,6 +29,11 @@ constexpr char tokenCode(Colour c) {
     return c == Colour::green ? 'V' : 'R';
 }
 
+// The code of a colour's token in the winning four: "G" for green, "H" for anything else.
+constexpr char winningCode(Colour c) {
+    return c == Colour::green ? 'G' : 'H';
+}
+
 // Which of the four line strings a routine works on, or holds the winning run.
 enum class LineString : std::uint8_t { none, lignes, colonnes, diagonale1, diagonale2 };
 

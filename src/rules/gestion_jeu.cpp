@@ -46,8 +46,8 @@ std::uint8_t compterjetons(const Grille& grille, Colour colour) {
     std::uint8_t count = 0;
     for (int c = 1; c <= Grille::ColCount - 2; ++c)
         for (int r = 1; r <= Grille::RowCount - 2; ++r)
-            if ((colour == Colour::green && grille.cell(c, r) == "V") ||
-                (colour == Colour::red && grille.cell(c, r) == "R"))
+            if ((colour == Colour::green || colour == Colour::red) &&
+                grille.cell(c, r) == std::string(1, tokenCode(colour)))
                 ++count;
     return count;
 }
@@ -61,7 +61,7 @@ void changerjoueur(GameState& s) {
 }
 
 int positionLignes(int c, int r) {
-    return r * C + c + 1;
+    return static_cast<int>(Grille::index(c, r)) + 1;
 }
 int positionColonnes(int c, int r) {
     return c * R + r + 1;

@@ -20,8 +20,11 @@ class Grille {
 
     std::function<void(int c, int r)> onCellChanged;
 
+    // The one place of cell (c, r) in the table, row by row: a row snapshot and the lines string
+    // lay the cells out in the same order.
+    static constexpr std::size_t index(int c, int r) { return static_cast<std::size_t>(r * ColCount + c); }
+
   private:
-    static std::size_t index(int c, int r) { return static_cast<std::size_t>(r * ColCount + c); }
     std::array<std::string, ColCount * RowCount> cells_{};
 };
 

@@ -13,7 +13,7 @@ bool onBorder(int c, int r) {
 } // namespace
 
 std::size_t cellIndex(int c, int r) {
-    return static_cast<std::size_t>(r * Grille::ColCount + c);
+    return Grille::index(c, r);
 }
 
 const std::string& emptySnapshot() {
@@ -81,7 +81,8 @@ void takeBackMove(std::vector<std::string>& listejeu, Grille& grille, int column
     if (!listejeu.empty()) listejeu.pop_back();
     for (int row = 1; row <= Grille::RowCount - 2; ++row) {
         const std::string& code = grille.cell(column, row);
-        if (code == "V" || code == "R") {
+        if (code == std::string(1, tokenCode(Colour::green)) ||
+            code == std::string(1, tokenCode(Colour::red))) {
             grille.setCell(column, row, " ");
             return;
         }

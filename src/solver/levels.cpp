@@ -22,6 +22,7 @@ struct Style {
     int depth;          // plies searched ahead; 0: the board as it is
     double temperature; // how loosely it chooses among moves of close judgement
     double slip;        // chance of playing by the search of `depth` plies over the exact scores
+    int quick = 0;      // a slip never into a loss that the opponent completes within so many moves
 };
 
 Style style(Level level) {
@@ -34,9 +35,11 @@ Style style(Level level) {
     case Level::moyen:
         return {1, 1, 2, 6.0, 0};
     case Level::fort:
-        // Its slips are glances one ply deep, on about one move in eight: most often a best move
-        // anyway. Fewer made it too close to parfait, more let a four-ply searcher win.
-        return {1, 1, 1, 6.0, 0.12};
+        // Its slips are glances one ply deep, on one move in five: most often a best move anyway,
+        // and never into a loss the opponent completes within four of its moves, which a searching
+        // player would find. Fewer glances brought it too close to parfait; glances into quick
+        // losses let a four-ply searcher win.
+        return {1, 1, 1, 6.0, 0.20, 4};
     case Level::parfait:
         break;
     }
@@ -195,7 +198,20 @@ Choice fort(Solver& solver, const Position& p, const Style& st, std::mt19937_64&
         if (chance(st.slip, rng)) {
             const Lookahead glance = lookahead(p, st.depth, budget.lookaheadNodes, stop);
             if (glance.stopped) return {};
-            if (glance.depth > 0) return {loosely(glance.scores, order, st.temperature, rng), true};
+            if (glance.depth > 0) {
+                // A loss that comes within a few moves is one a searching player sees: the glance
+                // keeps to moves whose loss, if any, comes later.
+                std::vector<int> later;
+                std::copy_if(order.begin(), order.end(), std::back_inserter(later), [&](int c) {
+                    const int e = *exact[static_cast<std::size_t>(c)];
+                    if (e >= 0) return true;
+                    Position q = p;
+                    q.play(c);
+                    // The opponent's score there is -e, winScore(q) for a win at its next move.
+                    return winScore(q) + e + 1 > st.quick;
+                });
+                if (!later.empty()) return {loosely(glance.scores, later, st.temperature, rng), true};
+            }
         }
         return {pick(best(exact, order), rng), true};
     }

@@ -38,10 +38,10 @@ struct Choice {
 //    loosely, the moves that hold the most open windows of four (the middle ones, first of all).
 //  - moyen searches two plies ahead, and further where moves are forced, judging the board at the
 //    horizon, and chooses loosely among the moves that look about as good.
-//  - fort plays a move of the best exact score, except on about one move in eight where it trusts a
-//    glance one ply deep, judged as moyen judges (most often a best move too). Past its time
-//    budget, it plays from its depth-limited search, leaving out the columns it has already found
-//    to lose.
+//  - fort plays a move of the best exact score, except on one move in five where it trusts a glance
+//    one ply deep, judged as moyen judges (most often a best move too), among the moves that do not
+//    lose within four of the opponent's moves. Past its time budget, it plays from its
+//    depth-limited search, leaving out the columns it has already found to lose.
 //  - parfait plays a move of the exact score, at random among equal ones, whatever the time.
 Choice choose(Solver& solver, const Position& p, Level level, std::mt19937_64& rng, std::stop_token stop = {},
               const Budget& budget = {});

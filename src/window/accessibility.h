@@ -9,11 +9,14 @@
 #include "rules/game_state.h"
 #include "rules/grille.h"
 
+class QAction;
+
 namespace aligno {
 
 class Game;
 class Opponent;
 struct Controls;
+struct Move;
 
 // What a screen reader is given of the window, through Qt's accessibility: the board as a table of
 // 6 rows and 7 columns whose cells say their column, row and content; names for the panel, the
@@ -36,9 +39,36 @@ class Accessibility : public QObject {
 
     // The latest announcement.
     QString announcement() const { return said_; }
+    // A move is on screen: who played where, and how the game ended when it did.
+    void moveShown(const Move& move);
 
     // The cell's accessible name: "colonne 4, ligne 6 : vert".
     static QString cellName(const Grille& grille, int c, int r);
+
+    // What the keys of a player who does not see the board ask for, said at once.
+    // The board's own cursor, one cell across (dc) or down (dr); it starts under the token.
+    void moveCursor(int dc, int dr);
+    // The column from the bottom: "colonne 4 : vert, rouge, libre à la ligne 4".
+    void readColumn(int column);
+    // The whole board, row by row from the bottom.
+    void readBoard();
+    // Whose turn it is, the move, the tokens and scores, the opponent, the last move.
+    void sayStatus();
+    // Why a drop in `column` does nothing now: the column is full, or it is not this player's turn.
+    void refuseDrop(int column, bool falling = false);
+    // Why a step through the history does nothing: there is no move that way.
+    void refuseStep(bool forward, bool falling = false);
+    // The token cannot go further that way.
+    void refuseEdge(int column);
+    // Anything else worth hearing at once: a setting turned on or off, a game copied.
+    void tell(const QString& text);
+
+    // The sentences themselves, for the keys above.
+    QString columnSentence(int column) const;
+    QString boardSentence() const;
+    QString statusSentence() const;
+    // Who a colour's player is: the pseudo, "l'ordinateur", else the colour ("Vert").
+    QString who(Colour c) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +81,7 @@ class Accessibility : public QObject {
     void follow();
     void nameControls();
     void sayStep();
+    void sayOutcome(Outcome outcome);
     // What the panel says: the token offered and the column under it, else its caption.
     QString panelSentence(int column) const;
     void sayPanel();
@@ -61,16 +92,18 @@ class Accessibility : public QObject {
     int pointedColumn() const;
     QString panelWithAnalysis() const;
     void sendCellChanged(int c, int r);
+    QString outcomeSentence(Outcome outcome) const;
+    QString scoreSentence() const;
+    QString opponentSentence() const;
+    QString notYourTurn() const;
+
+    int cursorC_ = 0, cursorR_ = 0; // 0 while the cursor has not been used
 
     const Game& game_;
     const Controls& ui_;
     const Opponent& opponent_;
     std::function<int()> pointedColumn_;
 
-    // What was last seen of the game, to tell what changed.
-    std::uint8_t poscoup_ = 0;
-    Phase etat_ = Phase::noGame;
-    bool landed_ = false; // a move, not a step, led to the position about to be shown
     QString panel_;
 
     QStringList pending_;
@@ -80,7 +113,11 @@ class Accessibility : public QObject {
     QString said_;
 };
 
-// Makes the board's accessible table; installed once, before any accessible object is asked for.
+// Makes the board's accessible table and the menus' items; installed once, before any accessible
+// object is asked for.
 void installAccessibleFactory();
+
+// The name a screen reader gives a menu item or a menu (by its menuAction), in place of its caption.
+void setAccessibleCaption(QAction* action, const QString& name);
 
 } // namespace aligno

@@ -1,13 +1,17 @@
 #include "window/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -88,6 +92,14 @@ void InstalledPluginsOnly::restore() {
         qunsetenv(pluginPathVariable);
 }
 
+QStringList programLanguages() {
+    QStringList languages;
+    const QRegularExpression qm(QStringLiteral("^aligno_([a-z]+)\\.qm$"));
+    for (const QString& name : QDir(QStringLiteral(":/i18n")).entryList(QDir::Files, QDir::Name))
+        if (const QRegularExpressionMatch m = qm.match(name); m.hasMatch()) languages.append(m.captured(1));
+    return languages;
+}
+
 QString programLanguage() {
     // As gettext: the first language of LANGUAGE's list that the program has, whatever its case
     // ("EN", "en_GB"); without LANGUAGE, the one of LC_ALL, LC_MESSAGES or LANG; French, the
@@ -95,10 +107,10 @@ QString programLanguage() {
     const QString languages = qEnvironmentVariable("LANGUAGE");
     const QStringList preferred =
         languages.isEmpty() ? QLocale::system().uiLanguages() : languages.split(u':', Qt::SkipEmptyParts);
+    const QStringList known = programLanguages();
     for (const QString& name : preferred) {
         const QString language = name.section(QRegularExpression(QStringLiteral("[-_.@]")), 0, 0).toLower();
-        if (language == QLatin1String("en")) return QStringLiteral("en");
-        if (language == QLatin1String("fr")) break;
+        if (known.contains(language)) return language;
     }
     return QStringLiteral("fr");
 }
@@ -126,6 +138,14 @@ WindowOptions programOptions() {
     options.dossier = programFolder();
     options.reglages = preferencesFile(organisation, application);
     return options;
+}
+
+void endWithin(std::chrono::milliseconds limit, int status) {
+    std::thread([limit, status] {
+        std::this_thread::sleep_for(limit);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
 }
 
 void followSessionEnd(SessionEnd& fin, Tpal& pal) {

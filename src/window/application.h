@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 #include "window/window_options.h"
@@ -31,8 +32,12 @@ class InstalledPluginsOnly {
 // Names the application as its desktop entry does, so that a desktop shows the right icon.
 void identifyApplication();
 
-// "en" when English comes first among the person's languages that the program has, "fr" when
-// French does, when it has none of them and for the C locale.
+// The languages the program speaks: one for each translations/aligno_<language>.ts the build
+// found, French (the source) among them.
+QStringList programLanguages();
+
+// The first of the person's languages that the program has; French when it has none of them and
+// for the C locale.
 QString programLanguage();
 
 // Makes the program speak `language` ("en", "fr"): its own translation, built into it, and Qt's
@@ -42,6 +47,11 @@ void installLanguage(const QString& language = programLanguage());
 // The program's own options: the fixed pause and poll interval, the executable's folder, which
 // network play shares, and the user's settings file.
 WindowOptions programOptions();
+
+// Once the window has closed, everything of ours written: the process ends `limit` from now at
+// the latest, with `status`, whatever the libraries still do as they let go (a sound server, a
+// bus, a display that is slow to answer).
+void endWithin(std::chrono::milliseconds limit, int status);
 
 // The end of the session runs the window's leave (Tpal::quitterSession) before the program ends.
 void followSessionEnd(SessionEnd& fin, Tpal& pal);

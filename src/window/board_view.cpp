@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
+
+#include "rules/history.h"
 
 namespace aligno {
 
@@ -55,6 +58,53 @@ void BoardView::setLastMove(std::optional<QPoint> cell) {
     if (lastMove_) repaintCell(lastMove_->x(), lastMove_->y());
 }
 
+void BoardView::fall(const std::string& before, int column, int row, char code, int stepMs) {
+    if (fall_) endFall();
+    fall_ = Fall{before, column, row, 1, code, std::max(0, stepMs)};
+    update();
+    emit fallShown(column, 1, QString(QLatin1Char(code)));
+    fallTimer_.start(fall_->stepMs, Qt::PreciseTimer, this);
+}
+
+void BoardView::endFall() {
+    if (!fall_) return;
+    fallTimer_.stop();
+    for (int r = fall_->shownAt + 1; r <= fall_->row; ++r) {
+        emit fallShown(fall_->column, r, QString(QLatin1Char(fall_->code)));
+        emit fallShown(fall_->column, r - 1, QStringLiteral(" "));
+    }
+    fall_.reset();
+    update();
+    emit fallEnded();
+}
+
+// One step: the token one row lower, or at rest once it has waited on its last row.
+void BoardView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != fallTimer_.timerId() || !fall_) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (fall_->shownAt >= fall_->row) {
+        endFall();
+        return;
+    }
+    Fall& f = *fall_;
+    // Each step waits its whole time from the last one, however late that one came.
+    fallTimer_.start(f.stepMs, Qt::PreciseTimer, this);
+    ++f.shownAt;
+    repaintCell(f.column, f.shownAt - 1);
+    repaintCell(f.column, f.shownAt);
+    emit fallShown(f.column, f.shownAt, QString(QLatin1Char(f.code)));
+    emit fallShown(f.column, f.shownAt - 1, QStringLiteral(" "));
+}
+
+std::string BoardView::shownCell(int c, int r) const {
+    if (!fall_) return grille_.cell(c, r);
+    if (c == fall_->column && r == fall_->shownAt) return std::string(1, fall_->code);
+    const std::size_t i = cellIndex(c, r);
+    return i < fall_->before.size() ? fall_->before.substr(i, 1) : std::string();
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (int c = 0; c < Grille::ColCount; ++c)
@@ -81,16 +131,16 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 void BoardView::grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect) {
     if (ACol == 0 || ACol == Grille::ColCount - 1 || ARow == 0 || ARow == Grille::RowCount - 1) return;
     static constexpr struct {
-        const char* code;
+        char code;
         Picture picture;
-    } codes[] = {{" ", Picture::imvide},
-                 {"V", Picture::imjetonV},
-                 {"R", Picture::imjetonR},
-                 {"G", Picture::ImVertGagn},
-                 {"H", Picture::ImRougeGagn}};
-    const std::string& text = grille_.cell(ACol, ARow);
+    } codes[] = {{' ', Picture::imvide},
+                 {tokenCode(Colour::green), Picture::imjetonV},
+                 {tokenCode(Colour::red), Picture::imjetonR},
+                 {winningCode(Colour::green), Picture::ImVertGagn},
+                 {winningCode(Colour::red), Picture::ImRougeGagn}};
+    const std::string text = shownCell(ACol, ARow);
     for (const auto& entry : codes)
-        if (text == entry.code) brush_ = entry.picture;
+        if (text.size() == 1 && text[0] == entry.code) brush_ = entry.picture;
     if (!brush_) {
         painter.fillRect(rect, Qt::white);
         return;

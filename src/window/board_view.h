@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "rules/grille.h"
 #include "window/click.h"
@@ -38,15 +41,31 @@ class BoardView : public QWidget {
     void setLastMove(std::optional<QPoint> cell);
     std::optional<QPoint> lastMove() const { return lastMove_; }
 
+    // The fall of a token just played: shown on the position it was played from (`before`, a row
+    // snapshot), from the top row down to `row`, one row a step of `stepMs`, while the cell table
+    // already holds the move and what followed it. A fall still running is ended first.
+    void fall(const std::string& before, int column, int row, char code, int stepMs);
+    bool falling() const { return fall_.has_value(); }
+    // Ends the fall at once, as if its last step had come.
+    void endFall();
+    // The code the view shows in cell (c, r): the falling token and the position before it while
+    // a token falls, the cell table otherwise.
+    std::string shownCell(int c, int r) const;
+
   signals:
     void pointerMoved(int x);
     void clicked(int x);
+    // The falling token was shown in (column, row) with `code`, or taken out of it with " ".
+    void fallShown(int column, int row, const QString& code);
+    // The token has come to rest: the view shows the cell table again.
+    void fallEnded();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     void grilleDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect);
@@ -61,6 +80,17 @@ class BoardView : public QWidget {
     std::optional<QPoint> lastMove_;
     double scale_ = 1;
     Click click_;
+
+    struct Fall {
+        std::string before;
+        int column;
+        int row;     // where it comes to rest
+        int shownAt; // where it is now
+        char code;
+        int stepMs;
+    };
+    std::optional<Fall> fall_;
+    QBasicTimer fallTimer_;
 };
 
 } // namespace aligno

@@ -70,6 +70,10 @@ struct Controls {
 #undef ALIGNO_CONTROL
 #undef ALIGNO_CONTROL_ROW
 
+    // The keyboard is being used (a key pressed since the pointer last moved): the status line and
+    // the hints name the keys.
+    bool clavier = false;
+
     // Calls f(control, name) for each control, `control` a reference to its field.
     template <typename F> void forEachControl(F&& f) {
 #define ALIGNO_CONTROL(Type, name) f(name, QStringLiteral(#name));
@@ -85,9 +89,14 @@ struct Controls {
 // The status bar's text, and the one shown while a computer level or the analysis is on.
 extern const char* const texteStatut;
 extern const char* const texteStatutAnalyse;
+// The same while the keyboard is being used.
+extern const char* const texteStatutClavier;
+extern const char* const texteStatutAnalyseClavier;
 
 // Draws the game onto the controls: the tokens offered, the marker, the captions, the pseudos,
 // the counts, the scores, the commands and the check marks.
 void afficher(const Game& game, const Controls& controls);
+// Only the check marks of the mode, the starter, the opponent and the analysis.
+void afficherCoches(const Game& game, const Controls& controls);
 
 } // namespace aligno

@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTextBrowser>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,13 +44,12 @@ QImage tokenPicture(Pictures& pictures, qreal ratio) {
 
 } // namespace
 
-HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
-    : QDialog(parent), texte_(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent) : QDialog(parent), texte_(new QTextEdit(this)) {
     setObjectName(QStringLiteral("aide"));
     setWindowTitle(Texts::tr("Aide d'ALIGNO"));
     setModal(false);
     texte_->setObjectName(QStringLiteral("texteaide"));
-    texte_->setOpenLinks(false);
+    texte_->setReadOnly(true);
     const qreal ratio = devicePixelRatioF();
     texte_->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("aide:plateau")),
                                     boardPicture(pictures, ratio));
@@ -65,9 +64,22 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
         return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys, what);
     };
     QString html;
+    // A picture is the background of a cell of its size, so that the text read aloud holds no
+    // object in its place; the sentence beside it says what it shows.
+    const auto picture = [](const char* url, QSize size) {
+        return QStringLiteral("<td valign=\"top\"><table cellspacing=\"0\" cellpadding=\"0\"><tr><td "
+                              "width=\"%1\" style=\"background-image: url(%2); padding-top: %3px; "
+                              "font-size: 1px\">&nbsp;</td></tr></table></td><td>")
+            .arg(size.width())
+            .arg(QLatin1String(url))
+            .arg(size.height() - 1);
+    };
     html += section(
         Texts::tr("La règle"),
-        QStringLiteral("<table><tr><td><img src=\"aide:plateau\"></td><td>") +
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr>") +
+            picture("aide:plateau", {4 * 47, 4 * 47}) +
+            para(Texts::tr("Image : un coin de la grille en fin de partie, les quatre jetons verts alignés "
+                           "sur la ligne du bas marqués d'une croix, deux jetons rouges au-dessus.")) +
             para(Texts::tr(
                 "Deux joueurs, les verts et les rouges, lâchent tour à tour un jeton dans l'une des sept "
                 "colonnes.")) +
@@ -81,7 +93,8 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
             QStringLiteral("</td></tr></table>"));
     html += section(
         Texts::tr("Jouer un coup"),
-        QStringLiteral("<table><tr><td><img src=\"aide:jeton\"></td><td>") +
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr>") + picture("aide:jeton", {46, 73}) +
+            para(Texts::tr("Image : le jeton à jouer, vert, avec sa flèche vers la grille.")) +
             para(Texts::tr("Choisissez COMMENCER. Le jeton à jouer suit la souris au-dessus de la grille.")) +
             para(Texts::tr("Cliquez dans une colonne, sur la grille ou sur le jeton : le jeton y tombe.")) +
             para(Texts::tr(
@@ -91,6 +104,7 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
     html += section(
         Texts::tr("L'historique"),
         para(Texts::tr("Les boutons « &lt; » et « &gt; » montrent le coup précédent et le suivant.")) +
+            para(Texts::tr("Au clavier : Alt+← et Alt+→, ou Ctrl+Z et Ctrl+Y.")) +
             para(Texts::tr("En monoposte, on peut reprendre la partie d'une position passée : les coups "
                            "qui la suivaient sont effacés.")));
     html += section(
@@ -125,22 +139,47 @@ HelpWindow::HelpWindow(Pictures& pictures, QWidget* parent)
             para(Texts::tr(
                 "Les deux copies ne se parlent que par deux fichiers de ce dossier, Alignoconnectes.txt et "
                 "AlignoJeu.txt.")));
-    html += section(Texts::tr("Les touches"),
-                    QStringLiteral("<table cellspacing=\"2\">") +
-                        key(Texts::tr("← →"), Texts::tr("déplacer le jeton")) +
-                        key(Texts::tr("Entrée, Espace"), Texts::tr("lâcher le jeton")) +
-                        key(Texts::tr("1 à 7"), Texts::tr("jouer dans cette colonne")) +
-                        key(Texts::tr("Ctrl+Z"), Texts::tr("coup précédent")) +
-                        key(Texts::tr("Ctrl+Y, Ctrl+Maj+Z"), Texts::tr("coup suivant")) +
-                        key(Texts::tr("Alt+← Alt+→"), Texts::tr("coup précédent, coup suivant")) +
-                        key(Texts::tr("Ctrl+N"), Texts::tr("NOUVELLE PARTIE")) +
-                        key(Texts::tr("A"), Texts::tr("afficher ou cacher l'analyse")) +
-                        key(Texts::tr("Ctrl+C, Ctrl+V"), Texts::tr("copier la partie, coller une partie")) +
-                        key(Texts::tr("F10"), Texts::tr("les menus, puis les flèches, Entrée et Échap")) +
-                        key(Texts::tr("F1"), Texts::tr("cette aide")) +
-                        key(Texts::tr("F11"), Texts::tr("plein écran ; Échap ou F11 pour en sortir")) +
-                        QStringLiteral("</table>"));
+    html += section(
+        Texts::tr("Au clavier et avec un lecteur d'écran"),
+        para(Texts::tr("Tout se joue au clavier, et un lecteur d'écran comme Orca dit ce qui se passe : le "
+                       "jeton offert et la ligne où il tombera, chaque coup, la fin de la partie, chaque "
+                       "touche refusée et pourquoi (colonne pleine, tour de l'ordinateur, bord de la "
+                       "grille).")) +
+            para(Texts::tr("La grille est un tableau de 6 lignes et 7 colonnes, la ligne 1 en haut. Ctrl et "
+                           "les flèches, ou Alt+Maj et les flèches, y promènent un curseur qui dit chaque "
+                           "case : « colonne 4, ligne 6 : vert ».")) +
+            para(
+                Texts::tr("C lit la colonne sous le jeton, du bas vers le haut : « colonne 4 : vert, rouge, "
+                          "libre à la ligne 4 ». G lit toute la grille, ligne par ligne depuis le bas. S dit "
+                          "à qui c'est le tour, le coup, les jetons et les scores, l'adversaire et le "
+                          "dernier coup.")) +
+            para(Texts::tr("F10 ouvre les menus ; les flèches y passent de l'un à l'autre, Entrée choisit, "
+                           "Échap revient à la grille. Dans cette aide, les flèches et Page suivante la "
+                           "parcourent, Échap la ferme.")));
+    html += section(
+        Texts::tr("Les touches"),
+        QStringLiteral("<table cellspacing=\"2\">") + key(Texts::tr("← →"), Texts::tr("déplacer le jeton")) +
+            key(Texts::tr("Entrée, Espace"), Texts::tr("lâcher le jeton")) +
+            key(Texts::tr("1 à 7"), Texts::tr("jouer dans cette colonne")) +
+            key(Texts::tr("Ctrl+Z"), Texts::tr("coup précédent")) +
+            key(Texts::tr("Ctrl+Y, Ctrl+Maj+Z"), Texts::tr("coup suivant")) +
+            key(Texts::tr("Alt+← Alt+→"), Texts::tr("coup précédent, coup suivant")) +
+            key(Texts::tr("Ctrl+N"), Texts::tr("NOUVELLE PARTIE")) +
+            key(Texts::tr("A"), Texts::tr("afficher ou cacher l'analyse")) +
+            key(Texts::tr("C"), Texts::tr("lire la colonne sous le jeton")) +
+            key(Texts::tr("G"), Texts::tr("lire toute la grille")) +
+            key(Texts::tr("S"), Texts::tr("dire l'état de la partie")) +
+            key(Texts::tr("Ctrl+flèches, Alt+Maj+flèches"), Texts::tr("parcourir les cases de la grille")) +
+            key(Texts::tr("Ctrl+C, Ctrl+V"), Texts::tr("copier la partie, coller une partie")) +
+            key(Texts::tr("F10"), Texts::tr("les menus, puis les flèches, Entrée et Échap")) +
+            key(Texts::tr("F1"), Texts::tr("cette aide")) +
+            key(Texts::tr("F11"), Texts::tr("plein écran ; Échap ou F11 pour en sortir")) +
+            QStringLiteral("</table>"));
     texte_->setHtml(html);
+    // A caret that the arrows and Page Down move, line by line, for a screen reader to follow.
+    texte_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    texte_->setAccessibleName(Texts::tr("Aide d'ALIGNO"));
+    texte_->setFocus(Qt::OtherFocusReason);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QTextBrowser;
+class QTextEdit;
 
 namespace aligno {
 
@@ -20,7 +20,9 @@ class HelpWindow : public QDialog {
     QString plainText() const;
 
   private:
-    QTextBrowser* texte_;
+    // A text view rather than a browser, whose accessible object is a label: a screen reader
+    // follows its caret line by line.
+    QTextEdit* texte_;
 };
 
 } // namespace aligno

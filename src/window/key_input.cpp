@@ -37,6 +37,28 @@ KeyCommand KeyInput::press(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
+    // Ctrl+arrows, and Alt+Shift+arrows as a screen reader's table keys elsewhere, walk the board.
+    const bool tableKeys = (mods == Qt::ControlModifier) || (mods == (Qt::AltModifier | Qt::ShiftModifier));
+    if (tableKeys) {
+        switch (event.key()) {
+        case Qt::Key_Left:
+            return {W::cursor, 0, -1, 0};
+        case Qt::Key_Right:
+            return {W::cursor, 0, 1, 0};
+        case Qt::Key_Up:
+            return {W::cursor, 0, 0, -1};
+        case Qt::Key_Down:
+            return {W::cursor, 0, 0, 1};
+        default:
+            break;
+        }
+    }
+    // Alt+arrows step through the history through the buttons' shortcuts; they come here only when
+    // the step is refused.
+    if (mods == Qt::AltModifier) {
+        if (event.key() == Qt::Key_Left) return {W::back};
+        if (event.key() == Qt::Key_Right) return {W::forward};
+    }
     if (ctrl && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
         switch (event.key()) {
         case Qt::Key_Z:
@@ -67,6 +89,12 @@ KeyCommand KeyInput::press(const QKeyEvent& event) {
         return {W::leaveFullScreen};
     case Qt::Key_A:
         return {event.isAutoRepeat() ? W::none : W::analysis};
+    case Qt::Key_C:
+        return {event.isAutoRepeat() || shift ? W::none : W::readColumn};
+    case Qt::Key_G:
+        return {event.isAutoRepeat() || shift ? W::none : W::readBoard};
+    case Qt::Key_S:
+        return {event.isAutoRepeat() || shift ? W::none : W::status};
     default:
         break;
     }

@@ -24,9 +24,14 @@ struct KeyCommand {
         analysis, // the analysis shown or hidden
         copy,
         paste,
+        cursor,     // the board's own cursor moved by (dc, dr), for a screen reader
+        readColumn, // the column under the token read from the bottom
+        readBoard,  // the whole board read
+        status,     // whose turn, the move, the scores, the opponent, the last move
     };
     What what = What::none;
     int column = 0; // 1 to 7, for dropIn
+    int dc = 0, dr = 0;
     bool operator==(const KeyCommand&) const = default;
 };
 

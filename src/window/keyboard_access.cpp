@@ -1,11 +1,14 @@
 #include "window/keyboard_access.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace aligno {
@@ -33,6 +36,7 @@ class MenuBarKeys : public QObject {
             const bool opens =
                 key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down;
             if (lit && opens) {
+                if (!lit->isEnabled()) return true;
                 if (lit->menu()) {
                     menuBar_->setActiveAction(lit);
                 } else if (key != Qt::Key_Down) {
@@ -57,6 +61,41 @@ class MenuBarKeys : public QObject {
     QWidget* board_;
 };
 
+// With a screen reader, the arrows stop on a menu or a command that cannot be chosen now, which
+// is then said as such, rather than passing over it in silence. Without one, nothing changes.
+class DisabledReachable : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+class MenusForScreenReaders : public QObject, public QAccessible::ActivationObserver {
+  public:
+    explicit MenusForScreenReaders(QMenuBar* menuBar) : QObject(menuBar), menuBar_(menuBar) {
+        QAccessible::installActivationObserver(this);
+        if (QAccessible::isActive()) accessibilityActiveChanged(true);
+    }
+    ~MenusForScreenReaders() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override {
+        if (!active || style_) return;
+        style_ = new DisabledReachable(QStyleFactory::create(QApplication::style()->name()));
+        style_->setParent(this);
+        menuBar_->setStyle(style_);
+        for (QMenu* menu : menuBar_->findChildren<QMenu*>())
+            menu->setStyle(style_);
+        for (QMenu* menu : menuBar_->window()->findChildren<QMenu*>())
+            menu->setStyle(style_);
+    }
+
+  private:
+    QMenuBar* menuBar_;
+    QProxyStyle* style_ = nullptr;
+};
+
 } // namespace
 
 void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushButton* previous,
@@ -72,6 +111,7 @@ void reachByKeyboard(QWidget* window, QMenuBar* menuBar, QWidget* board, QPushBu
             }
     });
     new MenuBarKeys(menuBar, board);
+    new MenusForScreenReaders(menuBar);
     previous->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     // The board takes no pointer input; the keys it is given go on to the window.

@@ -21,13 +21,13 @@
 #include "dialogs/qt_dialogs.h"
 #include "network/gestion_rezo.h"
 #include "opponent/opponent.h"
-#include "platform/pause.h"
 #include "platform/placement.h"
 #include "platform/preferences.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo.h"
 #include "platform/silent_dialogs.h"
 #include "platform/texts.h"
+#include "rules/history.h"
 #include "rules/notation.h"
 #include "window/accessibility.h"
 #include "window/analysis_view.h"
@@ -63,33 +63,33 @@ const QStringList msSansSerif{"Liberation Sans", "MS Sans Serif", "Microsoft San
 const QStringList tahoma{"Liberation Sans", "Tahoma", "DejaVu Sans"};
 
 // A picture of the window, hidden until the game shows it.
-PictureBox* image(Pictures& pictures, ScaledLayout& mise, Picture picture, QWidget* parent, QRect at) {
+PictureBox* image(Pictures& pictures, ScaledLayout& scaled, Picture picture, QWidget* parent, QRect at) {
     auto* box = new PictureBox(pictures, picture, parent);
-    mise.place(box, at);
-    mise.onScale([box](double s) { box->setScale(s); });
+    scaled.place(box, at);
+    scaled.onScale([box](double s) { box->setScale(s); });
     box->hide();
     return box;
 }
 
 // A label of the player rows: as wide as its text (at least `minimumWidth`), at the height the
 // layout gives every label.
-QLabel* label(ScaledLayout& mise, const QString& text, QWidget* parent, int left, int top,
+QLabel* label(ScaledLayout& scaled, const QString& text, QWidget* parent, int left, int top,
               int minimumWidth = 0) {
     auto* l = new QLabel(text, parent);
     // A pseudo is shown as typed, never read as markup.
     l->setTextFormat(Qt::PlainText);
-    mise.scaleFont(l, makeFont(tahoma, 12));
-    mise.placeLabel(l, {left, top}, 14, minimumWidth);
+    scaled.scaleFont(l, makeFont(tahoma, 12));
+    scaled.placeLabel(l, {left, top}, 14, minimumWidth);
     return l;
 }
 
 // Network play through the shared folder, whose polls are parented to `window`.
-std::unique_ptr<Transport> sharedFolder(Game& game, std::function<Dialogs&()> dialogs, QObject* window,
-                                        const WindowOptions& options) {
+std::unique_ptr<Transport> sharedFolder(Game& game, Hold& hold, std::function<Dialogs&()> dialogs,
+                                        QObject* window, const WindowOptions& options) {
     // Empty when the folder cannot be known: network play is then refused.
     const QString repertoire = QFile::decodeName(QByteArray::fromStdString(repertoireOf(options.dossier)));
     return std::make_unique<NetworkPlay>(
-        game, std::move(dialogs), window,
+        game, hold, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
                              options.fileOperations, repertoire, options.livenessMs,
                              options.signOfLifeWriteMs, options.watchFolder,
@@ -102,37 +102,43 @@ Tpal::Tpal(WindowOptions options, std::unique_ptr<Dialogs> dialogs)
     // Close and maximise only: the window scales to any size, and a game is not put away.
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      game_([this] { pause(options_.pauseMs); }), options_(std::move(options)), dialogs_(std::move(dialogs)),
+      options_(std::move(options)), dialogs_(std::move(dialogs)),
       partner_(sharedFolder(
-          game_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
+          game_, hold_, [this]() -> Dialogs& { return *dialogs_; }, this, options_)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     // Before Qt first asks for the board's accessible object.
     installAccessibleFactory();
     buildLayout();
     buildMenu();
-    mise_->start();
+    scaledLayout_->start();
     nameControls();
     connect(&game_, &Game::cellChanged, grilleVue, &BoardView::repaintCell);
-    connect(&game_, &Game::controlsChanged, this, [this] { afficher(game_, *this); });
-    const auto marquerDernierCoup = [this] { grilleVue->setLastMove(game_.lastMove()); };
-    connect(&game_, &Game::tokenLanded, this, marquerDernierCoup);
-    connect(&game_, &Game::positionShown, this, marquerDernierCoup);
+    // While a token falls, the controls stay as they were when it was dropped.
+    connect(&game_, &Game::controlsChanged, this, [this] {
+        if (!falling()) afficher(game_, *this);
+    });
+    connect(&game_, &Game::positionShown, this, [this] {
+        if (!falling()) grilleVue->setLastMove(game_.lastMove());
+    });
+    connect(&game_, &Game::moved, this, &Tpal::montrerCoup);
+    connect(grilleVue, &BoardView::fallEnded, this, &Tpal::finChute);
     opponent_ = std::make_unique<Opponent>(game_, options_.computerDelayMs, options_.computerSeed);
     connect(opponent_.get(), &Opponent::analysisComputing, analyse, &AnalysisView::setComputing);
     connect(opponent_.get(), &Opponent::analysisScores, analyse, &AnalysisView::setScores);
     connect(opponent_.get(), &Opponent::analysisCleared, analyse, &AnalysisView::clear);
-    new Accessibility(
+    acces_ = new Accessibility(
         game_, *this, *opponent_, [this] { return colonnePointee_; }, this);
+    connect(this, &Tpal::moveShown, acces_, &Accessibility::moveShown);
     reachByKeyboard(this, MainMenu1, grilleVue, btncoupprec, btncoupsuiv);
     FormCreate();
-    reprendreReglages();
+    resumeSettings();
     // Whatever changed what the window shows (a menu, a way back from network play, a box
     // cancelled), the file follows once the change is whole.
     reglagesEnregistres_ = reglagesMontres();
     connect(&game_, &Game::controlsChanged, this, [this] {
         if (std::exchange(reglagesAEnregistrer_, true)) return;
         QTimer::singleShot(0, this, [this] {
-            if (reglagesAEnregistrer_) retenirReglages();
+            if (reglagesAEnregistrer_) rememberSettings();
         });
     });
 }
@@ -144,8 +150,8 @@ void Tpal::buildLayout() {
     setWindowIcon(Pictures::applicationIcon());
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    mise_ = new ScaledLayout(this, client);
-    mise_->scaleFont(this, makeFont(msSansSerif, 11));
+    scaledLayout_ = new ScaledLayout(this, client);
+    scaledLayout_->scaleFont(this, makeFont(msSansSerif, 11));
     buildPanel(client);
     buildBoard(client);
     buildArrows(client);
@@ -167,39 +173,43 @@ void Tpal::buildLayout() {
 // The panel above the board: the droppable tokens that follow the pointer, and the markers.
 void Tpal::buildPanel(QWidget* client) {
     Paneljeton = new TokenPanel(client);
-    mise_->place(Paneljeton, {17, 9, 329, 77});
-    mise_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
-    connect(Paneljeton, &TokenPanel::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
+    scaledLayout_->place(Paneljeton, {17, 9, 329, 77});
+    scaledLayout_->scaleFont(Paneljeton, makeFont(msSansSerif, 13, true));
+    connect(Paneljeton, &TokenPanel::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
+    });
 
-    Imrouge = image(pictures_, *mise_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
-    imverte = image(pictures_, *mise_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
+    Imrouge = image(pictures_, *scaledLayout_, Picture::Imrouge, Paneljeton, {0, 4, 47, 74});
+    imverte = image(pictures_, *scaledLayout_, Picture::imverte, Paneljeton, {0, 4, 47, 74});
     for (PictureBox* token : {Imrouge, imverte}) {
         token->setCursor(Qt::PointingHandCursor);
         connect(token, &PictureBox::clicked, this, [this] { ImrougeClick(); });
     }
-    imjetonV = image(pictures_, *mise_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
-    imjetonR = image(pictures_, *mise_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
+    imjetonV = image(pictures_, *scaledLayout_, Picture::imjetonV, Paneljeton, {0, 15, 47, 47});
+    imjetonR = image(pictures_, *scaledLayout_, Picture::imjetonR, Paneljeton, {0, 15, 47, 47});
 }
 
 // The board: the pointer over it moves the token as over the panel, and a click in a column drops
 // there, as a click beside the token in the panel does.
 void Tpal::buildBoard(QWidget* client) {
     grilleVue = new BoardView(game_.grille(), pictures_, client);
-    mise_->place(grilleVue, {17, 91, 329, 282});
-    mise_->onScale([this](double s) { grilleVue->setScale(s); });
-    connect(grilleVue, &BoardView::pointerMoved, this,
-            [this](int x) { PaneljetonMouseMove(mise_->toBase(x)); });
-    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
-    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(mise_->toBase(x)); });
+    scaledLayout_->place(grilleVue, {17, 91, 329, 282});
+    scaledLayout_->onScale([this](double s) { grilleVue->setScale(s); });
+    connect(grilleVue, &BoardView::pointerMoved, this, [this](int x) {
+        utiliserClavier(false);
+        PaneljetonMouseMove(scaledLayout_->toBase(x));
+    });
+    connect(grilleVue, &BoardView::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
+    connect(Paneljeton, &TokenPanel::clicked, this, [this](int x) { cliquerColonne(scaledLayout_->toBase(x)); });
 }
 
 // The history buttons, which share a handler.
 void Tpal::buildArrows(QWidget* client) {
     const auto button = [&](const QString& caption, const QString& tip, int left, Tag::Arrow tag) {
         auto* b = new QPushButton(caption, client);
-        mise_->place(b, {left, 385, 33, 33});
-        mise_->scaleFont(b, makeFont(msSansSerif, 24));
+        scaledLayout_->place(b, {left, 385, 33, 33});
+        scaledLayout_->scaleFont(b, makeFont(msSansSerif, 24));
         b->setToolTip(tip);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -212,24 +222,24 @@ void Tpal::buildArrows(QWidget* client) {
 
 // The two rows of player information: pseudo, tokens on the board, score.
 void Tpal::buildPlayerRows(QWidget* client) {
-    Label1 = label(*mise_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
-    iminiat1 = image(pictures_, *mise_, Picture::iminiat1, client, {118, 417, 17, 36});
+    Label1 = label(*scaledLayout_, Texts::tr("Jetons      Score"), client, 151, 397, 91);
+    iminiat1 = image(pictures_, *scaledLayout_, Picture::iminiat1, client, {118, 417, 17, 36});
     iminiat1->show();
     // A pseudo ends before the colour dots, however wide its letters and whatever the scale.
     for (QLabel** pseudo : {&pseudoV, &pseudoR}) {
         auto* l = new PseudoLabel(client);
-        mise_->scaleFont(l, makeFont(tahoma, 12));
-        mise_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
-        mise_->onScale([l](double s) {
+        scaledLayout_->scaleFont(l, makeFont(tahoma, 12));
+        scaledLayout_->placeLabel(l, {25, pseudo == &pseudoV ? 418 : 437}, 14);
+        scaledLayout_->onScale([l](double s) {
             l->setMaximumWidth(qRound((118 - 2 - 25) * s));
             l->adjustSize();
         });
         *pseudo = l;
     }
-    labelnbjetonsV = label(*mise_, QStringLiteral("21"), client, 162, 418);
-    labelnbjetonsR = label(*mise_, QStringLiteral("21"), client, 162, 438);
-    scoreV = label(*mise_, QStringLiteral("0"), client, 221, 418);
-    scoreR = label(*mise_, QStringLiteral("0"), client, 221, 438);
+    labelnbjetonsV = label(*scaledLayout_, QStringLiteral("21"), client, 162, 418);
+    labelnbjetonsR = label(*scaledLayout_, QStringLiteral("21"), client, 162, 438);
+    scoreV = label(*scaledLayout_, QStringLiteral("0"), client, 221, 418);
+    scoreR = label(*scaledLayout_, QStringLiteral("0"), client, 221, 438);
     // A pseudo of ten wide letters reaches under the colour markers: they stay whole above it.
     iminiat1->raise();
 }
@@ -260,15 +270,16 @@ void Tpal::buildMenu() {
     mencontrastes = menoptions->addAction(Texts::tr("Jetons contrastés"));
     mencontrastes->setCheckable(true);
     connect(mencontrastes, &QAction::toggled, &pictures_, &Pictures::setContrasted);
-    connect(mencontrastes, &QAction::triggered, this, [this] { retenirReglages(); });
+    connect(mencontrastes, &QAction::triggered, this, [this] { rememberSettings(); });
     // On at first: the sounds tell a token has landed and how the game ended, and are turned off here.
     sons_ = new Sounds(this);
     mensons = menoptions->addAction(Texts::tr("Sons"));
     mensons->setCheckable(true);
     mensons->setChecked(sons_->enabled());
     connect(mensons, &QAction::toggled, sons_, &Sounds::setEnabled);
-    connect(mensons, &QAction::triggered, this, [this] { retenirReglages(); });
-    sons_->suivre(game_);
+    connect(mensons, &QAction::triggered, this, [this] { rememberSettings(); });
+    sons_->follow(game_);
+    connect(this, &Tpal::moveShown, sons_, &Sounds::moveShown);
     statistiques_ = new Statistics(game_, options_.reglages, this);
     menstatistiques = menoptions->addAction(Texts::tr("Statistiques"));
     onMenu(menstatistiques, [this] { menstatistiquesClick(); });
@@ -282,6 +293,7 @@ void Tpal::buildMenu() {
     // menus are named in French, and narrow: the bar holds on one line down to the smallest scale.
     menaide = new QMenu(Texts::tr("?"), this);
     MainMenu1->addMenu(menaide);
+    setAccessibleCaption(menaide->menuAction(), Texts::tr("Aide"));
     menaidejeu = menaide->addAction(Texts::tr("Aide"));
     connect(menaidejeu, &QAction::triggered, this, [this] { ouvrirAide(); });
 
@@ -304,9 +316,10 @@ void Tpal::buildOpponentMenu() {
     for (QAction* item : menadversaire->actions()) {
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, c] {
+        connect(item, &QAction::triggered, this, [this, c, item] {
             game_.choisirAdversaire(c);
-            retenirReglages();
+            acces_->tell(Texts::tr("Adversaire : %1").arg(item->text()));
+            rememberSettings();
         });
         c = static_cast<Adversaire>(static_cast<int>(c) + 1);
     }
@@ -315,12 +328,12 @@ void Tpal::buildOpponentMenu() {
     menanalyse->setCheckable(true);
     connect(menanalyse, &QAction::triggered, this, [this](bool checked) {
         game_.setAnalysisShown(checked);
-        retenirReglages();
+        rememberSettings();
     });
 
     analyse = new AnalysisView(Paneljeton);
-    mise_->place(analyse, {0, 0, 329, 77});
-    mise_->onScale([this](double s) { analyse->setScale(s); });
+    scaledLayout_->place(analyse, {0, 0, 329, 77});
+    scaledLayout_->onScale([this](double s) { analyse->setScale(s); });
     analyse->raise();
     analyse->show();
     // The arrow of the token offered ends above the marks.
@@ -335,9 +348,8 @@ void Tpal::buildOpponentMenu() {
 // game, so that the mode and the starter stay those of the game under way until its handler runs.
 void Tpal::onMenu(QAction* item, std::function<void()> command) {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        Hold& held = game_.hold();
-        if (held.held() && item->actionGroup()) afficher(game_, *this);
-        held.submit(item, [this, item, command] {
+        if (hold_.held() && item->actionGroup()) afficherCoches(game_, *this);
+        hold_.submit(item, [this, item, command] {
             if (choosable(item)) command();
         });
     });
@@ -392,12 +404,12 @@ void Tpal::placeOnScreen() {
     // The size it had when it was last closed, or the laid-out one; smaller where the screen's free
     // area is, down to the smallest scale.
     const QRect libre = ecran->availableGeometry();
-    const std::optional<QSize> retenue = reglagesLus().taille;
-    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : mise_->windowSize(1);
+    const std::optional<QSize> retenue = settingsRead().taille;
+    QSize voulue = retenue ? retenue->expandedTo(minimumSize()) : scaledLayout_->windowSize(1);
     const QSize place = libre.size().shrunkBy(cadre);
     if (libre.isValid() && (voulue.width() > place.width() || voulue.height() > place.height())) {
-        const double echelle = std::max(ScaledLayout::minimumScale, mise_->scaleOf(place));
-        voulue = voulue.boundedTo(mise_->windowSize(echelle)).expandedTo(minimumSize());
+        const double echelle = std::max(ScaledLayout::minimumScale, scaledLayout_->scaleOf(place));
+        voulue = voulue.boundedTo(scaledLayout_->windowSize(echelle)).expandedTo(minimumSize());
     }
     resize(voulue);
     layout()->activate();
@@ -405,7 +417,7 @@ void Tpal::placeOnScreen() {
 }
 
 // Read once: the window's place and the choices of play come from the same reading of the file.
-const Preferences& Tpal::reglagesLus() {
+const Preferences& Tpal::settingsRead() {
     if (!reglages_) {
         if (const QString aside = setAsideIfNotOurs(options_.reglages); !aside.isEmpty())
             QTimer::singleShot(0, this, [this, aside] { direMisDeCote(aside); });
@@ -414,17 +426,22 @@ const Preferences& Tpal::reglagesLus() {
     return *reglages_;
 }
 
-void Tpal::reprendreReglages() {
-    const Preferences p = reglagesLus();
+void Tpal::resumeSettings() {
+    const Preferences p = settingsRead();
     if (p.niveau) game_.choisirAdversaire(static_cast<Adversaire>(*p.niveau));
     if (p.pseudoVerts) game_.setPseudo(Colour::green, *p.pseudoVerts);
     if (p.pseudoRouges) game_.setPseudo(Colour::red, *p.pseudoRouges);
     if (p.analyse) game_.setAnalysisShown(*p.analyse);
     if (p.jetonsContrastes) mencontrastes->setChecked(*p.jetonsContrastes);
     if (p.sons) mensons->setChecked(*p.sons);
-    if (p.statistiques) statistiques_->reprendre(*p.statistiques);
+    if (p.statistiques) statistiques_->resume(*p.statistiques);
     dossierReseau_ = std::make_unique<NetworkFolder>(options_.dossier, options_.reglages, p);
     suivreDossierReseau();
+    if (p.pseudoReseau) {
+        pseudoReseau_ = *p.pseudoReseau;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudoReseau_;
+    }
+    connect(&game_, &Game::controlsChanged, this, [this] { retenirPseudoReseau(); });
     game_.affichercontexte(game_.state().etat);
 }
 
@@ -440,7 +457,7 @@ Preferences Tpal::reglagesMontres() const {
 
 // Only what a person chose for single-station play, as the window shows it: nothing of network
 // play, never the scores.
-void Tpal::retenirReglages() {
+void Tpal::rememberSettings() {
     reglagesAEnregistrer_ = false;
     if (!game_.isSingleStation()) return;
     const Preferences montres = reglagesMontres();
@@ -464,7 +481,7 @@ void Tpal::direMisDeCote(const QString& aside) {
 }
 
 // The window's size, out of fullscreen, for the next run.
-void Tpal::retenirTaille() {
+void Tpal::rememberSize() {
     Preferences p;
     p.taille = isFullScreen() || isMaximized() ? normalGeometry().size() : size();
     savePreferences(options_.reglages, p);
@@ -483,7 +500,7 @@ void Tpal::quitterSession() {
     dialogsAvantFin_ = std::exchange(dialogs_, std::make_unique<SilentDialogs>());
     partner_->stop(true);
     if (game_.isNetwork()) partner_->deconnecter();
-    statistiques_->fermeture();
+    statistiques_->windowClosed();
     if (statistiquesBox_) statistiquesBox_->close();
     close();
 }
@@ -495,19 +512,19 @@ void Tpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // Held like QUITTER, and asked once however often it is requested meanwhile.
-    if (game_.hold().held()) {
-        game_.hold().submit(menbye, [this] { close(); });
+    if (hold_.held()) {
+        hold_.submit(menbye, [this] { close(); });
         event->ignore();
         return;
     }
     opponent_->cancelMove();
     if (FormCloseQuery()) {
-        statistiques_->fermeture();
+        statistiques_->windowClosed();
         // The box open would keep the program running after its window.
         if (statistiquesBox_) statistiquesBox_->close();
         partner_->stop();
-        if (reglagesAEnregistrer_) retenirReglages();
-        retenirTaille();
+        if (reglagesAEnregistrer_) rememberSettings();
+        rememberSize();
         event->accept();
     } else {
         event->ignore();
@@ -520,7 +537,8 @@ void Tpal::closeEvent(QCloseEvent* event) {
 // A shows or hides the analysis.
 void Tpal::keyPressEvent(QKeyEvent* event) {
     const KeyCommand command = touches_.press(*event);
-    const bool offert = game_.offered(Colour::green) || game_.offered(Colour::red);
+    if (command.what != KeyCommand::What::none) utiliserClavier(true);
+    const bool offert = this->offert();
     using W = KeyCommand::What;
     switch (command.what) {
     case W::copy:
@@ -532,20 +550,49 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
     case W::left:
     case W::right: {
         if (!offert) break;
-        pointer(std::clamp(colonnePointee_ + (command.what == W::left ? -1 : 1), 1, Grille::ColCount - 2));
+        const int voulue = colonnePointee_ + (command.what == W::left ? -1 : 1);
+        if (voulue < 1 || voulue > Grille::ColCount - 2) {
+            acces_->refuseEdge(colonnePointee_);
+            return;
+        }
+        pointer(voulue);
         return;
     }
     case W::drop:
-        if (offert) game_.jouer(colonnePointee_);
+        if (offert && game_.grille().cell(colonnePointee_, 1) == " ")
+            ImrougeClick();
+        else
+            acces_->refuseDrop(colonnePointee_, falling());
         return;
     case W::dropIn:
+        if (!offert || game_.grille().cell(command.column, 1) != " ") {
+            pointer(command.column);
+            acces_->refuseDrop(command.column, falling());
+            return;
+        }
         cliquerColonne((command.column - 1) * BoardView::DefaultColWidth);
         return;
     case W::back:
+        if (!game_.commands().previous) acces_->refuseStep(false, falling());
         reculer();
         return;
     case W::forward:
-        if (game_.commands().next) btncoupprecClick(Tag::nextMove);
+        if (game_.commands().next)
+            btncoupprecClick(Tag::nextMove);
+        else
+            acces_->refuseStep(true, falling());
+        return;
+    case W::cursor:
+        acces_->moveCursor(command.dc, command.dr);
+        return;
+    case W::readColumn:
+        acces_->readColumn(colonnePointee_);
+        return;
+    case W::readBoard:
+        acces_->readBoard();
+        return;
+    case W::status:
+        acces_->sayStatus();
         return;
     case W::newGame:
         // As the menu item: held while a token falls, with its question.
@@ -565,16 +612,24 @@ void Tpal::keyPressEvent(QKeyEvent* event) {
         // Shows or hides the analysis in any phase of single-station play: OPTIONS is out of
         // reach while a game runs.
         if (!game_.isSingleStation()) break;
-        game_.hold().submit(menanalyse, [this] {
+        hold_.submit(menanalyse, [this] {
             if (!game_.isSingleStation()) return;
             game_.setAnalysisShown(!game_.analysisShown());
-            retenirReglages();
+            acces_->tell(game_.analysisShown() ? Texts::tr("Analyse affichée") : Texts::tr("Analyse cachée"));
+            rememberSettings();
         });
         return;
     case W::none:
         break;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// The status line and the hints name the keys while the keyboard is used, the pointer's moves
+// otherwise.
+void Tpal::utiliserClavier(bool auClavier) {
+    if (std::exchange(clavier, auClavier) == auClavier) return;
+    afficher(game_, *this);
 }
 
 void Tpal::keyReleaseEvent(QKeyEvent* event) {
@@ -633,13 +688,19 @@ const char collage = 0;
 
 void Tpal::copier() {
     const GameState& s = game_.state();
-    if (!game_.isSingleStation() || s.etat == Phase::noGame) return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(movesOf(s.listejeu, s.poscoup)));
+    if (!game_.isSingleStation() || s.etat == Phase::noGame) {
+        acces_->tell(game_.isSingleStation() ? Texts::tr("Rien à copier : aucune partie")
+                                             : Texts::tr("Rien à copier en réseau"));
+        return;
+    }
+    const QString coups = QString::fromLatin1(movesOf(s.listejeu, s.poscoup));
+    QGuiApplication::clipboard()->setText(coups);
+    acces_->tell(Texts::tr("Partie copiée, coups : %1").arg(coups.size()));
 }
 
 void Tpal::coller() {
     if (!game_.isSingleStation()) return;
-    game_.hold().submit(&collage, [this] {
+    hold_.submit(&collage, [this] {
         if (!game_.isSingleStation()) return;
         const QString ligne = QGuiApplication::clipboard()->text().trimmed();
         // Checked as text first: a character beyond Latin-1 is named as it was pasted.
@@ -665,14 +726,23 @@ void Tpal::menstatistiquesClick() {
         const auto montrer = [this] { statistiquesBox_->montrer(statistiques_->statistiques()); };
         connect(statistiques_, &Statistics::changed, statistiquesBox_, montrer);
         connect(statistiquesBox_, &StatisticsBox::effacer, this, [this] {
-            if (dialogs_->confirmation(Texts::tr("Effacer les statistiques de toutes les parties ?"),
-                                       Dialogs::Preferred::non))
-                statistiques_->effacer();
+            const bool efface = dialogs_->confirmation(
+                Texts::tr("Effacer les statistiques de toutes les parties ?"), Dialogs::Preferred::non);
+            if (efface) statistiques_->clear();
+            // The focus back in the box, which the question's box had left for the window.
+            if (efface)
+                statistiquesBox_->effacees();
+            else {
+                statistiquesBox_->activateWindow();
+                statistiquesBox_->raise();
+            }
         });
     }
     statistiquesBox_->montrer(statistiques_->statistiques());
     statistiquesBox_->show();
     statistiquesBox_->raise();
+    // The keys go to the box, as the help's do.
+    statistiquesBox_->activateWindow();
 }
 
 void Tpal::ouvrirAide() {
@@ -721,6 +791,20 @@ void Tpal::suivreDossierReseau() {
     if (rezo != nullptr && !game_.isNetwork()) rezo->repertoire = dossierReseau_->repertoire();
 }
 
+// This copy's pseudo once network play has taken it (shown in bold), offered at the next RESEAU.
+void Tpal::retenirPseudoReseau() {
+    if (!game_.isNetwork()) return;
+    for (const Colour c : {Colour::green, Colour::red}) {
+        const QString pseudo = game_.pseudo(c);
+        if (!game_.pseudoBold(c) || pseudo.isEmpty() || pseudo == pseudoReseau_) continue;
+        pseudoReseau_ = pseudo;
+        if (auto* rezo = dynamic_cast<NetworkPlay*>(partner_.get())) rezo->pseudoOffert = pseudo;
+        Preferences p;
+        p.pseudoReseau = pseudo;
+        savePreferences(options_.reglages, p);
+    }
+}
+
 void Tpal::menpseudosClick() {
     const QString verts =
         dialogs_->inputBox(Texts::tr("Choix des pseudos"), Texts::tr("Pseudo joueur verts (10 car. maxi)"),
@@ -732,28 +816,31 @@ void Tpal::menpseudosClick() {
                            game_.pseudoSaisi(Colour::red), static_cast<int>(maxPseudoLength));
     game_.setPseudo(Colour::red, firstCharacters(withoutControlCharacters(rouges)));
     game_.affichercontexte(game_.state().etat);
-    retenirReglages();
+    rememberSettings();
 }
 
-// Serves both arrows.
+// Serves both arrows; not while a token falls or a shared file is awaited.
 void Tpal::btncoupprecClick(Tag::Arrow tag) {
+    if (hold_.busy()) return;
     game_.parcourir(tag == Tag::nextMove);
 }
 
 // X and the tokens' places are those of the laid-out window, whatever its scale.
 void Tpal::PaneljetonMouseMove(int X) {
-    if (X < mise_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
+    if (X < scaledLayout_->base(Paneljeton).width() - 2) pointer(X / BoardView::DefaultColWidth + 1);
 }
 
 void Tpal::pointer(int colonne) {
     colonnePointee_ = colonne;
     const int L = (colonne - 1) * (BoardView::DefaultColWidth + BoardView::GridLineWidth);
-    mise_->setBaseLeft(Imrouge, L);
-    mise_->setBaseLeft(imverte, L);
+    scaledLayout_->setBaseLeft(Imrouge, L);
+    scaledLayout_->setBaseLeft(imverte, L);
 }
 
-// Drops either colour's token: the column is the one under it.
+// Drops either colour's token: the column is the one under it. Not while a token falls or a
+// shared file is awaited.
 void Tpal::ImrougeClick() {
+    if (hold_.busy()) return;
     game_.jouer(colonnePointee_);
 }
 
@@ -761,7 +848,48 @@ void Tpal::ImrougeClick() {
 // is offered (not on the computer's or the partner's turn, nor during a fall).
 void Tpal::cliquerColonne(int X) {
     PaneljetonMouseMove(X);
-    if (game_.offered(Colour::green) || game_.offered(Colour::red)) ImrougeClick();
+    if (offert()) ImrougeClick();
+}
+
+bool Tpal::offert() const {
+    return !falling() && (game_.offered(Colour::green) || game_.offered(Colour::red));
+}
+
+bool Tpal::falling() const {
+    return grilleVue->falling();
+}
+
+void Tpal::montrerCoup(const Move& move) {
+    if (move.setUp || options_.pauseMs <= 0) {
+        if (falling()) grilleVue->endFall();
+        emit moveShown(move);
+        return;
+    }
+    if (falling()) grilleVue->endFall();
+    const GameState& s = game_.state();
+    const std::string before = s.poscoup >= 2 ? s.listejeu[s.poscoup - 2] : emptySnapshot();
+    chute_ = move;
+    if (!chuteHold_) chuteHold_.emplace(hold_, Hold::Wait::fall);
+    opponent_->setBoardMoving(true);
+    // As it was dropped: no token offered, no step through the history.
+    imverte->hide();
+    Imrouge->hide();
+    btncoupprec->setEnabled(false);
+    btncoupsuiv->setEnabled(false);
+    // Each step waits more than the pause.
+    grilleVue->fall(before, move.column, move.row, tokenCode(move.colour), options_.pauseMs + 1);
+}
+
+void Tpal::finChute() {
+    if (!chute_) return;
+    const Move move = *std::exchange(chute_, std::nullopt);
+    afficher(game_, *this);
+    grilleVue->setLastMove(game_.lastMove());
+    emit moveShown(move);
+    opponent_->setBoardMoving(false);
+    // What waited for the token to land runs now, still held; the commands chosen meanwhile run
+    // from the event loop afterwards.
+    chuteHold_.reset();
 }
 
 } // namespace aligno

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "platform/dialogs.h"
+#include "platform/hold.h"
 #include "platform/preferences.h"
 #include "window/gestion_affichage.h"
 #include "window/key_input.h"
@@ -25,6 +26,7 @@ class QTimer;
 
 namespace aligno {
 
+class Accessibility;
 class AnalysisView;
 class BoardView;
 class HelpWindow;
@@ -76,6 +78,16 @@ class Tpal : public QMainWindow, private Controls {
     const Opponent& opponent() const { return *opponent_; }
     // An item a person can choose now: enabled, in an enabled menu.
     bool choosable(const QAction* item) const;
+    // What may run now: nothing but paints and pointer moves while a token falls or a shared file
+    // is awaited; the commands chosen meanwhile wait in it.
+    Hold& hold() { return hold_; }
+    const Hold& hold() const { return hold_; }
+    // A token is falling on the board.
+    bool falling() const;
+
+  signals:
+    // A move is on screen: its token has come to rest, or it was set up at once.
+    void moveShown(const aligno::Move& move);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,13 +109,14 @@ class Tpal : public QMainWindow, private Controls {
     void placeOnScreen();
     bool FormCloseQuery();
     // The choices of single-station play remembered from the last run, and remembering them.
-    void reprendreReglages();
-    void retenirReglages();
+    void resumeSettings();
+    void rememberSettings();
     Preferences reglagesMontres() const;
-    void retenirTaille();
-    const Preferences& reglagesLus();
+    void rememberSize();
+    const Preferences& settingsRead();
     void direMisDeCote(const QString& aside);
     void suivreDossierReseau();
+    void retenirPseudoReseau();
     // The game shown to the clipboard as its columns' digits, and a game pasted from it set up.
     void copier();
     void coller();
@@ -113,16 +126,27 @@ class Tpal : public QMainWindow, private Controls {
     void ouvrirAide();
     // Puts the offered token over a column (1 to 7).
     void pointer(int colonne);
+    void utiliserClavier(bool auClavier);
+    // A token is offered and no fall hides it.
+    bool offert() const;
+    // A move was applied: its token falls on the board, and what follows it is shown once it rests.
+    void montrerCoup(const Move& move);
+    void finChute();
 
     Game game_;
+    Hold hold_{this};
+    // The move whose token falls, and the hold it keeps while it falls.
+    std::optional<Move> chute_;
+    std::optional<Hold::Scope> chuteHold_;
 
     WindowOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
     Pictures pictures_;
     KeyInput touches_;
-    ScaledLayout* mise_ = nullptr;
+    ScaledLayout* scaledLayout_ = nullptr;
     std::optional<Preferences> reglages_;
     HelpWindow* aide_ = nullptr;
+    Accessibility* acces_ = nullptr; // a child of the window
 
     // The column under the offered token.
     int colonnePointee_ = 1;
@@ -148,6 +172,7 @@ class Tpal : public QMainWindow, private Controls {
     // The folder network play shares, and the item that chooses another.
     std::unique_ptr<NetworkFolder> dossierReseau_;
     QAction* mendossierreseau_ = nullptr;
+    QString pseudoReseau_; // the pseudo last used in network play, as remembered
 };
 
 } // namespace aligno

@@ -13,6 +13,12 @@ Sounds::Sounds(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("sons"));
 }
 
+Sounds::Sounds(std::unique_ptr<SoundOutput> output, QObject* parent) : Sounds(parent) {
+    given_ = std::move(output);
+    output_ = given_.get();
+    essaye_ = true;
+}
+
 Sounds::~Sounds() = default;
 
 void Sounds::setEnabled(bool on) {
@@ -20,16 +26,12 @@ void Sounds::setEnabled(bool on) {
     if (!on && output_) output_->stop();
 }
 
-void Sounds::suivre(const Game& game) {
-    connect(&game, &Game::tokenLanded, this, [this] {
-        coupPose_ = true;
-        play(Sound::pose);
-    });
-    connect(&game, &Game::gameEnded, this, [this](Outcome outcome) {
-        if (std::exchange(coupPose_, false))
-            play(outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
-    });
-    connect(&game, &Game::positionShown, this, [this] { coupPose_ = false; });
+void Sounds::moveShown(const Move& move) {
+    play(Sound::pose);
+    if (move.outcome) play(*move.outcome == Outcome::draw ? Sound::egalite : Sound::victoire);
+}
+
+void Sounds::follow(const Game& game) {
     // Made as the first game starts, long after start-up, so that the first drop is heard on time.
     connect(&game, &Game::controlsChanged, this, [this, &game] {
         if (enabled_ && !loaded() && game.state().etat == Phase::inPlay) load();

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <array>
+#include <memory>
 
 namespace aligno {
 
 class Game;
 class SoundOutput;
+struct Move;
 
 // The drop, win and draw sounds, when the person wants them. Their output (Qt Multimedia, in a module
 // of its own) is loaded and made when the first game starts (or at the first sound), not at
@@ -18,15 +20,18 @@ class Sounds : public QObject {
     enum class Sound { pose, victoire, egalite };
 
     explicit Sounds(QObject* parent = nullptr);
+    // Plays on `output` rather than on the module's.
+    Sounds(std::unique_ptr<SoundOutput> output, QObject* parent);
     ~Sounds() override;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Starts the sound and returns at once; nothing when the sounds are off.
     void play(Sound sound);
-    // The drop sound when a token comes to rest, the win or draw sound when that move ends the game
-    // (not when the history shows the end again).
-    void suivre(const Game& game);
+    // Makes the output as the first game starts.
+    void follow(const Game& game);
+    // A move is on screen: the drop sound, then the win or draw sound when it ended the game.
+    void moveShown(const Move& move);
     // Whether the effects have been made: a sound device was found.
     bool loaded() const { return output_ != nullptr; }
 
@@ -39,9 +44,9 @@ class Sounds : public QObject {
     void load();
 
     bool enabled_ = true;
-    bool coupPose_ = false;         // a token has landed since the last position shown
     bool essaye_ = false;           // the output was looked for
-    SoundOutput* output_ = nullptr; // a child of this object
+    SoundOutput* output_ = nullptr; // a child of this object, or given_
+    std::unique_ptr<SoundOutput> given_;
 };
 
 } // namespace aligno

@@ -9,43 +9,32 @@ namespace aligno {
 
 Statistics::Statistics(const Game& game, QString file, QObject* parent)
     : QObject(parent), game_(game), file_(std::move(file)) {
-    // The opponent is taken as a move lands: a departure changes the mode before the game leaves play.
-    connect(&game_, &Game::tokenLanded, this, [this] {
-        coupCompte_ = game_.state().comptescore;
-        adversaireEnJeu_ = adversaire();
-    });
-    connect(&game_, &Game::gameEnded, this, [this](Outcome outcome) {
-        if (std::exchange(coupCompte_, false))
-            compter(adversaire(), outcome == Outcome::draw       ? Fin::nulle
-                                  : outcome == Outcome::greenWon ? Fin::verts
+    connect(&game_, &Game::moved, this, [this](const Move& move) {
+        if (!move.outcome || !move.counted) return;
+        count(adversaire(), *move.outcome == Outcome::draw       ? Fin::nulle
+                            : *move.outcome == Outcome::greenWon ? Fin::verts
                                                                  : Fin::rouges);
-        phase_ = Phase::gameOver;
-        enJeuCompte_ = false;
     });
-    connect(&game_, &Game::positionShown, this, [this] { coupCompte_ = false; });
-    connect(&game_, &Game::controlsChanged, this, [this] { suivre(); });
+    // Told before the mode or the opponent change.
+    connect(&game_, &Game::gameAbandoned, this, [this] {
+        if (!ferme_) count(adversaire(), Fin::abandon);
+    });
 }
+
+// One count for each opponent of single-station play, then one for network play.
+static_assert(adversairesStatistiques == static_cast<int>(Adversaire::parfait) + 2);
+static_assert(niveauxPreferences == static_cast<int>(Adversaire::parfait) + 1);
 
 std::size_t Statistics::adversaire() const {
     return game_.isNetwork() ? adversairesStatistiques - 1 : static_cast<std::size_t>(game_.adversaire());
 }
 
-void Statistics::suivre() {
-    if (ferme_) return;
-    const GameState& s = game_.state();
-    if (phase_ == Phase::inPlay && s.etat == Phase::noGame && enJeuCompte_)
-        compter(adversaireEnJeu_, Fin::abandon);
-    phase_ = s.etat;
-    enJeuCompte_ = s.etat == Phase::inPlay && s.comptescore && nbcoups(s) > 0;
-}
-
-void Statistics::fermeture() {
-    suivre();
+void Statistics::windowClosed() {
     if (std::exchange(ferme_, true)) return;
-    if (phase_ == Phase::inPlay && enJeuCompte_) compter(adversaireEnJeu_, Fin::abandon);
+    if (game_.abandonCounts()) count(adversaire(), Fin::abandon);
 }
 
-void Statistics::compter(std::size_t adversaire, Fin fin) {
+void Statistics::count(std::size_t adversaire, Fin fin) {
     Statistiques added{};
     Bilan& b = added[adversaire];
     switch (fin) {
@@ -78,7 +67,7 @@ void Statistics::compter(std::size_t adversaire, Fin fin) {
     emit changed();
 }
 
-void Statistics::effacer() {
+void Statistics::clear() {
     statistiques_ = {};
     Preferences p;
     p.statistiques = statistiques_;

@@ -23,29 +23,22 @@ class Statistics : public QObject {
 
     const Statistiques& statistiques() const { return statistiques_; }
     // Those read from the settings file at start-up.
-    void reprendre(const Statistiques& statistiques) { statistiques_ = statistiques; }
-    void effacer();
+    void resume(const Statistiques& statistiques) { statistiques_ = statistiques; }
+    void clear();
     // The window closes on the game in play: it is abandoned.
-    void fermeture();
+    void windowClosed();
 
   signals:
     void changed();
 
   private:
     enum class Fin { verts, rouges, nulle, abandon };
-    void compter(std::size_t adversaire, Fin fin);
-    void suivre();
+    void count(std::size_t adversaire, Fin fin);
     std::size_t adversaire() const;
 
     const Game& game_;
     QString file_;
     Statistiques statistiques_{};
-    // Whether the game of the token that just landed could still count.
-    bool coupCompte_ = false;
-    // The game in play at the last change seen: whether it counts, against whom.
-    Phase phase_ = Phase::noGame;
-    bool enJeuCompte_ = false;
-    std::size_t adversaireEnJeu_ = 0;
     // The window has closed: a close asked again, or what follows it, counts nothing more.
     bool ferme_ = false;
 };

@@ -5,13 +5,13 @@
 
 #include "platform/preferences.h"
 
-class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace aligno {
 
 // The box "Statistiques": for each opponent, the games won by green, won by red, drawn and
-// abandoned. Not modal: the window stays in use while it is open. "Effacer" asks the window to
+// abandoned, as a table. Not modal: the window stays in use while it is open. "Effacer" asks the window to
 // clear them; the window shows the result again.
 class StatisticsBox : public QDialog {
     Q_OBJECT
@@ -22,12 +22,15 @@ class StatisticsBox : public QDialog {
     // The count shown for opponent a (0 two players, 1 to 4 the levels, 5 network play), column k
     // (won by green, won by red, drawn, abandoned).
     QString shown(std::size_t a, std::size_t k) const;
+    // After "Effacer" answered "Oui": the focus back in the table, which says they were cleared.
+    void effacees();
 
   signals:
     void effacer();
 
   private:
-    std::array<std::array<QLabel*, 4>, adversairesStatistiques> cells_{};
+    // A table with row and column headings, which a screen reader reads with each number.
+    QTableWidget* table_ = nullptr;
     QPushButton* effacer_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace aligno {
 
 // What the program fixes and the tests shorten: never a user setting.
 struct WindowOptions {
-    int pauseMs = 50;           // each step of a fall waits more than this
+    int pauseMs = 50; // each step of a fall waits more than this; none: no fall, the token is shown landed
     int timerIntervalMs = 1000; // both polls of network play
     QString dossier;            // folder of the two shared files
     // A share that has not answered a load or a save within this ends network play.

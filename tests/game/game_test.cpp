@@ -12,7 +12,7 @@ using namespace aligno;
 namespace {
 
 struct GameTest : ::testing::Test {
-    Game game{{}};
+    Game game;
 
     GameTest() { game.demarrer(); }
     void play(const std::string& columns) {
@@ -39,25 +39,12 @@ TEST_F(GameTest, TheMoveCountersFollowWhoeverStarted) {
     }
 }
 
-TEST_F(GameTest, ADropWaitsForNoHoldAndIsRefusedDuringOne) {
-    game.mengo();
-    {
-        const Hold::Scope share(game.hold(), Hold::Wait::share);
-        game.jouer(4);
-        EXPECT_EQ(game.grille().cell(4, 6), " ");
-        EXPECT_TRUE(game.state().listejeu.empty());
-    }
-    game.jouer(4);
-    EXPECT_EQ(game.grille().cell(4, 6), "V");
-    EXPECT_EQ(game.state().joueur, Colour::red);
-}
-
 TEST_F(GameTest, AWinIsScoredOnceHoweverOftenTheHistoryReachesItAgain) {
     game.mengo();
     play("1212121");
     ASSERT_EQ(game.state().etat, Phase::gameOver);
     EXPECT_EQ(game.score(Colour::green), 1);
-    EXPECT_EQ(game.caption(), (Caption{Caption::Says::gagne, Colour::green}));
+    EXPECT_EQ(game.caption(), (Caption{Caption::Says::wins, Colour::green}));
     EXPECT_EQ(game.marker(), Colour::green);
     game.parcourir(false);
     game.parcourir(true);

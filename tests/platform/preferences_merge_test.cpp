@@ -1,15 +1,16 @@
 // Counts of games added to one settings file by copies of the program that save at the same moment.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
-#include <atomic>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "platform/preferences.h"
 
 using namespace aligno;
 
+// Four copies of the program, each a process of its own, as two windows or two sessions are.
 TEST(SettingsMerge, CountsAddedAtOnceByFourCopiesAreAllKept) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("aligno.ini"));
@@ -17,23 +18,17 @@ TEST(SettingsMerge, CountsAddedAtOnceByFourCopiesAreAllKept) {
     alice.pseudoVerts = QStringLiteral("Alice");
     ASSERT_EQ(savePreferences(file, alice).outcome, PreferencesSaved::Outcome::saved);
     constexpr int copies = 4, games = 25;
-    std::atomic<int> ready = 0, failed = 0;
-    std::vector<std::thread> threads;
-    for (int c = 0; c < copies; ++c)
-        threads.emplace_back([&, c] {
-            ++ready;
-            while (ready < copies)
-                std::this_thread::yield();
-            for (int g = 0; g < games; ++g) {
-                Statistiques added{};
-                added[static_cast<std::size_t>(c % 2)].gagneesVerts = 1;
-                added[5].nulles = 1;
-                if (!addStatistics(file, added).totals) ++failed;
-            }
-        });
-    for (std::thread& t : threads)
-        t.join();
-    EXPECT_EQ(failed, 0);
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int c = 0; c < copies; ++c) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(QStringLiteral(ALIGNO_ADD_STATISTICS),
+                              {file, QString::number(games), QString::number(c % 2)});
+    }
+    for (auto& p : running) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
     const Preferences read = loadPreferences(file);
     ASSERT_TRUE(read.statistiques);
     EXPECT_EQ((*read.statistiques)[0].gagneesVerts, copies / 2 * games);

@@ -180,6 +180,41 @@ TEST(Levels, FortMostlyPlaysABestMove) {
     EXPECT_LT(best, tries);
 }
 
+// When fort slips, it never slips into a loss the opponent completes within four of its own moves
+// (a searching player finds those), where a move without such a loss exists.
+TEST(Levels, FortNeverSlipsIntoALossWithinFourMoves) {
+    Solver solver(16, false);
+    int quickLossesOffered = 0;
+    for (const char* moves : {"274552224131661", "5455174361263362", "2531276566711153", "6614446666373154",
+                              "37313333717124171162542"}) {
+        const Position p = pos(moves);
+        const Analysis a = solver.analyse(p);
+        // The opponent's moves to its win after each column; none for a column that does not lose.
+        std::array<int, kWidth> toLoss{};
+        bool slowExists = false;
+        for (int c = 0; c < kWidth; ++c) {
+            const auto& e = a.scores[static_cast<std::size_t>(c)];
+            if (!e) continue;
+            Position q = p;
+            q.play(c);
+            toLoss[static_cast<std::size_t>(c)] = *e < 0 ? winScore(q) + *e + 1 : 0;
+            const bool quick = *e < 0 && toLoss[static_cast<std::size_t>(c)] <= 4;
+            quickLossesOffered += quick;
+            slowExists = slowExists || !quick;
+        }
+        if (!slowExists) continue;
+        for (std::uint64_t seed = 0; seed < 100; ++seed) {
+            std::mt19937_64 rng(seed);
+            const Choice c = choose(solver, p, Level::fort, rng, {}, kNoLimit);
+            ASSERT_TRUE(c.column);
+            const int loss = toLoss[static_cast<std::size_t>(*c.column)];
+            EXPECT_TRUE(loss == 0 || loss > 4) << moves << " column " << *c.column + 1 << " lost in " << loss;
+        }
+    }
+    // The positions offer such losses: the rule is put to the test.
+    EXPECT_GT(quickLossesOffered, 0);
+}
+
 // A weaker level gives away more score on average: each is a step down from the one above.
 TEST(Levels, EachLevelLosesMoreScoreThanTheOneAbove) {
     Solver solver(16, false);

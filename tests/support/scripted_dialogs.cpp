@@ -36,6 +36,16 @@ QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt,
     return firstShownCharacters(a.text, longest);
 }
 
+QString ScriptedDialogs::inputBoxOffering(const QString& caption, const QString& prompt,
+                                          const QString& offered, int longest) {
+    Shown shown{Kind::input, caption, prompt, {}, Preferred::oui, longest};
+    shown.offered = offered;
+    shown_.push_back(shown);
+    const Answer a = next(Kind::input);
+    if (!a.accept) return {};
+    return firstShownCharacters(a.takeOffered ? offered : a.text, longest);
+}
+
 void ScriptedDialogs::showMessage(const QString& text) {
     shown_.push_back({Kind::message, {}, text, {}});
     next(Kind::message);

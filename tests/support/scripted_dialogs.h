@@ -27,11 +27,14 @@ class ScriptedDialogs final : public Dialogs {
         Preferred preferred = Preferred::oui;
         // For an input box, the most characters its field takes.
         int longest = 0;
+        // For an input box, the text it offered in its field.
+        QString offered = {};
     };
     struct Answer {
         Kind kind;
-        QString text;       // typed text for an input box
-        bool accept = true; // "OK" / "Oui"; false for "Annuler" / "Non"
+        QString text;             // typed text for an input box
+        bool accept = true;       // "OK" / "Oui"; false for "Annuler" / "Non"
+        bool takeOffered = false; // OK on what the field offered, not on `text`
     };
 
     void typeText(const QString& text) { answers_.push_back({Kind::input, text, true}); }
@@ -47,6 +50,11 @@ class ScriptedDialogs final : public Dialogs {
 
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
                      int longest = 255) override;
+    // Recorded with the text offered as `offered`; cancelling gives an empty text.
+    QString inputBoxOffering(const QString& caption, const QString& prompt, const QString& offered,
+                             int longest = 255) override;
+    // OK on the text offered.
+    void takeOffered() { answers_.push_back({Kind::input, {}, true, true}); }
     void showMessage(const QString& text) override;
     bool confirmation(const QString& text, Preferred preferred = Preferred::oui) override;
     // Recorded with the caption, and the folder it opens at as its default.

@@ -38,6 +38,12 @@ WindowOptions testOptions(const QString& dossier, int timerMs) {
     return options;
 }
 
+WindowOptions fallingOptions(const QString& dossier, int timerMs) {
+    WindowOptions options = testOptions(dossier, timerMs);
+    options.pauseMs = 1;
+    return options;
+}
+
 namespace {
 
 std::unique_ptr<Tpal> openWindow(const WindowOptions& options, ScriptedDialogs*& dialogs) {
@@ -127,6 +133,7 @@ bool Window::dropIn(int column) {
     // On X the pointer's move comes back from the server a moment later.
     if (!waitUntil([&] { return this->column() == column; })) return false;
     QTest::mouseClick(token, Qt::LeftButton, {}, QPoint(token->width() / 2, token->height() / 3));
+    settle(*this);
     return true;
 }
 
@@ -156,7 +163,11 @@ int Window::column() const {
     return 0;
 }
 
-ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(&ui.game, &Game::cellChanged) {}
+ColumnLog::ColumnLog(const Ui& ui, int column) : column_(column), spy_(ui.grilleVue, &BoardView::fallShown) {}
+
+void settle(const Window& w) {
+    if (!waitUntil([&] { return !w.ui.fallInProgress(); })) ADD_FAILURE() << "a token is still falling";
+}
 
 std::vector<int> ColumnLog::rows() const {
     return rowsOf(nullptr);

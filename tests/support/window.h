@@ -28,8 +28,11 @@ class TokenPanel;
 
 namespace aligno::test {
 
-// The options of a test window: no pause, fast polls, the given shared folder.
+// The options of a test window: no pause (a token is shown landed at once), fast polls, the given
+// shared folder.
 WindowOptions testOptions(const QString& dossier, int timerMs = 10);
+// The same, with tokens that fall one row a millisecond or two.
+WindowOptions fallingOptions(const QString& dossier, int timerMs = 10);
 
 // What a test reaches of one window: its controls, found by the names they carry, the state of
 // play read-only, the network play whose polls a test may run itself, and the computer.
@@ -45,7 +48,9 @@ struct Ui : Controls {
 
     bool isSingleStation() const { return game.isSingleStation(); }
     bool isNetwork() const { return game.isNetwork(); }
-    bool fallInProgress() const { return game.hold().falling(); }
+    bool fallInProgress() const { return window.falling(); }
+    // A token falls or a shared file is awaited: drops, steps and ticks wait.
+    bool busy() const { return window.hold().busy(); }
     bool choosable(const QAction* item) const { return window.choosable(item); }
 };
 
@@ -87,7 +92,10 @@ struct Window {
     int column() const;
 };
 
-// Records the changes of one column's cells while it lives, as the game tells them.
+// Waits until no token falls on the window's board.
+void settle(const Window& w);
+
+// Records the changes of one column's cells while it lives, as the board shows them falling.
 class ColumnLog {
   public:
     ColumnLog(const Ui& ui, int column);

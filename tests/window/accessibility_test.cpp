@@ -7,19 +7,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
+#include "rules/gestion_jeu.h"
 #include "support/game_history.h"
 #include "support/two_windows.h"
 #include "support/window.h"
 #include "window/accessibility.h"
 #include "window/board_view.h"
+#include "window/help_window.h"
+#include "window/statistics_box.h"
 #include "window/token_panel.h"
 
 using namespace aligno;
@@ -89,7 +95,8 @@ TEST_F(Accessible, TheWinningFourSaySoAndTheScoreRowsGiveTheirValues) {
         EXPECT_EQ(cell(1, r), QStringLiteral("colonne 1, ligne %1 : vert, du quatre gagnant").arg(r));
     EXPECT_EQ(cell(2, 6), "colonne 2, ligne 6 : rouge");
     EXPECT_TRUE(
-        announcements().contains("Vert joue colonne 1, ligne 3. Les verts gagnent. Jeton vert : GAGNE"))
+        announcements().contains("Vert joue colonne 1, ligne 3. Vert gagne : colonne 1, lignes 3 à 6. "
+                                 "Score : verts 1, rouges 0"))
         << announcements().join(" | ").toStdString();
     const std::pair<QLabel*, const char*> rows[] = {
         {p.scoreV, "Score des verts : 1"},
@@ -119,15 +126,16 @@ TEST_F(Accessible, ThePanelSaysWhichTokenIsOfferedOverWhichColumn) {
     w.clickMenu(p.mengo);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton vert au-dessus de la colonne 3");
+    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton vert au-dessus de la colonne 3, tombera ligne 6");
     // The columns passed on the way are not said.
-    EXPECT_EQ(last().toStdString(), "Nouvelle partie. Jeton vert au-dessus de la colonne 3");
+    EXPECT_EQ(last().toStdString(), "Nouvelle partie. Jeton vert au-dessus de la colonne 3, tombera ligne 6");
     key(Qt::Key_Return);
-    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton rouge au-dessus de la colonne 3");
-    EXPECT_EQ(last().toStdString(), "Vert joue colonne 3, ligne 6. Jeton rouge au-dessus de la colonne 3");
+    EXPECT_EQ(panel->text(QAccessible::Name), "Jeton rouge au-dessus de la colonne 3, tombera ligne 5");
+    EXPECT_EQ(last().toStdString(),
+              "Vert joue colonne 3, ligne 6. Jeton rouge au-dessus de la colonne 3, tombera ligne 5");
     // Said where a screen reader reads it: the token has moved, the game has not changed.
     key(Qt::Key_Left);
-    EXPECT_EQ(last().toStdString(), "Jeton rouge au-dessus de la colonne 2");
+    EXPECT_EQ(last().toStdString(), "Jeton rouge au-dessus de la colonne 2, tombera ligne 6");
 }
 
 TEST_F(Accessible, TheComputerThinkingIsAnnounced) {
@@ -137,7 +145,8 @@ TEST_F(Accessible, TheComputerThinkingIsAnnounced) {
     EXPECT_TRUE(waitUntil([&] {
         return announcements().contains("Vert joue colonne 4, ligne 6. L'ordinateur réfléchit");
     })) << announcements().join(" | ").toStdString();
-    EXPECT_TRUE(waitUntil([&] { return last().startsWith("Rouge joue colonne"); })) << last().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return last().startsWith("L'ordinateur joue colonne"); }))
+        << last().toStdString();
 }
 
 TEST_F(Accessible, WithTheAnalysisOnThePointedColumnsMarkIsSaid) {
@@ -203,7 +212,8 @@ struct AccessibleNetwork : TwoWindows {
 TEST_F(AccessibleNetwork, ThePartnersMoveIsAnnouncedLikeOneMadeHere) {
     pair();
     ASSERT_TRUE(green.dropIn(3));
-    EXPECT_TRUE(redHeard("Vert joue colonne 3, ligne 6"));
+    // Named by the pseudo the pairing gave.
+    EXPECT_TRUE(redHeard("Alice joue colonne 3, ligne 6"));
     // Red's own turn follows, its token offered.
     EXPECT_TRUE(redHeard("Jeton rouge au-dessus de la colonne"));
 }
@@ -239,4 +249,227 @@ TEST(AccessibleBoxes, TheRealBoxesAnswerEnterAndEscapeAndTheFocusComesBackToTheB
     EXPECT_EQ(pal.focusWidget(), board);
     pal.activateWindow();
     EXPECT_TRUE(waitUntil([&] { return board->hasFocus(); }));
+}
+
+TEST_F(Accessible, TheReadingKeysSayTheColumnUnderTheTokenTheWholeBoardAndTheStatus) {
+    w.clickMenu(p.mengo);
+    play(w, "4435");
+    // The token stands over column 5, where the last move was played.
+    const struct {
+        Qt::Key key;
+        const char* said;
+    } cases[] = {
+        {Qt::Key_C, "colonne 5 : rouge, libre à la ligne 5"},
+        {Qt::Key_G, "ligne 6 : colonne 3 vert, colonne 4 vert, colonne 5 rouge. ligne 5 : colonne 4 rouge. "
+                    "lignes 1 à 4 vides"},
+        {Qt::Key_S, "Au tour de : les verts, coup 5, verts : 2 jetons, score 0, rouges : 2 jetons, score 0, "
+                    "adversaire : deux joueurs, dernier coup : rouge, colonne 5, ligne 6."},
+    };
+    for (const auto& c : cases) {
+        key(c.key);
+        EXPECT_EQ(last().toStdString(), c.said);
+    }
+    key(Qt::Key_Left);
+    key(Qt::Key_C);
+    EXPECT_EQ(last().toStdString(), "colonne 4 : vert, rouge, libre à la ligne 4");
+    // Nothing changed in the game.
+    EXPECT_EQ(nbcoups(p.state), 4);
+}
+
+TEST_F(Accessible, TheBoardsCursorWalksTheCellsAndSaysTheEdges) {
+    w.clickMenu(p.mengo);
+    play(w, "1");
+    // It starts under the token, where it would land; then one cell at a time.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* said;
+    } steps[] = {
+        {Qt::Key_Right, Qt::ControlModifier, "colonne 1, ligne 5 : vide"},
+        {Qt::Key_Down, Qt::ControlModifier, "colonne 1, ligne 6 : vert"},
+        {Qt::Key_Down, Qt::ControlModifier, "Bas de la grille. colonne 1, ligne 6 : vert"},
+        {Qt::Key_Left, Qt::ControlModifier, "Bord gauche de la grille. colonne 1, ligne 6 : vert"},
+        {Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier, "colonne 2, ligne 6 : vide"},
+        {Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier, "colonne 2, ligne 5 : vide"},
+    };
+    for (const auto& s : steps) {
+        key(s.key, s.mods);
+        EXPECT_EQ(last().toStdString(), s.said);
+    }
+    // The cursor moves neither the token nor the history.
+    EXPECT_EQ(nbcoups(p.state), 1);
+    EXPECT_EQ(p.state.poscoup, 1);
+    key(Qt::Key_C);
+    EXPECT_EQ(last().toStdString(), "colonne 1 : vert, libre à la ligne 5");
+}
+
+TEST_F(Accessible, EveryRefusedKeySaysWhy) {
+    key(Qt::Key_4);
+    EXPECT_EQ(last().toStdString(), "Pas de partie en cours : choisissez COMMENCER");
+    w.clickMenu(p.mengo);
+    play(w, "111111");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* said;
+    } refusals[] = {
+        {Qt::Key_1, Qt::NoModifier, "Colonne 1 pleine"},
+        {Qt::Key_Return, Qt::NoModifier, "Colonne 1 pleine"},
+        {Qt::Key_Left, Qt::NoModifier, "Bord gauche de la grille, colonne 1"},
+        {Qt::Key_Right, Qt::AltModifier, "Pas de coup suivant : c'est le dernier, coup 6"},
+    };
+    for (const auto& r : refusals) {
+        key(r.key, r.mods);
+        EXPECT_EQ(last().toStdString(), r.said);
+    }
+    for (int i = 0; i < 7; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(last().toStdString(), "Bord droit de la grille, colonne 7");
+    EXPECT_EQ(nbcoups(p.state), 6);
+}
+
+TEST(AccessibleComputer, ADropOnTheComputersTurnSaysWhoseTurnItIs) {
+    QTemporaryDir dir;
+    WindowOptions options = testOptions(dir.path());
+    // The computer takes its time: the key comes while it is to move.
+    options.computerDelayMs = 60'000;
+    Window w(options);
+    auto* a11y = w.ui.window.findChild<Accessibility*>();
+    w.clickMenu(w.ui.menordinateur[0]);
+    w.clickMenu(w.ui.mengo);
+    ASSERT_TRUE(w.dropIn(4));
+    QTest::keyClick(&w.ui.window, Qt::Key_3);
+    EXPECT_EQ(a11y->announcement().toStdString(), "C'est au tour de l'ordinateur");
+    QTest::keyClick(&w.ui.window, Qt::Key_S);
+    EXPECT_TRUE(a11y->announcement().startsWith("Au tour de : l'ordinateur, les rouges, coup 2"))
+        << a11y->announcement().toStdString();
+}
+
+TEST_F(Accessible, MenuItemsHaveTheRoleAndStateOfWhatTheyDo) {
+    QAccessibleInterface* options = QAccessible::queryAccessibleInterface(p.menoptions);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(options->text(QAccessible::Name), "OPTIONS");
+    const auto itemOf = [](QMenu* menu, QAction* action) {
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        return m->child(static_cast<int>(menu->actions().indexOf(action)));
+    };
+    const struct {
+        QMenu* menu;
+        QAction* action;
+        QAccessible::Role role;
+        bool checkable, checked;
+        const char* name;
+    } items[] = {
+        {p.menoptions, p.menvertsdab, QAccessible::RadioButton, true, true, "Les VERTS commencent"},
+        {p.menoptions, p.menrougesdab, QAccessible::RadioButton, true, false, "Les ROUGES commencent"},
+        {p.menoptions, p.menanalyse, QAccessible::CheckBox, true, false, "Afficher l'analyse"},
+        {p.menoptions, p.mencontrastes, QAccessible::CheckBox, true, false, "Jetons contrastés"},
+        {p.menoptions, p.menpseudos, QAccessible::MenuItem, false, false,
+         "Choisir les pseudos (mode monoposte)"},
+        {p.menoptions, p.menadversaire->menuAction(), QAccessible::PopupMenu, false, false, "Adversaire"},
+        {p.menadversaire, p.mendeuxjoueurs, QAccessible::RadioButton, true, true, "Deux joueurs"},
+    };
+    for (const auto& i : items) {
+        QAccessibleInterface* item = itemOf(i.menu, i.action);
+        ASSERT_NE(item, nullptr) << i.name;
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), i.name);
+        EXPECT_EQ(item->role(), i.role) << i.name;
+        EXPECT_EQ(item->state().checkable, i.checkable) << i.name;
+        EXPECT_EQ(item->state().checked, i.checked) << i.name;
+        EXPECT_EQ(item->state().hasPopup, i.action->menu() != nullptr) << i.name;
+    }
+    // On, then off: the state follows.
+    w.clickMenu(p.menanalyse);
+    EXPECT_TRUE(itemOf(p.menoptions, p.menanalyse)->state().checked);
+    // The help menu is "?" on screen, "Aide" for a screen reader; a menu out of reach says so.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(p.MainMenu1);
+    QAccessibleInterface* help =
+        bar->child(static_cast<int>(p.MainMenu1->actions().indexOf(p.menaide->menuAction())));
+    EXPECT_EQ(help->text(QAccessible::Name), "Aide");
+    EXPECT_EQ(p.menaide->title(), "?");
+    w.clickMenu(p.mengo);
+    QAccessibleInterface* optionsItem =
+        bar->child(static_cast<int>(p.MainMenu1->actions().indexOf(p.menoptions->menuAction())));
+    EXPECT_TRUE(optionsItem->state().disabled);
+}
+
+TEST_F(Accessible, TheStatisticsAreATableWithHeadingsAndSayWhenCleared) {
+    w.clickMenu(p.mengo);
+    play(w, "1212121");
+    w.clickMenu(p.mengo);
+    w.clickMenu(p.menstatistiques);
+    auto* box = p.window.findChild<StatisticsBox*>(QStringLiteral("statistiques"));
+    ASSERT_NE(box, nullptr);
+    auto* table = box->findChild<QTableWidget*>(QStringLiteral("tableStatistiques"));
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 6);
+    EXPECT_EQ(t->columnCount(), 4);
+    const struct {
+        int row, column;
+        const char* rowHeading;
+        const char* columnHeading;
+        const char* figure;
+    } cells[] = {
+        {0, 0, "Deux joueurs", "Gagnées par les verts", "1"},
+        {0, 1, "Deux joueurs", "Gagnées par les rouges", "0"},
+        {1, 2, "L'ordinateur (débutant)", "Nulles", "0"},
+        {5, 3, "Réseau", "Abandonnées", "0"},
+    };
+    for (const auto& c : cells) {
+        QAccessibleTableCellInterface* cell = t->cellAt(c.row, c.column)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(t->cellAt(c.row, c.column)->text(QAccessible::Name).toStdString(), c.figure);
+        ASSERT_EQ(cell->rowHeaderCells().size(), 1);
+        ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+        EXPECT_EQ(cell->rowHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.rowHeading);
+        EXPECT_EQ(cell->columnHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.columnHeading);
+    }
+    w.dialogs->answerYes();
+    box->findChild<QPushButton*>(QStringLiteral("effacerStatistiques"))->click();
+    EXPECT_EQ(box->shown(0, 0), "0");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(table)->text(QAccessible::Name), "Statistiques effacées");
+    EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
+}
+
+TEST_F(Accessible, TheHelpIsATextTheCaretMovesThroughWithItsPicturesNamed) {
+    key(Qt::Key_F1);
+    auto* help = p.window.findChild<HelpWindow*>(QStringLiteral("aide"));
+    ASSERT_NE(help, nullptr);
+    auto* text = help->findChild<QTextEdit*>(QStringLiteral("texteaide"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), "Aide d'ALIGNO");
+    const QString plain = text->toPlainText();
+    // No object in place of a picture: the sentences say what they show.
+    EXPECT_FALSE(plain.contains(QChar::ObjectReplacementCharacter));
+    for (const char* words :
+         {"Image : un coin de la grille", "Image : le jeton à jouer", "Au clavier et avec un lecteur d'écran",
+          "C lit la colonne sous le jeton", "lire toute la grille", "dire l'état de la partie"})
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(words))) << words;
+    const int start = text->textCursor().position();
+    QTest::keyClick(text, Qt::Key_Down);
+    const int down = text->textCursor().position();
+    QTest::keyClick(text, Qt::Key_PageDown);
+    EXPECT_LT(start, down);
+    EXPECT_LT(down, text->textCursor().position());
+}
+
+TEST_F(Accessible, TheStatusLineAndTheHintNameTheKeysWhileTheKeyboardIsUsed) {
+    const QString souris = p.labelstatut->text();
+    w.clickMenu(p.menordinateur[0]);
+    w.clickMenu(p.mengo);
+    ASSERT_TRUE(w.dropIn(4));
+    ASSERT_TRUE(waitUntil([&] { return nbcoups(p.state) == 2 && p.game.offered(Colour::green); }));
+    key(Qt::Key_Left);
+    EXPECT_EQ(p.labelstatut->text(), "Cliquez ou appuyez sur 1 à 7 · A : analyse · F1 : aide");
+    // Back to the computer's turn: the hint names the keys that step through the history.
+    w.clickPrev();
+    EXPECT_TRUE(p.Paneljeton->caption().contains("Alt+→")) << p.Paneljeton->caption().toStdString();
+    // The pointer moved: the words of the pointer again.
+    QTest::mouseMove(p.Paneljeton, QPoint(60, 70));
+    EXPECT_EQ(p.labelstatut->text(), "Cliquez dans une colonne · A : analyse · F1 : aide");
+    EXPECT_TRUE(p.Paneljeton->caption().contains(">")) << p.Paneljeton->caption().toStdString();
+    EXPECT_NE(souris, p.labelstatut->text());
 }

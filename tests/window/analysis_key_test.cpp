@@ -2,11 +2,15 @@
 // bar that names it to those who may want it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "opponent/opponent.h"
 #include "support/window.h"
 #include "window/analysis_view.h"
 #include "window/token_panel.h"
@@ -18,6 +22,10 @@ namespace {
 
 const QString statut = QStringLiteral("Déplacez la souris au-dessus de la grille, puis cliquez sur le jeton");
 const QString statutAnalyse = QStringLiteral("Cliquez dans une colonne · A : analyse · F1 : aide");
+// Once a key has been pressed, the status line names the keys.
+const QString statutClavier =
+    QStringLiteral("Cliquez dans une colonne ou appuyez sur 1 à 7 · S : état · F1 : aide");
+const QString statutAnalyseClavier = QStringLiteral("Cliquez ou appuyez sur 1 à 7 · A : analyse · F1 : aide");
 
 struct AnalysisKey : ::testing::Test {
     QTemporaryDir dir;
@@ -57,17 +65,27 @@ TEST_F(AnalysisKey, ShowsTheMarksDuringAGameAndHidesThem) {
     EXPECT_FALSE(p.analyse->empty());
     ASSERT_TRUE(waitUntil([&] { return !p.analyse->computing(); }, 120000));
     EXPECT_FALSE(p.analyse->mark(3).isEmpty());
+    // The view draws what the opponent layer keeps: its best columns are those ringed.
+    const std::vector<int> best = p.opponent.bestColumns();
+    ASSERT_FALSE(best.empty());
+    for (int col = 0; col < 7; ++col)
+        EXPECT_EQ(p.analyse->best(col), std::find(best.begin(), best.end(), col + 1) != best.end()) << col;
     pressA();
     EXPECT_TRUE(p.analyse->empty());
+    EXPECT_FALSE(p.opponent.analysis());
+    EXPECT_TRUE(p.opponent.bestColumns().empty());
 }
 
 TEST_F(AnalysisKey, StatusNamesTheKeyOnlyWhileAComputerLevelOrTheAnalysisIsOn) {
     EXPECT_EQ(p.labelstatut->text(), statut);
     pressA();
-    EXPECT_EQ(p.labelstatut->text(), statutAnalyse);
+    EXPECT_EQ(p.labelstatut->text(), statutAnalyseClavier);
     pressA();
-    EXPECT_EQ(p.labelstatut->text(), statut);
+    EXPECT_EQ(p.labelstatut->text(), statutClavier);
     w.clickMenu(p.menordinateur[0]);
+    EXPECT_EQ(p.labelstatut->text(), statutAnalyseClavier);
+    // The pointer moved: its own words again.
+    QTest::mouseMove(p.Paneljeton, QPoint(60, 70));
     EXPECT_EQ(p.labelstatut->text(), statutAnalyse);
     w.clickMenu(p.mendeuxjoueurs);
     EXPECT_EQ(p.labelstatut->text(), statut);
@@ -79,5 +97,5 @@ TEST_F(AnalysisKey, DoesNothingInNetworkPlay) {
     ASSERT_TRUE(p.isNetwork());
     pressA();
     EXPECT_FALSE(p.game.analysisShown());
-    EXPECT_EQ(p.labelstatut->text(), statut);
+    EXPECT_EQ(p.labelstatut->text(), statutClavier);
 }

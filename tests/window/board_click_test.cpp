@@ -128,6 +128,7 @@ TEST(ClickInAColumnRefused, AClickDuringAFallDropsNothing) {
         QTest::mouseClick(p.grilleVue, Qt::LeftButton, {}, cellCentre(p, 6, 6));
     });
     QTest::mouseClick(p.grilleVue, Qt::LeftButton, {}, cellCentre(p, 2, 6));
+    settle(w);
     ASSERT_TRUE(clicked) << "the second click came after the fall";
     QTest::qWait(50);
     EXPECT_EQ(p.state.poscoup, 1);

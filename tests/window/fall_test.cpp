@@ -2,17 +2,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "rules/gestion_jeu.h"
 #include "support/game_history.h"
 #include "support/shared_folder.h"
 #include "support/window.h"
+#include "window/board_view.h"
+#include "window/picture_box.h"
 
 using namespace aligno;
 using namespace aligno::test;
@@ -57,7 +61,7 @@ struct SeenAtBox {
 
 struct LocalFall : ::testing::Test {
     QTemporaryDir dir;
-    Window w{dir.path()};
+    Window w{fallingOptions(dir.path())};
     Ui& p = w.ui;
     std::vector<SeenAtBox> atBoxes;
     void SetUp() override {
@@ -170,7 +174,7 @@ namespace {
 
 // One copy that joined a waiting "Alice" as red; green's moves come through the game file.
 struct RemoteFall : ::testing::Test, SharedFolder {
-    Window w{dir.path(), 1000000};
+    Window w{fallingOptions(dir.path(), 1000000)};
     Ui& p = w.ui;
     void SetUp() override {
         writeFile("Alignoconnectes.txt", "Alice\r\n");
@@ -181,6 +185,7 @@ struct RemoteFall : ::testing::Test, SharedFolder {
     void receive(const std::string& columns) {
         writeFile("AlignoJeu.txt", lines(historyOf(columns)));
         p.network.TimerjeurezoTimer();
+        settle(w);
     }
 };
 
@@ -230,4 +235,48 @@ TEST_F(RemoteFall, ModeChosenWhileTheLastMovesSaveFailsKeepsNetworkPlayUntilItsT
     ASSERT_TRUE(waitUntil([&] { return p.isSingleStation(); }));
     EXPECT_EQ(p.pseudoV->text(), "");
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
+}
+
+TEST(Falls, EachRowOfAFallWaitsMoreThanThePauseAndTheMoveIsShownOnlyOnceItRests) {
+    QTemporaryDir dir;
+    WindowOptions options = testOptions(dir.path());
+    options.pauseMs = 30;
+    Window w(options);
+    Ui& p = w.ui;
+    w.clickMenu(p.mengo);
+    QElapsedTimer clock;
+    std::vector<qint64> rows;
+    qint64 shownAt = -1;
+    QObject::connect(p.grilleVue, &BoardView::fallShown, &p.window, [&](int, int, const QString& code) {
+        if (code == "V") rows.push_back(clock.elapsed());
+    });
+    QObject::connect(&p.window, &Tpal::moveShown, &p.window, [&](const Move&) { shownAt = clock.elapsed(); });
+    clock.start();
+    ASSERT_TRUE(w.dropIn(5));
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i] - rows[i - 1], options.pauseMs) << "row " << i + 1;
+    EXPECT_GE(shownAt - rows.back(), options.pauseMs) << "the last row waits too";
+    EXPECT_EQ(p.grille.cell(5, 6), "V");
+    EXPECT_TRUE(p.Imrouge->isVisible());
+}
+
+TEST(Falls, WhileASharedFileIsAwaitedNoDropNorStepIsTaken) {
+    QTemporaryDir dir;
+    Window w(dir.path());
+    Ui& p = w.ui;
+    w.clickMenu(p.mengo);
+    play(w, "1");
+    {
+        const Hold::Scope share(w.pal->hold(), Hold::Wait::share);
+        ASSERT_TRUE(w.offers());
+        w.dropIn(4);
+        EXPECT_EQ(p.grille.cell(4, 6), " ");
+        EXPECT_EQ(p.state.listejeu.size(), 1u);
+        QTest::keyClick(&p.window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(p.state.poscoup, 1);
+    }
+    ASSERT_TRUE(w.dropIn(4));
+    EXPECT_EQ(p.grille.cell(4, 6), "R");
+    EXPECT_EQ(p.state.joueur, Colour::green);
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -362,5 +363,31 @@ TEST_P(TwoCopies, NetworkWaitingPairingAndDeparture) {
     EXPECT_EQ(green.dialogs->messages().back(), box(say.disconnected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Speaks, Language, ::testing::Values(&french, &english), name);
-INSTANTIATE_TEST_SUITE_P(Speaks, TwoCopies, ::testing::Values(&french, &english), name);
+const Speech* const spoken[] = {&french, &english};
+
+INSTANTIATE_TEST_SUITE_P(Speaks, Language, ::testing::ValuesIn(spoken), name);
+INSTANTIATE_TEST_SUITE_P(Speaks, TwoCopies, ::testing::ValuesIn(spoken), name);
+
+TEST(Languages, EachTranslationOfTheSourcesIsSpokenChosenForItsSpeakersAndWalkedHere) {
+    QStringList sources;
+    const QDir translations(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../translations"));
+    for (const QString& file :
+         translations.entryList({QStringLiteral("aligno_*.ts")}, QDir::Files, QDir::Name))
+        sources.append(file.mid(7, file.size() - 10));
+    ASSERT_TRUE(sources.contains(QStringLiteral("fr")));
+    EXPECT_EQ(programLanguages(), sources);
+    const QByteArray before = qgetenv("LANGUAGE");
+    for (const QString& language : sources) {
+        qputenv("LANGUAGE", ("zz:" + language + ":fr").toUtf8());
+        EXPECT_EQ(programLanguage(), language);
+    }
+    if (before.isNull())
+        qunsetenv("LANGUAGE");
+    else
+        qputenv("LANGUAGE", before);
+    QStringList walked;
+    for (const Speech* s : spoken)
+        walked.append(QString::fromLatin1(s->language));
+    walked.sort();
+    EXPECT_EQ(walked, sources) << "each language the program speaks is walked through above";
+}

@@ -148,3 +148,49 @@ TEST_F(ChosenFolder, AProgramFolderThatCannotBeWrittenOffersAFolderAtReseau) {
     EXPECT_EQ(w.dialogs->shown().size(), 1u);
     ASSERT_TRUE(disk.makeWritable());
 }
+
+// The pseudo last used in network play is offered at the next RESEAU, in the next run too; Annuler
+// still cancels.
+TEST_F(ChosenFolder, TheLastNetworkPseudoIsOfferedAgainAtTheNextReseau) {
+    {
+        Window w(optionsFrom(dir.path()));
+        ASSERT_EQ(w.dialogs->shown().size(), 0u);
+        w.dialogs->typeText(QStringLiteral("Alice"));
+        w.clickMenu(w.ui.menreseau);
+        ASSERT_TRUE(waitUntil([&] { return bytes("Alignoconnectes.txt").startsWith("Alice"); }));
+        EXPECT_EQ(w.dialogs->shown().back().offered, QString());
+        w.clickMenu(w.ui.menmonoposte);
+        ASSERT_TRUE(waitUntil([&] { return !bytes("Alignoconnectes.txt").startsWith("Alice"); }));
+        // Annuler gives no pseudo, whatever was offered.
+        w.dialogs->cancelInput();
+        w.clickMenu(w.ui.menreseau);
+        EXPECT_EQ(w.dialogs->shown().back().offered, QStringLiteral("Alice"));
+        EXPECT_TRUE(w.ui.game.isSingleStation());
+    }
+    Window w(optionsFrom(dir.path()));
+    w.dialogs->takeOffered();
+    w.clickMenu(w.ui.menreseau);
+    EXPECT_EQ(w.dialogs->shown().back().offered, QStringLiteral("Alice"));
+    EXPECT_TRUE(waitUntil([&] { return bytes("Alignoconnectes.txt").startsWith("Alice"); }))
+        << bytes("Alignoconnectes.txt").toStdString();
+}
+
+// Joining a partner who waits under the pseudo remembered: that pseudo is not offered.
+TEST_F(ChosenFolder, ThePseudoOfThePlayerWhoWaitsIsNeverOffered) {
+    {
+        Window w(optionsFrom(programme.path()));
+        w.dialogs->typeText(QStringLiteral("Alice"));
+        w.clickMenu(w.ui.menreseau);
+        w.clickMenu(w.ui.menmonoposte);
+    }
+    Window green(dir.path());
+    green.dialogs->typeText(QStringLiteral("Alice"));
+    green.clickMenu(green.ui.menreseau);
+    Window red(optionsFrom(programme.path()), QPoint(420, 0));
+    choose(red, dir.path());
+    green.dialogs->acknowledge();
+    red.dialogs->typeText(QStringLiteral("Bob"));
+    red.clickMenu(red.ui.menreseau);
+    EXPECT_EQ(red.dialogs->shown().back().offered, QString());
+    EXPECT_TRUE(waitUntil([&] { return green.ui.state.etat == Phase::inPlay; }));
+}

@@ -460,5 +460,5 @@ TEST(HungShare, EndsNetworkPlayAfterTheLimitWithTheWindowAlive) {
     ASSERT_TRUE(waitUntil([&] { return red.ui.isSingleStation(); }));
     EXPECT_EQ(red.dialogs->messages().back(), departed("Alice"));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
-    EXPECT_FALSE(green.ui.game.busy());
+    EXPECT_FALSE(green.ui.busy());
 }

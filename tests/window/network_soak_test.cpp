@@ -113,7 +113,7 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
 
     const auto act = [&](Copy& c) {
         Ui& p = *c.ui;
-        if (p.game.busy()) return;
+        if (p.busy()) return;
         if (c.delay > 0) {
             --c.delay;
             return;

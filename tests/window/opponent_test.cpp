@@ -176,15 +176,10 @@ TEST_P(WholeGame, EndsRecordedAsForTwoPlayersTheComputerMovingOnceAfterEachMove)
     open();
     choose(GetParam());
     start();
-    // Every token written into an empty top cell, in order: the drops.
+    // Every move shown, in order: the drops.
     std::string drops;
-    std::string top(8, ' ');
-    QObject::connect(&p().game, &Game::cellChanged, &p().window, [&](int c, int r, const QString& code) {
-        if (r != 1) return;
-        const char now = code.isEmpty() ? ' ' : code.at(0).toLatin1();
-        if (top[std::size_t(c)] == ' ' && (now == 'V' || now == 'R')) drops += now;
-        top[std::size_t(c)] = now;
-    });
+    QObject::connect(&p().window, &Tpal::moveShown, &p().window,
+                     [&](const Move& m) { drops += tokenCode(m.colour); });
     while (p().state.etat == Phase::inPlay) {
         ASSERT_TRUE(p().imverte->isVisible());
         EXPECT_FALSE(p().Imrouge->isVisible());

@@ -28,7 +28,7 @@ constexpr const char* fillingWin = "571376236345225146673541242612413735415776";
 
 struct SingleStation : ::testing::Test {
     QTemporaryDir dir;
-    Window w{dir.path()};
+    Window w{fallingOptions(dir.path())};
     Ui& p = w.ui;
     void start() { w.clickMenu(p.mengo); }
 };

@@ -26,7 +26,7 @@ namespace {
 // One copy that joined a waiting "Alice" as red; green (the other copy, played by the test
 // through the files) is to move. The poll is run by calling the timer's handler.
 struct RemoteMove : ::testing::Test, SharedFolder {
-    Window w{dir.path(), 1000000};
+    Window w{fallingOptions(dir.path(), 1000000)};
     Ui& p = w.ui;
 
     void join() {
@@ -38,7 +38,10 @@ struct RemoteMove : ::testing::Test, SharedFolder {
         ASSERT_TRUE(p.network.Timerjeurezo->isActive());
     }
     void SetUp() override { join(); }
-    void poll() { p.network.TimerjeurezoTimer(); }
+    void poll() {
+        p.network.TimerjeurezoTimer();
+        settle(w);
+    }
     // Plays a game given by its columns: green's moves come through the game file and the poll,
     // this copy's (red) through the pointer, each written to the file as it is played.
     void playGame(const std::string& columns) {

@@ -119,7 +119,10 @@ TEST_F(Settings, NeitherScoresNorNetworkPlayAreRemembered) {
     w().clickMenu(p().menreseau);
     ASSERT_TRUE(p().isNetwork());
     EXPECT_FALSE(bytes().contains("1212121"));
-    EXPECT_FALSE(QString::fromUtf8(bytes()).contains(QStringLiteral("Réseau")));
+    // The network pseudo is kept only as the one the next RESEAU offers.
+    const QString saved = QString::fromUtf8(bytes());
+    EXPECT_EQ(saved.count(QStringLiteral("Réseau")), 1) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("[reseau]\npseudo=Réseau\n"))) << saved.toStdString();
     run();
     EXPECT_EQ(p().scoreV->text(), "0");
     EXPECT_EQ(p().pseudoV->text(), "Alice");

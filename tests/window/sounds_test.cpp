@@ -11,6 +11,8 @@
 
 #include "support/game_history.h"
 #include "support/window.h"
+#include "game/game.h"
+#include "recording_sound_output.h"
 #include "window/sound_output.h"
 #include "window/sounds.h"
 #include "window/token_panel.h"
@@ -117,3 +119,34 @@ TEST(SoundModule, LoadsFromItsFixedPathAndGivesTheOutputsFactory) {
     ASSERT_NE(instance, nullptr) << module.errorString().toStdString();
     EXPECT_NE(qobject_cast<SoundOutputFactory*>(instance), nullptr);
 }
+
+namespace {
+
+struct Heard {
+    const char* name;
+    std::optional<Outcome> outcome;
+    bool enabled;
+    std::vector<std::size_t> output; // what the output is told, in order
+};
+
+class AMoveShown : public ::testing::TestWithParam<Heard> {};
+
+} // namespace
+
+TEST_P(AMoveShown, PlaysTheDropThenTheEndsSoundOnTheOutput) {
+    const Heard& c = GetParam();
+    std::vector<std::size_t> played;
+    Sounds sons(std::make_unique<RecordingSoundOutput>(played), nullptr);
+    sons.setEnabled(c.enabled);
+    played.clear();
+    Move move{4, 6, Colour::green, PlayedBy::person, c.outcome, true, false};
+    sons.moveShown(move);
+    EXPECT_EQ(played, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, AMoveShown,
+    ::testing::Values(Heard{"AMove", std::nullopt, true, {0}}, Heard{"AWin", Outcome::greenWon, true, {0, 1}},
+                      Heard{"ALoss", Outcome::redWon, true, {0, 1}}, Heard{"ADraw", Outcome::draw, true, {0, 2}},
+                      Heard{"SoundsOff", Outcome::greenWon, false, {}}),
+    [](const ::testing::TestParamInfo<Heard>& p) { return std::string(p.param.name); });

@@ -33,11 +33,10 @@ void PrintTo(const Landed& l, std::ostream* os) {
 
 struct Heard {
     explicit Heard(const Ui& p) {
-        QObject::connect(&p.game, &Game::tokenLanded, &p.window,
-                         [this, &p](int column, int row, Colour colour, PlayedBy by) {
-                             events.push_back({column, row, colour, by, p.state.nbcoupsV, p.state.nbcoupsR,
-                                               p.state.poscoup});
-                         });
+        QObject::connect(&p.window, &Tpal::moveShown, &p.window, [this, &p](const Move& m) {
+            events.push_back(
+                {m.column, m.row, m.colour, m.by, p.state.nbcoupsV, p.state.nbcoupsR, p.state.poscoup});
+        });
     }
     std::vector<Landed> events;
 };

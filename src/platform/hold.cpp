@@ -1,6 +1,7 @@
-#include "game/hold.h"
+#include "platform/hold.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace aligno {
 
@@ -10,8 +11,17 @@ Hold::Scope::Scope(Hold& hold, Wait wait) : hold_(hold), wait_(wait) {
 }
 
 Hold::Scope::~Scope() {
-    if (wait_ == Wait::fall) --hold_.falls_;
+    if (wait_ == Wait::fall && --hold_.falls_ == 0)
+        for (const auto& landed : std::exchange(hold_.landed_, {}))
+            landed();
     hold_.release();
+}
+
+void Hold::whenLanded(std::function<void()> landed) {
+    if (falling())
+        landed_.push_back(std::move(landed));
+    else
+        landed();
 }
 
 void Hold::submit(const void* key, std::function<void()> command) {

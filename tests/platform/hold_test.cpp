@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <string>
+#include <vector>
 
-#include "game/hold.h"
+#include "platform/hold.h"
 
 using namespace aligno;
 
@@ -79,4 +80,30 @@ TEST_F(HoldTest, ACommandThatTakesAHoldLetsTheNextOneWaitForIt) {
     settle();
     settle();
     EXPECT_EQ(ran, "123");
+}
+
+TEST_F(HoldTest, WhatWaitsForTheLandingRunsAsTheLastFallEndsStillHeldBeforeTheCommands) {
+    const int command = 0;
+    std::vector<bool> heldWhenLanded;
+    {
+        const Hold::Scope fall(hold, Hold::Wait::fall);
+        hold.whenLanded([&] {
+            heldWhenLanded.push_back(hold.held());
+            ran += "L";
+            // A command chosen while it runs (a box of its own) waits as during the fall.
+            hold.submit(&command, [this] { ran += "c"; });
+        });
+        { const Hold::Scope share(hold, Hold::Wait::share); }
+        EXPECT_EQ(ran, "") << "a share wait ending is no landing";
+    }
+    EXPECT_EQ(ran, "L");
+    EXPECT_EQ(heldWhenLanded, std::vector<bool>{true});
+    settle();
+    EXPECT_EQ(ran, "Lc");
+}
+
+TEST_F(HoldTest, WhatWaitsForTheLandingRunsAtOnceWithoutAFall) {
+    const Hold::Scope share(hold, Hold::Wait::share);
+    hold.whenLanded([this] { ran += "L"; });
+    EXPECT_EQ(ran, "L");
 }

@@ -3,11 +3,12 @@
 #include <QObject>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace aligno {
 
-// What may run while the game waits inside a nested event loop: a token falling (its steps pause)
-// or a shared file awaited. Every routine asks here; none keeps a guard of its own.
+// What may run while the window waits: a token falling on the board (an animation of its own) or
+// a shared file awaited (a nested event loop). The window owns the one hold; network play asks it.
 // - Paints and pointer moves run.
 // - Drops and history steps are refused while busy().
 // - Poll ticks and the computer's results wait while busy(): a tick for the next one, a result
@@ -22,7 +23,7 @@ class Hold {
     Hold& operator=(const Hold&) = delete;
 
     enum class Wait { fall, share };
-    // Holds while it lives; scopes nest.
+    // Holds while it lives; scopes nest. A fall's scope lives as long as its animation.
     class Scope {
       public:
         Scope(Hold& hold, Wait wait);
@@ -40,6 +41,10 @@ class Hold {
     // Held, or a shared file's operation that stopped answering in time still runs.
     bool busy() const { return held() || (lingering_ && lingering_()); }
     void setLingering(std::function<bool()> lingering) { lingering_ = std::move(lingering); }
+
+    // Runs `landed` at once when no fall holds; otherwise as the last fall ends, still held, before
+    // the commands chosen meanwhile.
+    void whenLanded(std::function<void()> landed);
 
     // Runs `command` at once when nothing holds. Otherwise queues it, unless the command of the
     // same key already waits (a second click on one item during a fall asks nothing twice).
@@ -60,6 +65,7 @@ class Hold {
     bool scheduled_ = false;
     bool running_ = false;
     std::deque<Waiting> waiting_;
+    std::vector<std::function<void()>> landed_;
 };
 
 } // namespace aligno

@@ -15,18 +15,18 @@ using namespace aligno::test;
 
 namespace {
 
-struct Hint : ::testing::Test {
+struct HistoryCaption : ::testing::Test {
     QTemporaryDir dir;
     Window w{dir.path()};
     Ui& p = w.ui;
 
-    Hint() { QTest::mouseMove(p.Paneljeton, QPoint(2, 70)); }
+    HistoryCaption() { QTest::mouseMove(p.Paneljeton, QPoint(2, 70)); }
     QString caption() const { return p.Paneljeton->caption(); }
 };
 
 } // namespace
 
-TEST_F(Hint, EarlierPositionsWithTheComputerToMoveSayWhatToDo) {
+TEST_F(HistoryCaption, EarlierPositionsWithTheComputerToMoveSayWhatToDo) {
     w.clickMenu(p.menordinateur[3]);
     w.clickMenu(p.mengo);
     for (int c : {4, 4}) {
@@ -55,7 +55,7 @@ TEST_F(Hint, EarlierPositionsWithTheComputerToMoveSayWhatToDo) {
     EXPECT_TRUE(p.imverte->isVisible());
 }
 
-TEST_F(Hint, TwoPlayerPlaySaysNothingAtEarlierPositions) {
+TEST_F(HistoryCaption, TwoPlayerPlaySaysNothingAtEarlierPositions) {
     w.clickMenu(p.mengo);
     play(w, "4455");
     w.clickPrev();
@@ -63,7 +63,7 @@ TEST_F(Hint, TwoPlayerPlaySaysNothingAtEarlierPositions) {
     EXPECT_EQ(caption(), "");
 }
 
-TEST_F(Hint, GoesWithTheGameGivenUp) {
+TEST_F(HistoryCaption, GoesWithTheGameGivenUp) {
     w.clickMenu(p.menordinateur[3]);
     w.clickMenu(p.mengo);
     for (int c : {4, 4}) {
