@@ -1241,5 +1241,25 @@ Choose that folder?</translation>
         <source>Partie collée : %1 coups</source>
         <translation>Pasted game: %1 moves</translation>
     </message>
+    <message>
+        <source>L&apos;inscription de %1 a pris la place de la vôtre</source>
+        <translation>The registration of %1 took the place of yours</translation>
+    </message>
+    <message>
+        <source>Le dossier partagé refuse le signe de vie de cette copie :</source>
+        <translation>The shared folder refuses this copy&apos;s sign of life:</translation>
+    </message>
+    <message>
+        <source>votre adversaire pourra vous croire parti.</source>
+        <translation>your opponent may take you for gone.</translation>
+    </message>
+    <message>
+        <source>Le signe de vie de %1 est illisible (droits du fichier) :</source>
+        <translation>The sign of life of %1 cannot be read (the file&apos;s permissions):</translation>
+    </message>
+    <message>
+        <source>cette copie ne peut plus savoir s&apos;il est encore là.</source>
+        <translation>this copy can no longer tell whether they are still there.</translation>
+    </message>
 </context>
 </TS>

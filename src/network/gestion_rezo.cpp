@@ -7,8 +7,10 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "network/protocol.h"
@@ -90,8 +92,9 @@ NetworkPlay::NetworkPlay(Game& game, Hold& hold, std::function<Dialogs&()> dialo
       partnerWatch(pollTimer(parent, options.timerIntervalMs)), repertoire(options.repertoire),
       lifeTimer(pollTimer(parent, options.timerIntervalMs)), game_(game), hold_(hold),
       dialogs_(std::move(dialogs)), files_(options.sharedFilesLimitMs, options.fileOperations),
-      leaveCheckMs_(options.leaveCheckMs), vie_(protocol::syncRootMarks()), watch_(options.livenessMs),
-      writeMs_(options.signOfLifeWriteMs) {
+      filesFin_(options.sharedFilesLimitMs, options.fileOperations), leaveCheckMs_(options.leaveCheckMs),
+      vie_(protocol::syncRootMarks()), watch_(options.livenessMs), writeMs_(options.signOfLifeWriteMs),
+      demarrage_(options.bootId.isEmpty() ? bootId() : options.bootId) {
     horloge_.start();
     game_.setTransport(this);
     // A load or a save that stopped answering in time still runs: drops and ticks wait for it.
@@ -144,17 +147,27 @@ void NetworkPlay::showError(const QString& reason, const QString& intro) {
 // The interface waits for the share under the game's hold. An operation still running (a hung
 // share) starts nothing.
 SharedFiles::Result NetworkPlay::load(const QString& chemin) {
-    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    SharedFiles* files = sharedFiles();
+    if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
     const Hold::Scope wait(hold_, Hold::Wait::share);
-    return files_.load(chemin, waiting_);
+    return files->load(chemin, waiting_);
 }
 
 SharedFiles::Result NetworkPlay::save(const QString& chemin, const QStringList& lignes) {
-    if (files_.busy()) return {SharedFiles::Outcome::busy, {}, {}};
+    SharedFiles* files = sharedFiles();
+    if (files == nullptr) return {SharedFiles::Outcome::busy, {}, {}};
     const Hold::Scope wait(hold_, Hold::Wait::share);
     // Told before: its change may show while the save is still awaited.
     folderWatch->ownWrite(chemin.mid(chemin.lastIndexOf(QLatin1Char('/')) + 1));
-    return files_.save(chemin, lignes, waiting_);
+    return files->save(chemin, lignes, waiting_);
+}
+
+// The session's end may come in the middle of a read waited for with events, which cannot end
+// before the handler returns: the leave then goes through a worker of its own.
+SharedFiles* NetworkPlay::sharedFiles() {
+    if (!files_.busy()) return &files_;
+    if (waiting_ == SharedFiles::Waiting::withoutEvents && !filesFin_.busy()) return &filesFin_;
+    return nullptr;
 }
 
 bool NetworkPlay::enregistrer(const QString& path, const QStringList& lines,
@@ -219,6 +232,7 @@ NetworkPlay::Read NetworkPlay::read(const QString& chemin, QStringList& lignes) 
     switch (r.outcome) {
     case SharedFiles::Outcome::done:
         lignes = r.lines;
+        if (chemin == cheminConnectes()) watch_.readPlayers(now(), lignes, heureConnectes_);
         return Read::done;
     case SharedFiles::Outcome::openError:
         return Read::cannotOpen;
@@ -337,6 +351,8 @@ void NetworkPlay::connecter() {
     if (!memeVie || !moi_) {
         if (moi_) endLife();
         idVie_ = protocol::signOfLifeId(QRandomGenerator::global()->generate64());
+        watch_.forget();
+        ecritureDite_ = false;
     }
     lookNow();
     lifeTimer->start();
@@ -419,6 +435,10 @@ void NetworkPlay::attenteadversaire(const QString& pseudo) {
     ligneInscrite = 1;
     attendu_ = listeconnectes;
     newPairing();
+    // Read back before the person is told: a share may have kept another copy's write over ours.
+    QStringList relu;
+    inscriptionVue_ = read(cheminConnectes(), relu) == Read::done && relu == attendu_;
+    if (!game_.isNetwork() || ligneInscrite == 0) return;
     modeattente();
 }
 
@@ -430,7 +450,8 @@ void NetworkPlay::modeattente() {
     c.go = false;
     c.reseau = false;
     game_.setCommands(c);
-    game_.setCaption({Caption::Says::awaitingPartner});
+    // Until a read shows this copy's registration, nothing is said yet.
+    game_.setCaption(inscriptionVue_ ? Caption{Caption::Says::awaitingPartner} : Caption{});
 }
 
 void NetworkPlay::TimerRezoTimer() {
@@ -458,6 +479,8 @@ void NetworkPlay::TimerRezoTimer() {
         majtimerjeu();
         return;
     case protocol::Waiting::unchanged:
+        if (!std::exchange(inscriptionVue_, true)) game_.setCaption({Caption::Says::awaitingPartner});
+        return;
     case protocol::Waiting::seenOnce:
         return;
     case protocol::Waiting::rewriteOwnLine:
@@ -465,6 +488,10 @@ void NetworkPlay::TimerRezoTimer() {
         return;
     case protocol::Waiting::joinTheOther:
         TimerRezo->stop();
+        // The person is told why the prompt comes back: their registration is gone.
+        dialogs_().showMessage(
+            Texts::tr("L'inscription de %1 a pris la place de la vôtre").arg(lignes.at(0).left(10)));
+        if (!game_.isNetwork() || ligneInscrite == 0) return;
         ligneInscrite = 0;
         game_.setPseudoBold(Colour::green, false);
         game_.setPseudo(Colour::green, QString());
@@ -543,9 +570,27 @@ void NetworkPlay::deconnecter() {
         lifeTimer->start();
         return;
     }
-    if (waiting_ == SharedFiles::Waiting::withoutEvents) return;
-    pause(leaveCheckMs_);
-    leave(mienne, false);
+    // Read again a moment later, the program's end included: a partner leaving in the same instant
+    // (a session that ends takes both) writes back the line this copy took out, and the last of the
+    // two to look takes it out again, so that no line outlives both copies.
+    if (waiting_ != SharedFiles::Waiting::withoutEvents) {
+        pause(leaveCheckMs_);
+        leave(mienne, false);
+        return;
+    }
+    // At the session's end the partner is likely ending too, its write slowed by the same load:
+    // looked at a few times, until the partner's line has gone as well.
+    const QStringList restantes = lignes;
+    for (int essai = 0; essai < 3; ++essai) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(leaveCheckMs_));
+        const SharedFiles::Result relu = load(cheminConnectes());
+        if (!relu.ok()) return;
+        QStringList encore = relu.lines;
+        if (takeLineOut(encore, mienne) && !saveLeave(encore, false)) return;
+        if (std::none_of(restantes.begin(), restantes.end(),
+                         [&](const QString& l) { return encore.contains(l); }))
+            return;
+    }
 }
 
 // While paired. Returns false when network play has ended here.
@@ -571,8 +616,38 @@ bool NetworkPlay::partnerStillThere(const QStringList& lignes) {
     case protocol::Paired::partnerGone:
         partnerLeft(lignes);
         return false;
+    case protocol::Paired::crossed:
+        return uncross(lignes);
     }
     return true;
+}
+
+// Each copy joined the other (each took the other for the one waiting): both would wait for the
+// greens' first move for ever. The file's order decides, as it does for a copy of today, while no
+// move is played; after a move the two histories cannot be told apart soundly.
+bool NetworkPlay::uncross(const QStringList& lignes) {
+    const GameState& s = game_.state();
+    if (nbcoups(s) != 0 || !s.listejeu.empty() || s.etat != Phase::inPlay) {
+        invalidData();
+        return false;
+    }
+    const QString mienne = ownLine();
+    attendu_ = lignes;
+    listeconnectes = lignes;
+    ligneInscrite = lignes.at(0) == mienne ? 1 : 2;
+    const Colour couleur = ligneInscrite == 1 ? Colour::green : Colour::red;
+    game_.setPseudoBold(other(couleur), false);
+    game_.setPseudoBold(couleur, true);
+    if (couleur == Colour::green)
+        dialogs_().showMessage(lignes.at(1).left(10) + Texts::tr(" vient de se connecter") + crlf +
+                               Texts::tr("Vous pouvez commencer la partie") + crlf +
+                               Texts::tr("Vous avez les verts"));
+    if (!game_.isNetwork()) return false;
+    // The game in play, of no move, ends and the same first game starts again with this colour.
+    game_.apparier(couleur);
+    game_.apparier(couleur);
+    majtimerjeu();
+    return false;
 }
 
 void NetworkPlay::partnerLeft(QStringList lignes) {
@@ -759,7 +834,7 @@ QString NetworkPlay::ownSignOfLife() const {
 // From the registration on, this copy's sign of life is written before anything else, so that the
 // other copy knows it as soon as it reads the players file.
 void NetworkPlay::startLife(const QString& pseudo) {
-    moi_ = protocol::SignOfLife{idVie_, 0, pseudo, bootId(), QCoreApplication::applicationPid()};
+    moi_ = protocol::SignOfLife{idVie_, 0, pseudo, demarrage_, QCoreApplication::applicationPid()};
     ecritA_ = std::numeric_limits<std::int64_t>::min() / 2; // written at the first look
     lookNow();
     lifeTimer->start();
@@ -791,8 +866,11 @@ void NetworkPlay::paired() {
 }
 
 LifeFiles::Job NetworkPlay::lifeJob() {
-    LifeFiles::Job job{repertoire, std::nullopt, aRetirer_,
-                       [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); }};
+    LifeFiles::Job job{repertoire,
+                       std::nullopt,
+                       aRetirer_,
+                       [](const QString& nom) { return protocol::signOfLifeId(nom).has_value(); },
+                       {QStringLiteral("Alignoconnectes.txt")}};
     if (moi_ && now() - ecritA_ >= protocol::signOfLifeInterval(writeMs_, synchroDite_, watch_.liveness())) {
         ++moi_->compteur;
         ecritA_ = now();
@@ -839,11 +917,23 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
         aRetirer_.removeAll(nom);
     if (!look.listed) return;
     std::vector<protocol::Reading> lectures;
+    const auto heure = [&](const QString& nom) -> std::optional<std::int64_t> {
+        const auto m = look.modified.find(nom);
+        if (m == look.modified.end()) return std::nullopt;
+        return m->second;
+    };
+    heureConnectes_ = heure(QStringLiteral("Alignoconnectes.txt"));
     for (const LifeFiles::File& f : look.files) {
         const std::optional<protocol::SignOfLife> vie = protocol::parseSignOfLife(f.name, f.lines);
-        lectures.push_back({f.name, f.lines, vie && processEnded(vie->demarrage, vie->pid)});
+        lectures.push_back({f.name, f.lines, vie && processEnded(vie->demarrage, vie->pid), heure(f.name)});
     }
-    watch_.observe(now(), lectures, moi_ ? moi_->id : QString());
+    watch_.observe(now(), lectures, moi_ ? moi_->id : QString(), look.unreadable);
+    illisibles_ = look.unreadable;
+    lifeWriteFailed(look);
+    // The signs of life of ended copies go, whoever they were: only by their exact name, and never
+    // one that is alive.
+    for (const QString& nom : watch_.abandoned(now()))
+        if (!aRetirer_.contains(nom)) aRetirer_.append(nom);
     // Only the copies a sync service made of our own files: everything else in the folder is
     // somebody else's.
     for (const QString& nom : look.names)
@@ -864,6 +954,21 @@ void NetworkPlay::lookedAt(LifeFiles::Look look) {
     if (seul_ || hold_.busy()) return;
     retryLeave();
     judgePartner();
+}
+
+// A write of this copy's sign of life refused by the folder is said once, as the folder's fault,
+// with its reason; the next write that succeeds ends it.
+void NetworkPlay::lifeWriteFailed(const LifeFiles::Look& look) {
+    if (!look.wrote) return;
+    if (look.written) {
+        ecritureRefusee_ = false;
+        return;
+    }
+    const bool dejaDit = std::exchange(ecritureRefusee_, true);
+    if (dejaDit || seul_ || !game_.isNetwork() || ecritureDite_) return;
+    ecritureDite_ = true;
+    dialogs_().showMessage(Texts::tr("Le dossier partagé refuse le signe de vie de cette copie :") + crlf +
+                           look.writeError + crlf + Texts::tr("votre adversaire pourra vous croire parti."));
 }
 
 // At RESEAU: the lines whose owner's sign of life is silent or gone count as absent, and leave the
@@ -887,7 +992,9 @@ void NetworkPlay::judgePartner() {
     case protocol::Verdict::playOn:
         return;
     case protocol::Verdict::ask: {
-        if (now() < prochaineQuestion_) return;
+        // While this copy cannot write its own sign of life, the partner's silence may be the
+        // folder's as well: not claimed.
+        if (now() < prochaineQuestion_ || ecritureRefusee_) return;
         // A partner that left as it should has taken its line out: that is said as always.
         QStringList lignes;
         if (!readOrLeave(cheminConnectes(), lignes) || !partnerStillThere(lignes)) return;
@@ -905,9 +1012,16 @@ void NetworkPlay::judgePartner() {
 void NetworkPlay::partnerSilent() {
     silenceDemande_ = true;
     const QString adversaire = partnerLine();
-    const bool attendre = dialogs_().confirmation(Texts::tr("%1 ne répond plus").arg(adversaire.left(10)) +
-                                                  crlf + Texts::tr("Voulez-vous l'attendre encore ?") + crlf +
-                                                  Texts::tr("(Non : retour au mode monoposte)"));
+    const QString suivi = watch_.followedId(adversaire);
+    // Its sign of life is there but refused to this copy: that is what is said, not a silence.
+    const QString pourquoi = !suivi.isEmpty() && illisibles_.contains(protocol::signOfLifeName(suivi))
+                                 ? Texts::tr("Le signe de vie de %1 est illisible (droits du fichier) :")
+                                           .arg(adversaire.left(10)) +
+                                       crlf + Texts::tr("cette copie ne peut plus savoir s'il est encore là.")
+                                 : Texts::tr("%1 ne répond plus").arg(adversaire.left(10));
+    const bool attendre =
+        dialogs_().confirmation(pourquoi + crlf + Texts::tr("Voulez-vous l'attendre encore ?") + crlf +
+                                Texts::tr("(Non : retour au mode monoposte)"));
     // Meanwhile the partner may have come back, left, or this copy may have left.
     if (ligneInscrite == 0 || partnerLine() != adversaire || !game_.isNetwork()) return;
     const protocol::Life vie = watch_.of(adversaire, now());

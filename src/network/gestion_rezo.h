@@ -37,6 +37,8 @@ class NetworkPlay final : public Transport {
         int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
         // A change of the two files that the system reports is read at once, besides the polls.
         bool watchFolder = true;
+        // The boot id this copy's sign of life carries; empty: this machine's.
+        QString bootId;
     };
     // The polls are parented to `parent`; the boxes are those `dialogs` gives at the moment. The
     // waits for the share are held on `hold`, which also tells of a fall on the board.
@@ -139,6 +141,7 @@ class NetworkPlay final : public Transport {
     void leave(const QString& mienne, bool verifier);
     bool partnerStillThere(const QStringList& lignes);
     void partnerLeft(QStringList lignes);
+    bool uncross(const QStringList& lignes);
     void gameFileForFini(const QStringList& jeu);
     void refused(const QStringList& jeu);
 
@@ -151,6 +154,7 @@ class NetworkPlay final : public Transport {
     QStringList presentLines(const QStringList& lu);
     void judgePartner();
     void partnerSilent();
+    void lifeWriteFailed(const LifeFiles::Look& look);
     void partnerReturned(bool gone = false);
     void retryLeave();
     std::int64_t now() const { return horloge_.elapsed(); }
@@ -159,6 +163,8 @@ class NetworkPlay final : public Transport {
     Hold& hold_;
     std::function<Dialogs&()> dialogs_;
     SharedFiles files_;
+    SharedFiles filesFin_; // for the leave at the session's end while files_ is held by a wait
+    SharedFiles* sharedFiles();
     SharedFiles::Waiting waiting_ = SharedFiles::Waiting::withEvents;
     int leaveCheckMs_;
     // The players file as this copy's pairing (or registration) should leave it.
@@ -172,13 +178,15 @@ class NetworkPlay final : public Transport {
     std::optional<QStringList> jeuRefuse_;
     std::optional<QStringList> connectesInattendus_;
     QStringList introuvables_; // the shared files that could not be opened at their last read
+    std::optional<std::int64_t> heureConnectes_; // the players file's time on the server, as last listed
     std::int64_t refuseA_ = 0; // when the game file was first refused, of the refusals in a row
 
     LifeFiles vie_;
     protocol::LifeWatch watch_;
     QElapsedTimer horloge_;
     int writeMs_;
-    QString idVie_; // drawn at each RESEAU
+    QString demarrage_; // the boot id written in this copy's sign of life
+    QString idVie_;     // drawn at each RESEAU
     // The handshake starts again within the same RESEAU (this copy's registration was overwritten):
     // the same life goes on, so that the partner never takes it for a copy that left and came back.
     bool memeVie_ = false;
@@ -194,6 +202,10 @@ class NetworkPlay final : public Transport {
     std::int64_t partenaireVuA_ = 0;          // the partner's last join or move seen
     std::optional<std::int64_t> partiDepuis_; // since the partner was first judged gone
     bool seul_ = false;                       // answers are only recorded: no box now
+    QStringList illisibles_;                  // signs of life the last look could not read
+    bool ecritureRefusee_ = false;            // the last write of this copy's sign of life failed
+    bool ecritureDite_ = false;               // that was said, in this RESEAU
+    bool inscriptionVue_ = true;              // a read has shown this copy's registration
 
     void lookForNextGame();
     PartnerTiming timing_;

@@ -37,6 +37,9 @@ Paired whilePaired(const QStringList& read, const QStringList& expected, const Q
     const bool withPartner = read.contains(partner);
     if (withPartner && !withOwn) return read.size() == 1 ? Paired::rewritePair : Paired::placeTaken;
     if (!withPartner) return Paired::partnerGone;
+    if (read.size() == 2 && expected.size() == 2 && read.at(0) == expected.at(1) &&
+        read.at(1) == expected.at(0))
+        return Paired::crossed;
     return Paired::stillThere;
 }
 
@@ -123,9 +126,11 @@ std::optional<SignOfLife> parseSignOfLife(const QString& fileName, const QString
     return SignOfLife{*id, compteur, lines.at(3), lines.at(4), pid};
 }
 
-void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId) {
+void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId,
+                        const QStringList& unreadable) {
     for (auto& [name, seen] : seen_)
-        if (seen.missing++ == 0) seen.missingSince = now;
+        // Listed but refused to this copy: still there, as it was.
+        if (!unreadable.contains(name) && seen.missing++ == 0) seen.missingSince = now;
     for (const Reading& r : readings) {
         const std::optional<SignOfLife> life = parseSignOfLife(r.name, r.content);
         if (!life || life->id == ownId) continue;
@@ -134,11 +139,13 @@ void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, 
         if (fresh || s.life != *life || s.missing >= 2) {
             // Seen again after it was taken as removed: a new life of the same file.
             s.changed = !fresh && s.missing < 2;
+            if (fresh || s.missing >= 2) s.firstSeenAt = now;
             s.life = *life;
             s.changedAt = now;
         }
         s.missing = 0;
         s.ended = r.writerEnded;
+        if (r.writtenAt) s.writtenAt = r.writtenAt;
     }
     for (auto& [pseudo, id] : followed_)
         if (id.isEmpty()) resolve(pseudo);
@@ -150,7 +157,7 @@ void LifeWatch::observe(std::int64_t now, const std::vector<Reading>& readings, 
 void LifeWatch::resolve(const QString& pseudo) {
     std::vector<const Seen*> present, changing;
     for (const auto& [name, seen] : seen_)
-        if (seen.life.pseudo == pseudo && seen.missing == 0 && !seen.ended) {
+        if (belongs(seen, pseudo) && seen.missing == 0 && !seen.ended) {
             present.push_back(&seen);
             if (seen.changed) changing.push_back(&seen);
         }
@@ -161,8 +168,18 @@ void LifeWatch::resolve(const QString& pseudo) {
 }
 
 void LifeWatch::follow(const QString& pseudo) {
+    // Changes seen before this pairing were another game's: only the one seen changing from now on
+    // tells two signs of life under the pseudo apart.
+    for (auto& [name, seen] : seen_)
+        if (seen.life.pseudo == pseudo) seen.changed = false;
     followed_[pseudo] = QString();
     resolve(pseudo);
+}
+
+void LifeWatch::forget() {
+    followed_.clear();
+    lines_.clear();
+    lastRead_.reset();
 }
 
 void LifeWatch::waitOn(const QString& pseudo, std::int64_t now) {
@@ -185,34 +202,99 @@ QString LifeWatch::followedId(const QString& pseudo) const {
     return f == followed_.end() ? QString() : f->second;
 }
 
+LifeWatch::State LifeWatch::state(const Seen& seen, std::int64_t now) const {
+    if (seen.ended) return State::gone;
+    if (seen.missing >= 2) return now - seen.missingSince >= liveness_ / 4 ? State::gone : State::alive;
+    return now - seen.changedAt <= liveness_ ? State::alive : State::silent;
+}
+
+bool LifeWatch::belongs(const Seen& seen, const QString& line) const {
+    if (seen.life.pseudo != line) return false;
+    const auto l = lines_.find(line);
+    // A pseudo this copy never read in the players file: every sign of life under it counts.
+    if (l == lines_.end()) return true;
+    if (l->second.absentAt) return seen.firstSeenAt >= *l->second.absentAt - liveness_ / 4;
+    // There at the first read: newer than anything this copy knew then, or written since the file
+    // took the line.
+    return seen.firstSeenAt > l->second.since || (l->second.fileTime && seen.writtenAt &&
+                                                  *seen.writtenAt >= *l->second.fileTime - lineWriteSlackMs);
+}
+
 Life LifeWatch::of(const QString& pseudo, std::int64_t now) const {
-    const auto state = [&](const Seen& seen) {
-        if (seen.ended) return Life::gone;
-        if (seen.missing >= 2) return now - seen.missingSince >= liveness_ / 4 ? Life::gone : Life::alive;
-        return now - seen.changedAt <= liveness_ ? Life::alive : Life::silent;
+    const auto lifeOf = [&](const Seen& seen) {
+        switch (state(seen, now)) {
+        case State::alive:
+            return Life::alive;
+        case State::silent:
+            return Life::silent;
+        case State::gone:
+            break;
+        }
+        return Life::gone;
     };
     const QString followedId = this->followedId(pseudo);
     bool ever = false, someAlive = false, someSilent = false, otherAlive = false;
     const Seen* followed = nullptr;
     for (const auto& [name, seen] : seen_) {
         if (seen.life.pseudo != pseudo) continue;
+        const bool followedOne = !followedId.isEmpty() && seen.life.id == followedId;
+        // Until one is followed, only the signs of life that belong to the line say anything.
+        if (followedId.isEmpty() && !belongs(seen, pseudo)) continue;
         ever = true;
-        const Life l = state(seen);
+        const Life l = lifeOf(seen);
         someAlive = someAlive || l == Life::alive;
         someSilent = someSilent || l == Life::silent;
-        if (!followedId.isEmpty() && seen.life.id == followedId)
+        if (followedOne)
             followed = &seen;
         else if (l == Life::alive && seen.present())
             otherAlive = true;
     }
     if (!ever) return Life::unknown;
     if (followedId.isEmpty()) return someAlive ? Life::alive : someSilent ? Life::silent : Life::gone;
-    const Life l = followed != nullptr ? state(*followed) : Life::gone;
+    const Life l = followed != nullptr ? lifeOf(*followed) : Life::gone;
     // Removed but not yet gone, it is still there, unless a new id has taken its place.
     const bool removed = followed != nullptr && followed->missing >= 2;
     if (l == Life::alive && !(removed && otherAlive)) return Life::alive;
     if (otherAlive) return Life::idChanged;
     return l;
+}
+
+void LifeWatch::readPlayers(std::int64_t now, const QStringList& lines,
+                            std::optional<std::int64_t> fileTime) {
+    std::map<QString, Line> kept;
+    for (const QString& line : lines) {
+        if (kept.count(line) != 0) continue;
+        const auto old = lines_.find(line);
+        if (old != lines_.end())
+            kept[line] = old->second;
+        else
+            kept[line] = Line{now, lastRead_, lastRead_ ? std::nullopt : fileTime};
+    }
+    lines_ = std::move(kept);
+    lastRead_ = now;
+}
+
+bool LifeWatch::absent(const QString& line, std::int64_t now) const {
+    const auto l = lines_.find(line);
+    if (l != lines_.end() && l->second.absentAt && now - l->second.since < liveness_) return false;
+    bool some = false;
+    for (const auto& [name, seen] : seen_) {
+        if (!belongs(seen, line)) continue;
+        if (state(seen, now) == State::alive) return false;
+        some = true;
+    }
+    return some;
+}
+
+QStringList LifeWatch::abandoned(std::int64_t now) const {
+    QStringList names;
+    for (const auto& [name, seen] : seen_)
+        // One whose pseudo still has a line tells the next copy that the line is a ghost: it goes
+        // after its line.
+        if (seen.missing == 0 && lines_.count(seen.life.pseudo) == 0 &&
+            (seen.ended || now - seen.changedAt >= abandonedAfterLivenesses * liveness_))
+            names.append(name);
+    return names;
 }
 
 bool LifeWatch::followedMissing(const QString& pseudo) const {
@@ -229,8 +311,7 @@ Verdict judge(const PartnerSeen& partner, bool synchronised, std::int64_t livene
     case Life::alive:
         return Verdict::playOn;
     case Life::unknown:
-        return synchronised && partner.toMove && partner.sinceSeen >= liveness ? Verdict::ask
-                                                                               : Verdict::playOn;
+        return partner.toMove && partner.sinceSeen >= liveness ? Verdict::ask : Verdict::playOn;
     case Life::silent:
         return Verdict::ask;
     case Life::gone:
@@ -253,10 +334,8 @@ Refusal onRefusedGameFile(Life life, bool anotherAlive, bool followedMissing, bo
 
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now) {
     QStringList kept;
-    for (const QString& line : connectes) {
-        const Life life = watch.of(line, now);
-        if (life != Life::silent && life != Life::gone) kept.append(line);
-    }
+    for (const QString& line : connectes)
+        if (!watch.absent(line, now)) kept.append(line);
     return kept;
 }
 

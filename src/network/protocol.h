@@ -60,6 +60,8 @@ enum class Paired {
     rewritePair, // only the partner's line is left, by another copy's write: the pair is written again
     placeTaken,  // another copy took this copy's place beside the partner
     stillThere,  // both lines are still in the file, among others
+    crossed,     // the two lines alone, the other way round: the partner paired with this copy as its
+                 // partner's: the file's order says who has the greens
 };
 Paired whilePaired(const QStringList& read, const QStringList& expected, const QString& own,
                    const QString& partner, const std::optional<QStringList>& previous);
@@ -150,7 +152,16 @@ struct Reading {
     QString name;             // the file's name
     QStringList content;      // its lines as read
     bool writerEnded = false; // written on this machine since its boot, by a process that no longer runs
+    // The file's time on the folder's server as the look listed it (ms since the epoch), if known:
+    // compared only with the players file's time from the same server, never with a clock.
+    std::optional<std::int64_t> writtenAt;
 };
+
+// How far a sign of life's last write may come before the players file's change and still be that
+// of its line's owner, which writes its sign just before its line.
+inline constexpr std::int64_t lineWriteSlackMs = 2000;
+// A sign of life of another machine, silent for this many liveness times, is nobody's: removed.
+inline constexpr int abandonedAfterLivenesses = 3;
 
 // What this copy has seen of the other copies' signs of life, look after look. Times are this
 // copy's own steady clock, in milliseconds.
@@ -164,10 +175,15 @@ class LifeWatch {
     // missing from two looks in a row is removed; its owner is gone once a quarter of the liveness
     // time has passed since: a copy that leaves takes its line out at about the same time, and
     // that is how its departure is told.
-    void observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId);
+    // `unreadable`: signs of life listed but that this copy may not read: neither changed nor gone.
+    void observe(std::int64_t now, const std::vector<Reading>& readings, const QString& ownId,
+                 const QStringList& unreadable = {});
     // From now on, the sign of life of `pseudo` seen next is the one followed: a new id after it
     // is a departure and a return.
     void follow(const QString& pseudo);
+    // What this copy remembers of its partners and of the players file ends with a pairing: a new
+    // RESEAU starts afresh. The signs of life seen are kept, with their times.
+    void forget();
     // The one followed is seen as if its last change came now: a person chose to wait on.
     void waitOn(const QString& pseudo, std::int64_t now);
     Life of(const QString& pseudo, std::int64_t now) const;
@@ -180,9 +196,28 @@ class LifeWatch {
     // gone: its owner may be leaving at this moment.
     bool followedMissing(const QString& pseudo) const;
 
+    // The players file as this copy read it, with its time on the server as the last look listed
+    // it: tells a line this copy saw appear from one that was there at its first read.
+    void readPlayers(std::int64_t now, const QStringList& lines, std::optional<std::int64_t> fileTime);
+    // A line of the players file counts as absent only on evidence about that line's owner: the
+    // signs of life that belong to it all silent for the liveness time, removed, or ended on this
+    // machine. Belong to it: for a line this copy saw appear, the signs of its pseudo first seen from
+    // a quarter of the liveness time before it on; for a line there at its first read, those first
+    // seen after that read and those last written (server time) no earlier than the players file's
+    // change that this copy first saw it in. A line seen to appear less than the liveness time ago is
+    // present; a line with no sign of life that belongs to it (a copy that follows the two files alone, or
+    // one whose sign a listing does not show yet) is present.
+    bool absent(const QString& line, std::int64_t now) const;
+    // The signs of life of ended copies, to remove: those written on this machine by a process that
+    // no longer runs, and the others once silent for abandonedAfterLivenesses liveness times; each
+    // only once no line of its pseudo is in the players file as last read.
+    QStringList abandoned(std::int64_t now) const;
+
   private:
     struct Seen {
         SignOfLife life;
+        std::int64_t firstSeenAt = 0;
+        std::optional<std::int64_t> writtenAt;
         std::int64_t changedAt = 0;
         int missing = 0; // looks in a row without it
         std::int64_t missingSince = 0;
@@ -190,24 +225,34 @@ class LifeWatch {
         bool ended = false;
         bool present() const { return missing < 2 && !ended; }
     };
+    struct Line {
+        std::int64_t since = 0;               // first read, of the reads in a row that held it
+        std::optional<std::int64_t> absentAt; // the read before, without it: this copy saw it appear
+        std::optional<std::int64_t> fileTime; // the players file's server time at that first read
+    };
+    enum class State { alive, silent, gone };
+    State state(const Seen& seen, std::int64_t now) const;
+    bool belongs(const Seen& seen, const QString& line) const;
     void resolve(const QString& pseudo);
     std::int64_t liveness_;
     std::map<QString, Seen> seen_;        // by file name
     std::map<QString, QString> followed_; // pseudo → id; empty until its first sign of life
+    std::map<QString, Line> lines_;       // the players file's lines at the last read
+    std::optional<std::int64_t> lastRead_;
 };
 
 // The players file at RESEAU without the lines whose owner's sign of life is silent or gone: such a
 // line counts as absent, and this copy takes it out.
 QStringList withoutAbsent(const QStringList& connectes, const LifeWatch& watch, std::int64_t now);
 
-// What a paired copy does about its partner's life. On a synchronised folder a partner that never
-// showed a sign of life may be a line that the service brought back after its owner left; it is
-// asked about as a silent one when it is to move and nothing of it (its join, a move) has come for
-// the liveness time. A service can also fail to carry a sign of life for minutes, so the partner's
-// moves count as its life too. A copy that follows the two files alone is then played on by
-// waiting on. A partner gone (its sign of life removed, or its writer ended on this machine) from a
-// synchronised folder is asked about only after a quarter of the liveness time: its leave, written
-// at the same moment, may still be on its way and is then said as a leave.
+// What a paired copy does about its partner's life. A partner that never showed a sign of life may
+// be a line left by a copy that ended (or, on a synchronised folder, one that the service brought
+// back after its owner left); it is asked about as a silent one when it is to move and nothing of
+// it (its join, a move) has come for the liveness time. A service can also fail to carry a sign of life for
+// minutes, so the partner's moves count as its life too. A copy that follows the two files alone is then
+// played on by waiting on. A partner gone (its sign of life removed, or its writer ended on this machine)
+// from a synchronised folder is asked about only after a quarter of the liveness time: its leave, written at
+// the same moment, may still be on its way and is then said as a leave.
 enum class Verdict {
     playOn,   // alive, or a copy that follows the two files alone
     ask,      // silent, gone or never seen: the person chooses to wait on or to stop

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -23,8 +26,14 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     Look look;
     const QDir folder(job.folder);
     if (job.write) {
+        look.wrote = true;
         try {
-            StringList::saveToFile(folder.filePath(job.write->first), job.write->second);
+            const QString path = folder.filePath(job.write->first);
+            StringList::saveToFile(path, job.write->second);
+            // Readable by all, writable by its owner only, whatever the umask, the folder's mode or
+            // the bits an earlier file of that name had.
+            const QByteArray native = QFile::encodeName(path);
+            if (::chmod(native.constData(), 0644) != 0) throw std::runtime_error(std::strerror(errno));
         } catch (const std::exception& e) {
             look.written = false;
             look.writeError = QString::fromStdString(e.what());
@@ -40,13 +49,21 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     look.listed = folder.exists();
     for (const QFileInfo& e : entries) {
         look.names.append(e.fileName());
+        look.modified[e.fileName()] = e.lastModified().toMSecsSinceEpoch();
         if (!job.wanted || !job.wanted(e.fileName())) continue;
         try {
             look.files.push_back({e.fileName(), StringList::loadFromFile(e.absoluteFilePath())});
         } catch (const std::exception&) {
             // Missing since the listing, half-written, or not a file: not a sign of life this time.
+            const QByteArray native = QFile::encodeName(e.absoluteFilePath());
+            if (e.isFile() && ::access(native.constData(), R_OK) != 0 && errno == EACCES)
+                look.unreadable.append(e.fileName());
         }
     }
+    for (const QString& name : job.timed)
+        if (look.modified.count(name) == 0)
+            if (const QFileInfo info(folder.filePath(name)); info.exists())
+                look.modified[name] = info.lastModified().toMSecsSinceEpoch();
     QDir above(job.folder);
     while (above.cdUp()) {
         for (const QString& mark : rootMarks)
@@ -81,7 +98,7 @@ bool LifeFiles::removeNow(const QString& folder, const QStringList& names, int m
         if (!mailbox_.runWithoutEvents(ms)) return false;
     }
     bool removed = false;
-    if (!start({folder, std::nullopt, names, {}},
+    if (!start({folder, std::nullopt, names, {}, {}},
                [&](Look look) { removed = look.removed.size() == names.size(); }))
         return false;
     return mailbox_.runWithoutEvents(ms) && removed;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ class LifeFiles : public QObject {
         QStringList remove;
         // The names in the folder whose content is read (each at most the string list's limit).
         std::function<bool(const QString& name)> wanted;
+        // Names whose time is taken even when the listing does not show them (a cached one).
+        QStringList timed;
     };
     struct File {
         QString name;
@@ -38,9 +41,14 @@ class LifeFiles : public QObject {
         QStringList names;       // every entry of the folder, hidden ones included, and the marks of a
                                  // synchronised tree found in the folders above it
         std::vector<File> files; // the wanted ones that could be read
+        bool wrote = false;      // a write was asked for
         bool written = true;     // the write asked for, if any, was done
         QString writeError;      // else why not
         QStringList removed;     // the names removed, or already missing
+        // The time of each entry of the folder as listed, ms since the epoch, by name: the server's
+        // clock, to compare with each other only.
+        std::map<QString, qint64> modified;
+        QStringList unreadable; // wanted ones listed but refused to this copy (their permissions)
     };
 
     // `rootMarks`: names looked for in every folder above the folder, up to the root.

@@ -25,6 +25,8 @@ struct WindowOptions {
     int signOfLifeWriteMs = protocol::signOfLifeWriteMs;
     // Network play reads a change of the two files at once where the system reports it.
     bool watchFolder = true;
+    // The boot id written in the sign of life; empty: this machine's (tests play another machine).
+    QString bootId;
     // The computer moves no sooner than this after the last token came to rest.
     int computerDelayMs = 400;
     // The computer's choices among equal moves; 0: new ones at each run.

@@ -129,7 +129,11 @@ TEST(Protocol, APairedCopyLearnsThatItsPartnerLeftOrThatItsPlaceWasTaken) {
         {"another copy beside the partner, twice", "Alice\r\nCarl\r\n", "Alice\r\nCarl\r\n",
          Paired::placeTaken},
         {"a third line, twice", "Alice\r\nBob\r\nCarl\r\n", "Alice\r\nBob\r\nCarl\r\n", Paired::stillThere},
-        {"the pair the other way round, twice", "Bob\r\nAlice\r\n", "Bob\r\nAlice\r\n", Paired::stillThere},
+        {"the pair the other way round, once", "Bob\r\nAlice\r\n", nullptr, Paired::seenOnce},
+        // Each copy joined the other: left alone, both wait for the greens' first move.
+        {"the pair the other way round, twice", "Bob\r\nAlice\r\n", "Bob\r\nAlice\r\n", Paired::crossed},
+        {"the other way round among others, twice", "Bob\r\nAlice\r\nCarl\r\n", "Bob\r\nAlice\r\nCarl\r\n",
+         Paired::stillThere},
     };
     for (const auto& c : cases)
         EXPECT_EQ(whilePaired(players(c.read), pair, QStringLiteral("Bob"), QStringLiteral("Alice"),
@@ -229,9 +233,11 @@ const QString idA2 = QStringLiteral("00000000000000a2");
 const QString idB = QStringLiteral("00000000000000b1");
 
 // A sign of life as its owner writes it and another copy reads it back.
-Reading reading(const QString& id, const char* pseudo, std::uint64_t compteur, bool ended = false) {
+Reading reading(const QString& id, const char* pseudo, std::uint64_t compteur, bool ended = false,
+                std::optional<std::int64_t> writtenAt = std::nullopt) {
     const SignOfLife life{id, compteur, QString::fromUtf8(pseudo), QStringLiteral("boot"), 42};
-    return {signOfLifeName(id), StringList::fromBytes(StringList::toBytes(signOfLifeLines(life))), ended};
+    return {signOfLifeName(id), StringList::fromBytes(StringList::toBytes(signOfLifeLines(life))), ended,
+            writtenAt};
 }
 
 // One look at the folder: when, and what it held.
@@ -353,7 +359,7 @@ TEST(Liveness, APlayerIsJudgedByTheReadersClockFromTheLastChangeOfItsSignOfLife)
          400,
          Life::gone},
         {"a damaged sign of life is not one",
-         {{0, {{signOfLifeName(idA), {QStringLiteral("Aligno")}, false}}}},
+         {{0, {{signOfLifeName(idA), {QStringLiteral("Aligno")}, false, std::nullopt}}}},
          true,
          5000,
          Life::unknown},
@@ -427,6 +433,130 @@ TEST(Liveness, AtReseauALineWhoseOwnerIsSilentOrGoneCountsAsAbsent) {
         EXPECT_EQ(withoutAbsent(players(c.file), watch, 1500), players(c.expected)) << c.file;
 }
 
+// A line of the players file is judged by the signs of life that belong to it: a stale listing, or
+// signs left by ended copies under the same pseudo, never take a new player for gone.
+namespace {
+struct Event {
+    std::int64_t at;
+    std::optional<std::vector<Reading>> look; // a look at the folder
+    const char* players = nullptr;            // a read of the players file
+    std::optional<std::int64_t> playersTime;  // its time on the server, as the last look listed it
+};
+Event look(std::int64_t at, std::vector<Reading> readings) {
+    return {at, std::move(readings), nullptr, std::nullopt};
+}
+Event read(std::int64_t at, const char* players, std::optional<std::int64_t> time = std::nullopt) {
+    return {at, std::nullopt, players, time};
+}
+} // namespace
+
+TEST(Liveness, ALineCountsAsAbsentOnlyOnEvidenceAboutItsOwnOwner) {
+    constexpr std::int64_t liveness = 1000;
+    const QString ann2 = QStringLiteral("00000000000000a3");
+    const struct {
+        const char* what;
+        std::vector<Event> events;
+        std::int64_t now;
+        bool absent;
+    } cases[] = {
+        // Signs left by copies that ended are older than the line: they say nothing of it.
+        {"an old ended sign and a new line",
+         {look(0, {reading(idA, "Ann", 1, true, 100)}), read(0, "Ann\r\n", 60000)},
+         0,
+         false},
+        {"an old ended sign and a new line, long after",
+         {look(0, {reading(idA, "Ann", 1, true, 100)}), read(0, "Ann\r\n", 60000),
+          look(5000, {reading(idA, "Ann", 1, true, 100)}), read(5000, "Ann\r\n", 60000)},
+         5000,
+         false},
+        {"a listing that does not yet show the new sign",
+         {look(0, {reading(idA, "Ann", 1, false, 100)}), read(0, ""), read(1000, ""),
+          look(1500, {reading(idA, "Ann", 1, false, 100)}), read(1600, "Ann\r\n"),
+          look(2000, {reading(idA, "Ann", 1, false, 100)})},
+         2000,
+         false},
+        {"two old signs and no new one",
+         {look(0, {reading(idA, "Ann", 1, true, 100), reading(idA2, "Ann", 1, false, 200)}),
+          look(1500, {reading(idA, "Ann", 1, true, 100), reading(idA2, "Ann", 1, false, 200)}),
+          read(1500, "Ann\r\n", 9000)},
+         1500,
+         false},
+        // What still takes a line out.
+        {"a dead copy's line: its sign written after the file took its line, ended",
+         {look(0, {reading(idA, "Ann", 1, true, 5000)}), read(0, "Ann\r\n", 4999)},
+         0,
+         true},
+        {"the sign written just before its line, ended",
+         {look(0, {reading(idA, "Ann", 1, true, 4000)}), read(0, "Ann\r\n", 5000)},
+         0,
+         true},
+        {"a line seen to appear with its sign, both older than the liveness time, the sign silent",
+         {read(0, ""), look(100, {reading(idA, "Ann", 1)}), read(100, "Ann\r\n"),
+          look(1500, {reading(idA, "Ann", 1)}), read(1500, "Ann\r\n")},
+         1500,
+         true},
+        {"a line seen to appear less than the liveness time ago, its sign silent",
+         {look(0, {reading(idA, "Ann", 1)}), read(0, ""), read(700, "Ann\r\n"),
+          look(1500, {reading(idA, "Ann", 1)})},
+         1500,
+         false},
+        {"a line seen to appear, its new sign alive beside an ended one",
+         {look(0, {reading(idA, "Ann", 1, true)}), read(0, ""), read(500, "Ann\r\n"),
+          look(600, {reading(idA, "Ann", 1, true), reading(ann2, "Ann", 1)}),
+          look(1900, {reading(idA, "Ann", 1, true), reading(ann2, "Ann", 2)}), read(1900, "Ann\r\n")},
+         1900,
+         false},
+        {"there at the first read, a sign first seen after it, alive",
+         {look(0, {reading(idA, "Ann", 1, true, 100)}), read(0, "Ann\r\n"),
+          look(500, {reading(idA, "Ann", 1, true, 100), reading(ann2, "Ann", 1)})},
+         1400,
+         false},
+        {"there at the first read, a sign first seen after it, silent since",
+         {look(0, {reading(idA, "Ann", 1, true, 100)}), read(0, "Ann\r\n"),
+          look(500, {reading(idA, "Ann", 1, true, 100), reading(ann2, "Ann", 1)}),
+          look(1600, {reading(idA, "Ann", 1, true, 100), reading(ann2, "Ann", 1)})},
+         1600,
+         true},
+        {"no sign of life: a copy that follows the two files alone",
+         {read(0, ""), read(100, "Ann\r\n"), read(5000, "Ann\r\n")},
+         5000,
+         false},
+        {"a sign of another pseudo",
+         {look(0, {reading(idB, "Bob", 1, true, 5000)}), read(0, "Ann\r\n", 1000)},
+         0,
+         false},
+    };
+    for (const auto& c : cases) {
+        LifeWatch watch(liveness);
+        for (const Event& e : c.events) {
+            if (e.look) watch.observe(e.at, *e.look, QStringLiteral("00000000000000c1"));
+            if (e.players) watch.readPlayers(e.at, players(e.players), e.playersTime);
+        }
+        EXPECT_EQ(watch.absent(QStringLiteral("Ann"), c.now), c.absent) << c.what;
+        if (c.absent) {
+            EXPECT_EQ(withoutAbsent(players("Ann\r\n"), watch, c.now), QStringList()) << c.what;
+        }
+    }
+}
+
+// A sign of life whose bits forbid this copy to read it is still there: it neither goes nor changes,
+// and its owner is not taken for gone within a quarter of the liveness time.
+TEST(Liveness, ASignOfLifeListedButUnreadableIsNeitherGoneNorChanged) {
+    LifeWatch watch(1000);
+    watch.observe(0, {reading(idA, "Alice", 1)}, QString());
+    watch.follow(QStringLiteral("Alice"));
+    const QStringList unreadable{signOfLifeName(idA)};
+    watch.observe(100, {}, QString(), unreadable);
+    watch.observe(200, {}, QString(), unreadable);
+    EXPECT_FALSE(watch.followedMissing(QStringLiteral("Alice")));
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 900), Life::alive);
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 1001), Life::silent);
+    // Not readable is not read: gone from the listing, it is missing as any other.
+    watch.observe(300, {}, QString());
+    watch.observe(400, {}, QString());
+    EXPECT_EQ(watch.of(QStringLiteral("Alice"), 650), Life::gone);
+}
+
 // The sign of life followed, found missing, may be that of a partner leaving at this moment: it is
 // not yet gone, and a game file it emptied is looked at again rather than refused.
 TEST(Liveness, TheFollowedSignOfLifeMissingFromTheLastLookIsSaidUntilSeenAgain) {
@@ -455,8 +585,17 @@ TEST(Liveness, OnASynchronisedFolderAPartnerNeverSeenOrJustGoneIsGivenTimeBefore
         Verdict expected;
     } cases[] = {
         {"alive", {Life::alive, true, 100000, 0}, true, Verdict::playOn},
-        {"a copy that follows the two files alone, on a folder of this machine or a share",
-         {Life::unknown, true, 100000, 0},
+        // A line left by a copy that ended holds nobody, on any folder.
+        {"never seen, nothing of it for the liveness time, on a folder of this machine or a share",
+         {Life::unknown, true, 9000, 0},
+         false,
+         Verdict::ask},
+        {"a copy that follows the two files alone and moves within the liveness time",
+         {Life::unknown, true, 8999, 0},
+         false,
+         Verdict::playOn},
+        {"never seen while this copy thinks, on a plain folder",
+         {Life::unknown, false, 100000, 0},
          false,
          Verdict::playOn},
         {"never seen, its last move within the liveness time",

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,10 +50,11 @@ TEST_F(Folder, ALookWritesRemovesThenListsEverythingAndReadsTheWantedFiles) {
     ASSERT_TRUE(files.start({sub,
                              std::pair{QStringLiteral("vie-a.txt"), QStringList{QStringLiteral("Alice")}},
                              {QStringLiteral("vie-vieille.txt"), QStringLiteral("jamais-la.txt")},
-                             [](const QString& n) { return n.startsWith(QLatin1String("vie-")); }},
+                             [](const QString& n) { return n.startsWith(QLatin1String("vie-")); },
+                             {}},
                             [&](LifeFiles::Look l) { look = std::move(l); }));
     EXPECT_TRUE(files.busy());
-    EXPECT_FALSE(files.start({sub, std::nullopt, {}, {}}, [](LifeFiles::Look) {}));
+    EXPECT_FALSE(files.start({sub, std::nullopt, {}, {}, {}}, [](LifeFiles::Look) {}));
     ASSERT_TRUE(waitUntil([&] { return look.has_value(); }, 10000));
     EXPECT_FALSE(files.busy());
 
@@ -75,13 +78,64 @@ TEST_F(Folder, ALookWritesRemovesThenListsEverythingAndReadsTheWantedFiles) {
 TEST_F(Folder, AWriteThatFailsIsSaidAndTheLookGoesOn) {
     LifeFiles files({});
     std::optional<LifeFiles::Look> look;
-    ASSERT_TRUE(files.start(
-        {sub, std::pair{QStringLiteral("absent/vie-a.txt"), QStringList{QStringLiteral("Alice")}}, {}, {}},
-        [&](LifeFiles::Look l) { look = std::move(l); }));
+    ASSERT_TRUE(
+        files.start({sub,
+                     std::pair{QStringLiteral("absent/vie-a.txt"), QStringList{QStringLiteral("Alice")}},
+                     {},
+                     {},
+                     {}},
+                    [&](LifeFiles::Look l) { look = std::move(l); }));
     ASSERT_TRUE(waitUntil([&] { return look.has_value(); }, 10000));
     EXPECT_FALSE(look->written);
     EXPECT_FALSE(look->writeError.isEmpty());
     EXPECT_TRUE(look->listed);
+}
+
+// Readable by every account of a shared folder, writable by its owner only: whatever the umask, a
+// folder open to all (1777), or the bits an earlier file of the same name was left with.
+TEST_F(Folder, ASignOfLifeIsWrittenReadableByAllAndWritableByItsOwnerOnly) {
+    const struct {
+        const char* what;
+        mode_t umask;
+        QFile::Permissions folder;
+        std::optional<QFile::Permissions> before;
+    } cases[] = {
+        {"no umask, a folder open to all", 0, QFile::Permissions(0x7777), std::nullopt},
+        {"a strict umask", 077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, std::nullopt},
+        {"an earlier file with no bits at all", 022, QFile::Permissions(0x7755), QFile::Permissions()},
+        {"an earlier file writable by all", 0, QFile::Permissions(0x7777), QFile::Permissions(0x6666)},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("vie-a.txt");
+        const QString path = QDir(sub).filePath(name);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::setPermissions(sub, c.folder)) << c.what;
+        if (c.before) {
+            put(name, "ancien\r\n");
+            ASSERT_TRUE(QFile::setPermissions(path, *c.before)) << c.what;
+        }
+        const mode_t old = ::umask(c.umask);
+        const LifeFiles::Look look =
+            LifeFiles::run({sub, std::pair{name, QStringList{QStringLiteral("Alice")}}, {}, {}, {}}, {});
+        ::umask(old);
+        EXPECT_TRUE(look.written) << c.what << ": " << look.writeError.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << c.what;
+    }
+    QFile::setPermissions(sub, QFile::Permissions(0x7755));
+}
+
+// A sign of life listed but refused to this copy is said as such, not taken for one missing.
+TEST_F(Folder, ASignOfLifeThatCannotBeReadIsListedAsUnreadable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permission bits";
+    put(QStringLiteral("vie-b.txt"), "Bob\r\n");
+    ASSERT_TRUE(QFile::setPermissions(QDir(sub).filePath(QStringLiteral("vie-b.txt")), QFile::Permissions()));
+    const LifeFiles::Look look = LifeFiles::run(
+        {sub, std::nullopt, {}, [](const QString& n) { return n.startsWith(QLatin1String("vie-")); }, {}},
+        {});
+    EXPECT_TRUE(look.files.empty());
+    EXPECT_EQ(look.unreadable, QStringList{QStringLiteral("vie-b.txt")});
 }
 
 TEST_F(Folder, RemovingAtTheEndWaitsWithoutEvents) {

@@ -47,11 +47,9 @@ int getattr(const char* path, struct stat* st, fuse_file_info* fi) {
 
 int readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags) {
     const std::string p = real(path);
-    DIR* d = ::opendir(p.c_str());
-    if (d == nullptr) return -errno;
-    while (const dirent* e = ::readdir(d))
-        fill(buf, e->d_name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
-    ::closedir(d);
+    if (::access(p.c_str(), R_OK | X_OK) != 0) return -errno;
+    for (const std::string& name : self().listing(p))
+        fill(buf, name.c_str(), nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     return 0;
 }
 
@@ -175,6 +173,32 @@ void StallFs::unmount() {
     loop_.join();
     fuse_destroy(fuse_);
     fuse_ = nullptr;
+}
+
+void StallFs::cacheListings(int ms) {
+    const std::lock_guard lock(mutex_);
+    cacheMs_ = ms;
+    listings_.clear();
+}
+
+std::vector<std::string> StallFs::listing(const std::string& path) {
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard lock(mutex_);
+        const auto cached = listings_.find(path);
+        if (cacheMs_ > 0 && cached != listings_.end() &&
+            now - cached->second.taken < std::chrono::milliseconds(cacheMs_))
+            return cached->second.names;
+    }
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    const std::lock_guard lock(mutex_);
+    if (cacheMs_ > 0) listings_[path] = Listing{now, names};
+    return names;
 }
 
 void StallFs::stall() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 struct fuse;
 
@@ -25,6 +29,11 @@ class StallFs {
 
     void stall();
     void release();
+    // From now on a folder's listing is taken once and shown as it was for `ms`, as sshfs, NFS and
+    // SMB clients cache listings: a file created meanwhile stays out of it. 0: never cached.
+    void cacheListings(int ms);
+    // The names a listing of `path` shows now, taking a new one when the cached one has expired.
+    std::vector<std::string> listing(const std::string& path);
     // Operations waiting in the stalled file system.
     int held();
 
@@ -44,6 +53,12 @@ class StallFs {
     std::condition_variable changed_;
     bool stalled_ = false;
     int held_ = 0;
+    int cacheMs_ = 0;
+    struct Listing {
+        std::chrono::steady_clock::time_point taken;
+        std::vector<std::string> names;
+    };
+    std::map<std::string, Listing> listings_;
 };
 
 } // namespace aligno::test

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "rules/gestion_jeu.h"
 #include "support/scripted_dialogs.h"
 #include "support/shared_folder.h"
 #include "support/small_disk.h"
@@ -42,12 +43,15 @@ struct Child {
     QProcess process;
     QByteArray output;
 
-    bool start(const QString& dossier) {
+    bool start(const QString& dossier, const QString& pseudo = QStringLiteral("Bob"),
+               const QString& boot = {}) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(e);
         output.clear();
-        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), {dossier, QStringLiteral("Bob")});
+        QStringList arguments{dossier, pseudo};
+        if (!boot.isEmpty()) arguments.append(boot);
+        process.start(QStringLiteral(ALIGNO_SESSION_CHILD), arguments);
         return waitFor("prêt");
     }
     bool waitFor(const char* what) {
@@ -191,6 +195,127 @@ TEST(Liveness, ADeadCopysLineAloneInTheFolderNeverBlocksTheNextRun) {
     EXPECT_TRUE(alice.dialogs->shown().back().text.startsWith(QStringLiteral("Aucun adversaire disponible")));
     EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\n"));
     EXPECT_EQ(alice.ui.Paneljeton->caption(), QStringLiteral("ATTENTE D'UN ADVERSAIRE "));
+}
+
+// Bob's copy, on another machine, is killed on its turn; Alice stops waiting for it. Started again,
+// Bob waits and Alice joins him: a new game, each told once, and nothing of the first Bob's life
+// (his sign of life, still in the folder, silent) is taken for the new one's.
+TEST(Liveness, AfterACrashAndNoTheNextPairingOfTheSameTwoIsANewGameEachToldOnce) {
+    SharedFolder folder;
+    const QString otherMachine = QStringLiteral("00000000-0000-4000-8000-00000000b0b0");
+    Window alice{shortLife(folder.dir.path())};
+    alice.dialogs->typeText(QStringLiteral("Alice"));
+    alice.clickMenu(alice.ui.menreseau);
+    alice.dialogs->acknowledge();
+    Child bob;
+    ASSERT_TRUE(bob.start(folder.dir.path(), QStringLiteral("Bob"), otherMachine));
+    ASSERT_TRUE(waitUntil([&] { return alice.offers(); }, 10000));
+    ASSERT_TRUE(alice.dropIn(4));
+    alice.dialogs->answerNo();
+    bob.kill();
+    ASSERT_TRUE(waitUntil([&] { return alice.ui.isSingleStation(); }, 2 * liveness + 5000));
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
+    ASSERT_EQ(signsOfLife(folder.dir.path()).size(), 1);
+
+    ASSERT_TRUE(bob.start(folder.dir.path(), QStringLiteral("Bob"), otherMachine));
+    ASSERT_TRUE(bob.output.contains("prêt 0")) << bob.output.toStdString();
+    const auto boxes = alice.dialogs->shown().size();
+    alice.dialogs->typeText(QStringLiteral("Alice"));
+    alice.clickMenu(alice.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Bob\r\nAlice\r\n"));
+    ASSERT_TRUE(bob.waitFor("Alice vient de se connecter"));
+    // Two liveness times of play on: no box on Alice's side but her prompt, the game goes on.
+    waitUntil([] { return false; }, 2 * liveness);
+    ASSERT_EQ(alice.dialogs->shown().size(), boxes + 1) << alice.dialogs->shown().back().text.toStdString();
+    EXPECT_TRUE(alice.ui.isNetwork());
+    EXPECT_EQ(alice.ui.state.etat, Phase::inPlay);
+    EXPECT_EQ(alice.ui.state.macouleur, Colour::red);
+    EXPECT_EQ(nbcoups(alice.ui.state), 0);
+    EXPECT_EQ(bob.output.count("vient de se connecter"), 1) << bob.output.toStdString();
+    EXPECT_FALSE(bob.output.contains("ne répond plus")) << bob.output.toStdString();
+}
+
+// A line that nobody holds (planted, or left by a copy that ended without its sign of life) is joined
+// like any other; as it never moves nor shows a sign of life, it is asked about within the liveness
+// time, on a plain folder as on a synchronised one.
+TEST(Liveness, AGhostLineWithoutASignOfLifeIsAskedAboutWithinTheLivenessTime) {
+    SharedFolder folder;
+    folder.writeFile("Alignoconnectes.txt", "Ghost\r\n");
+    Window bob{shortLife(folder.dir.path())};
+    bob.dialogs->typeText(QStringLiteral("Bob"));
+    bob.dialogs->answerNo();
+    QElapsedTimer since;
+    since.start();
+    bob.clickMenu(bob.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Ghost\r\nBob\r\n"));
+    ASSERT_EQ(bob.ui.Paneljeton->caption(), QStringLiteral("PATIENTEZ..."));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !bob.dialogs->shown().empty() &&
+                   bob.dialogs->shown().back().kind == ScriptedDialogs::Kind::confirmation;
+        },
+        liveness + 5000));
+    EXPECT_GE(since.elapsed(), liveness - 1000);
+    EXPECT_EQ(bob.dialogs->shown().back().text,
+              QStringLiteral("Ghost ne répond plus\r\nVoulez-vous l'attendre encore ?\r\n"
+                             "(Non : retour au mode monoposte)"));
+    EXPECT_TRUE(bob.ui.isSingleStation());
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray(""));
+}
+
+// Two paired copies ended in the same instant, as the end of a desktop session ends them: each
+// writes the players file without its own line, and the one that reads it again last takes out
+// the other's line written back, so that the next copy finds the file free.
+TEST(Liveness, APairEndedInTheSameInstantLeavesNoLine) {
+    for (int round = 0; round < 10; ++round) {
+        SharedFolder folder;
+        Child bob;
+        Child carl;
+        ASSERT_TRUE(bob.start(folder.dir.path()));
+        ASSERT_TRUE(carl.start(folder.dir.path(), QStringLiteral("Carl")));
+        ASSERT_TRUE(carl.output.contains("prêt 1")) << carl.output.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return folder.bytes("Alignoconnectes.txt") == "Bob\r\nCarl\r\n"; }));
+        bob.signal(SIGTERM);
+        carl.signal(SIGTERM);
+        ASSERT_TRUE(bob.process.waitForFinished(10000));
+        ASSERT_TRUE(carl.process.waitForFinished(10000));
+        EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("")) << "round " << round;
+        EXPECT_TRUE(signsOfLife(folder.dir.path()).isEmpty()) << "round " << round;
+    }
+}
+
+// The folder stops taking writes in the middle of a game: each copy says once that the folder
+// refuses its sign of life, and neither takes the other's silence for a partner gone.
+TEST(Liveness, SignsOfLifeThatTheFolderRefusesAreSaidOnceAsTheFoldersFault) {
+    SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "a read-only folder needs a tmpfs mounted, which only root may do";
+    Window green{shortLife(disk.dir.path())};
+    Window red{shortLife(disk.dir.path())};
+    green.pal->move(0, 0);
+    red.pal->move(420, 0);
+    green.dialogs->typeText(QStringLiteral("Alice"));
+    green.clickMenu(green.ui.menreseau);
+    green.dialogs->acknowledge();
+    red.dialogs->typeText(QStringLiteral("Bob"));
+    red.clickMenu(red.ui.menreseau);
+    ASSERT_TRUE(waitUntil([&] { return green.offers(); }));
+    ASSERT_TRUE(disk.makeReadOnly());
+    green.dialogs->acknowledge();
+    red.dialogs->acknowledge();
+    // Three liveness times: a partner's silence would have been asked about twice by now.
+    waitUntil([] { return false; }, 3 * liveness);
+    for (Window* w : {&green, &red}) {
+        int said = 0;
+        for (const auto& box : w->dialogs->shown()) {
+            EXPECT_NE(box.kind, ScriptedDialogs::Kind::confirmation) << box.text.toStdString();
+            if (box.text.startsWith(
+                    QStringLiteral("Le dossier partagé refuse le signe de vie de cette copie :")))
+                ++said;
+        }
+        EXPECT_EQ(said, 1);
+        EXPECT_TRUE(w->ui.isNetwork());
+    }
+    ASSERT_TRUE(disk.makeWritable());
 }
 
 TEST(Liveness, AFileServerThatStopsTheLeaveGetsTheLineOutOnceItWritesAgain) {

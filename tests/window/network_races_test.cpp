@@ -222,9 +222,13 @@ TEST_F(Races, WaitingCopyWhoseLineWasOverwrittenJoinsTheOneThatStayed) {
     reseau(red, "Bob");
     red.dialogs->acknowledge();
     EXPECT_EQ(bytes("Alignoconnectes.txt"), QByteArray("Bob\r\n"));
+    green.dialogs->acknowledge();
     green.dialogs->typeText("Alice");
     holdTicks(green, false);
     ASSERT_TRUE(waitUntil([&] { return green.ui.state.macouleur == Colour::red; }));
+    // Told first why the prompt comes back.
+    EXPECT_EQ(green.dialogs->messages().back(),
+              QStringLiteral("L'inscription de Bob a pris la place de la vôtre"));
     EXPECT_TRUE(green.dialogs->shown().back().text.startsWith("Bob est connecté en attente d'un adversaire"));
     ASSERT_TRUE(waitUntil([&] { return offers(red); }));
     EXPECT_EQ(red.dialogs->messages().back(), arrived("Alice"));
@@ -234,6 +238,32 @@ TEST_F(Races, WaitingCopyWhoseLineWasOverwrittenJoinsTheOneThatStayed) {
 
 // Both leave at the same moment: each writes the line that the other took out. The leave reads
 // the file again a moment later and takes its own line out once more.
+// Each copy took the other for the one waiting and joined it: the players file holds the pair the
+// other way round from this copy's. Left so, both would wait for the greens' first move for ever;
+// the file's order gives this copy the greens, and the game goes on.
+TEST(CrossedPair, ACopyWhosePartnerJoinedItInTurnTakesTheColourOfItsPlaceInTheFile) {
+    SharedFolder folder;
+    folder.writeFile("Alignoconnectes.txt", "Alice\r\n");
+    Window bob{folder.dir.path()};
+    bob.dialogs->typeText(QStringLiteral("Bob"));
+    bob.clickMenu(bob.ui.menreseau);
+    ASSERT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Alice\r\nBob\r\n"));
+    ASSERT_EQ(bob.ui.state.macouleur, Colour::red);
+    ASSERT_FALSE(offers(bob));
+    // Alice's copy, which read Bob's line alone, joins him as he joined her.
+    folder.writeFile("Alignoconnectes.txt", "Bob\r\nAlice\r\n");
+    bob.dialogs->acknowledge();
+    ASSERT_TRUE(waitUntil([&] { return offers(bob); }, 5000)) << bob.ui.Paneljeton->caption().toStdString();
+    EXPECT_EQ(bob.ui.state.macouleur, Colour::green);
+    EXPECT_EQ(bob.ui.network.ligneInscrite, 1);
+    EXPECT_EQ(bob.dialogs->messages().back(), arrived("Alice"));
+    EXPECT_EQ(bob.ui.pseudoV->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(bob.ui.pseudoR->text(), QStringLiteral("Alice"));
+    ASSERT_TRUE(bob.dropIn(4));
+    EXPECT_EQ(folder.bytes("AlignoJeu.txt"), lines(historyOf("4")));
+    EXPECT_EQ(folder.bytes("Alignoconnectes.txt"), QByteArray("Bob\r\nAlice\r\n"));
+}
+
 TEST(SimultaneousLeave, LeavesAnEmptyFile) {
     SharedFolder folder;
     WindowOptions options = testOptions(folder.dir.path());

@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <string>
 
 #include "platform/dialogs.h"
 #include "rules/gestion_jeu.h"
@@ -67,11 +70,23 @@ std::string describe(const Ui& p) {
     return out;
 }
 
+std::string playersFile(const QString& dossier) {
+    QFile f(dossier + QStringLiteral("/Alignoconnectes.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return "(none)";
+    return "\"" + f.readAll().replace("\r\n", "|").toStdString() + "\"";
+}
+
 } // namespace
 
 TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
     QTemporaryDir dir;
-    QRandomGenerator rng(20261222);
+    // ALIGNO_SOAK_SEED=N runs the soak with the random choices of that seed.
+    const char* seedText = std::getenv("ALIGNO_SOAK_SEED");
+    const quint32 seed = seedText ? static_cast<quint32>(std::strtoul(seedText, nullptr, 10)) : 20261222u;
+    QRandomGenerator rng(seed);
+    // The last states of both copies with when each came (ms from the start): what a stuck state is
+    // printed with, beside the seed, to replay and read it.
+    std::deque<std::string> timeline;
     if (std::getenv("ALIGNO_SOAK_TRACE")) std::setvbuf(stdout, nullptr, _IONBF, 0);
     WindowOptions options = testOptions(dir.path(), 2);
     // No wait at all in the steps of a fall: one pass of the events each.
@@ -144,6 +159,8 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
         const std::string now = describe(*copies[0].ui) + " | " + describe(*copies[1].ui);
         if (std::getenv("ALIGNO_SOAK_TRACE") && now != progress) std::printf("%s\n", now.c_str());
         if (now != progress) {
+            timeline.push_back(std::to_string(total.elapsed()) + " ms: " + now);
+            if (timeline.size() > 40) timeline.pop_front();
             progress = now;
             still.restart();
             continue;
@@ -155,7 +172,12 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
         };
         if (still.elapsed() > 3000 && !canAct(*copies[0].ui) && !canAct(*copies[1].ui)) {
             ++stuck;
-            std::printf("stuck: %s\n", now.c_str());
+            std::printf("stuck: %s\nseed %u (ALIGNO_SOAK_SEED=%u replays its choices), after %d games, "
+                        "at %lld ms; players file: %s; the states before it:\n",
+                        now.c_str(), seed, seed, games, static_cast<long long>(total.elapsed()),
+                        playersFile(dir.path()).c_str());
+            for (const std::string& t : timeline)
+                std::printf("  %s\n", t.c_str());
             for (Copy& c : copies)
                 c.pal->menmonoposteClick(c.ui->menmonoposte);
             still.restart();
@@ -163,8 +185,8 @@ TEST(NetworkSoak, ManyGamesWithRandomTimingsNeverLeaveBothCopiesWaiting) {
     }
     for (Copy& c : copies)
         c.ui->network.stopPolls();
-    std::printf("network games played: %d, leaves: %d, stuck states: %d, %.1f s\n", games, leaves, stuck,
-                static_cast<double>(total.elapsed()) / 1000.0);
+    std::printf("seed %u: network games played: %d, leaves: %d, stuck states: %d, %.1f s\n", seed, games,
+                leaves, stuck, static_cast<double>(total.elapsed()) / 1000.0);
     RecordProperty("games", games);
     RecordProperty("stuck", stuck);
     EXPECT_GE(games, gamesWanted);

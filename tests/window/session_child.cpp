@@ -1,4 +1,4 @@
-// The real window in network mode, ended from outside: session_child FOLDER PSEUDO
+// The real window in network mode, ended from outside: session_child FOLDER PSEUDO [BOOT-ID]
 // Chooses RESEAU and gives PSEUDO: it waits when the players file is empty, joins when it holds
 // one line. Prints "prêt" once registered, and every box it is shown. A line "die" on its input
 // makes it receive what Qt's session management sends when the session manager ends the session.
@@ -16,7 +16,7 @@
 #include "window/pal1.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     QApplication app(argc, argv);
     aligno::SessionEnd fin;
     aligno::WindowOptions options;
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     // Its sign of life changes well within the tests' shortened liveness time.
     options.signOfLifeWriteMs = 200;
     options.dossier = QString::fromLocal8Bit(argv[1]);
+    // Another machine's boot id: its end is then learnt from its silence alone, as across machines.
+    if (argc == 4) options.bootId = QString::fromLocal8Bit(argv[3]);
     aligno::Tpal pal(options,
                      std::make_unique<aligno::test::PrintingDialogs>(QString::fromLocal8Bit(argv[2])));
     aligno::followSessionEnd(fin, pal);
