@@ -60,7 +60,8 @@ def until(label, target, key, most=12):
     """Presses `key` until Orca has said `target`; prints what it said on the way."""
     heard = []
     for _ in range(most):
-        keys(key, pause=0.9)
+        # Orca's log trails the keys: a long wait before each look, or the key goes one item too far.
+        keys(key, pause=1.8)
         heard += spoken()
         if any(target in line for line in heard):
             break
