@@ -668,6 +668,9 @@ void Accessibility::flush() {
     tellChangedCells();
     QStringList parts = std::exchange(pending_, QStringList());
     if (pasted_ > 0) parts << Texts::tr("Partie collée : %1 coups").arg(std::exchange(pasted_, 0));
+    // A digit moves the token to its column and drops it there: the move is said once its token
+    // rests, with the panel as it is then.
+    if (ui_.grilleVue->falling()) pendingPanel_.clear();
     // The panel's caption at the end says the outcome again: it is left out.
     if (!pendingOutcome_.isEmpty()) {
         parts << std::exchange(pendingOutcome_, QString());

@@ -56,6 +56,23 @@ def step(label, *names, pause=0.7, settle=0.8):
     return said
 
 
+def until(label, target, key, most=12):
+    """Presses `key` until Orca has said `target`; prints what it said on the way."""
+    heard = []
+    for _ in range(most):
+        # Orca's log trails the keys: a long wait before each look, or the key goes one item too far.
+        keys(key, pause=1.8)
+        heard += spoken()
+        if any(target in line for line in heard):
+            break
+    time.sleep(0.8)
+    heard += spoken()
+    print(f"== {label} [{key} until {target!r}]")
+    for line in heard:
+        print(f"   Orca: {line}")
+    sys.stdout.flush()
+
+
 def board_cells():
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
@@ -75,6 +92,8 @@ def board_cells():
     return None
 
 
+t = {"fr": {"opponent": "Adversaire", "statistics": "Statistiques", "yes": "alt+o"},
+     "en": {"opponent": "Opponent", "statistics": "Statistics", "yes": "alt+y"}}[lang]
 Atspi.init()
 env = dict(os.environ, LANGUAGE=lang)
 child = subprocess.Popen([program], cwd=work, env=env)
@@ -114,14 +133,17 @@ try:
     # The menus, then the statistics and the help.
     step("NOUVELLE PARTIE", "F10", "Return")
     step("7. the menu bar: F10, Right, Right", "F10", "Right", "Right")
-    step("7. OPTIONS items: Down x8", *(["Down"] * 8), pause=0.9)
-    step("7. into Adversaire: Up to it, Right", "Up", "Up", "Up", "Up", "Right", pause=0.9)
+    step("7. OPTIONS items: Down x6", *(["Down"] * 6), pause=0.9)
+    until("7. up to Adversaire", t["opponent"], "Up")
+    step("7. into Adversaire: Right", "Right", pause=0.9)
     step("7. leave the submenu, then Right to the help menu", "Escape", "Right", "Right", pause=0.9)
     step("7. Escape", "Escape", "Escape")
-    step("5. statistics: F10, Right x2, Up, Enter", "F10", "Right", "Right", "Up", "Return", settle=1.5)
+    step("5. statistics: F10, Right x2", "F10", "Right", "Right")
+    until("5. up to Statistiques", t["statistics"], "Up")
+    step("5. Enter", "Return", settle=1.5)
     step("5. the table: Right, Down", "Right", "Down")
     step("5. Effacer: Tab, Space", "Tab", "space", settle=1.5)
-    step("5. Oui: Alt+O (Non is the default)", "alt+o", settle=1.5)
+    step("5. Oui by its letter (Non is the default)", t["yes"], settle=1.5)
     step("5. close the box: Escape", "Escape")
     subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]], check=False)
     step("6. the help: F1", "F1", settle=2)
@@ -136,8 +158,9 @@ try:
 
     # Against the computer, to the end of the game.
     step("NOUVELLE PARTIE", "F10", "Return")
-    step("choose the computer: OPTIONS, Adversaire, L'ordinateur (débutant)", "F10", "Right", "Right",
-         "Up", "Up", "Up", "Up", "Right", "Down", "Return", pause=0.8)
+    step("choose the computer: OPTIONS", "F10", "Right", "Right")
+    until("up to Adversaire", t["opponent"], "Up")
+    step("the first level", "Right", "Down", "Return", pause=0.8)
     step("COMMENCER", "F10", "Return", settle=3)
     order = [4, 3, 5, 2, 6, 1, 7]
     for n in range(25):
