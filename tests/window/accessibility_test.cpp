@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "rules/gestion_jeu.h"
 #include "support/game_history.h"
@@ -396,6 +398,17 @@ TEST_F(Accessible, MenuItemsHaveTheRoleAndStateOfWhatTheyDo) {
     EXPECT_TRUE(optionsItem->state().disabled);
 }
 
+// The names of a cell's header cells. Qt makes a new interface for each header cell asked for and
+// keeps none of them: they are registered here so that they can be deleted.
+std::vector<std::string> headings(const QList<QAccessibleInterface*>& cells) {
+    std::vector<std::string> names;
+    for (QAccessibleInterface* cell : cells) {
+        names.push_back(cell->text(QAccessible::Name).toStdString());
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+    }
+    return names;
+}
+
 TEST_F(Accessible, TheStatisticsAreATableWithHeadingsAndSayWhenCleared) {
     w.clickMenu(p.mengo);
     play(w, "1212121");
@@ -424,10 +437,8 @@ TEST_F(Accessible, TheStatisticsAreATableWithHeadingsAndSayWhenCleared) {
         QAccessibleTableCellInterface* cell = t->cellAt(c.row, c.column)->tableCellInterface();
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(t->cellAt(c.row, c.column)->text(QAccessible::Name).toStdString(), c.figure);
-        ASSERT_EQ(cell->rowHeaderCells().size(), 1);
-        ASSERT_EQ(cell->columnHeaderCells().size(), 1);
-        EXPECT_EQ(cell->rowHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.rowHeading);
-        EXPECT_EQ(cell->columnHeaderCells().at(0)->text(QAccessible::Name).toStdString(), c.columnHeading);
+        EXPECT_EQ(headings(cell->rowHeaderCells()), std::vector<std::string>{c.rowHeading});
+        EXPECT_EQ(headings(cell->columnHeaderCells()), std::vector<std::string>{c.columnHeading});
     }
     w.dialogs->answerYes();
     box->findChild<QPushButton*>(QStringLiteral("effacerStatistiques"))->click();
