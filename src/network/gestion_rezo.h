@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 
 #include "game/game.h"
-#include "network/partner_news.h"
+#include "network/partner_news_text.h"
 #include "network/protocol.h"
 #include "platform/dialogs.h"
 #include "platform/folder_watch.h"

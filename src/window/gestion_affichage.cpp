@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "game/game.h"
-#include "network/partner_news.h"
+#include "network/partner_news_text.h"
 #include "platform/texts.h"
 #include "window/board_view.h"
 #include "window/picture_box.h"

@@ -92,8 +92,7 @@ std::unique_ptr<Transport> sharedFolder(Game& game, Hold& hold, std::function<Di
         game, hold, std::move(dialogs), window,
         NetworkPlay::Options{options.timerIntervalMs, options.sharedFilesLimitMs, options.leaveCheckMs,
                              options.fileOperations, repertoire, options.livenessMs,
-                             options.signOfLifeWriteMs, options.watchFolder,
-                             options.bootId});
+                             options.signOfLifeWriteMs, options.watchFolder, options.bootId});
 }
 
 } // namespace

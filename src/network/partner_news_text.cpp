@@ -1,4 +1,4 @@
-#include "network/partner_news.h"
+#include "network/partner_news_text.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "network/partner_news.h"
+#include "network/partner_news_text.h"
 #include "support/game_history.h"
 
 using namespace aligno;
