@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -21,6 +23,19 @@ LifeFiles::LifeFiles(QStringList rootMarks, QObject* parent)
     : QObject(parent), rootMarks_(std::move(rootMarks)) {}
 
 LifeFiles::~LifeFiles() = default;
+
+namespace {
+
+// A file's modification time as the folder's server gives it, in ms since the epoch; none when it
+// cannot be read. Read by stat rather than as a local date: that would go through the C library's
+// time zone, whose state the workers of two copies in one process would share.
+std::optional<std::int64_t> modifiedMs(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+} // namespace
 
 LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     Look look;
@@ -49,7 +64,7 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     look.listed = folder.exists();
     for (const QFileInfo& e : entries) {
         look.names.append(e.fileName());
-        look.modified[e.fileName()] = e.lastModified().toMSecsSinceEpoch();
+        if (const auto ms = modifiedMs(e.absoluteFilePath())) look.modified[e.fileName()] = *ms;
         if (!job.wanted || !job.wanted(e.fileName())) continue;
         try {
             look.files.push_back({e.fileName(), StringList::loadFromFile(e.absoluteFilePath())});
@@ -62,8 +77,7 @@ LifeFiles::Look LifeFiles::run(const Job& job, const QStringList& rootMarks) {
     }
     for (const QString& name : job.timed)
         if (look.modified.count(name) == 0)
-            if (const QFileInfo info(folder.filePath(name)); info.exists())
-                look.modified[name] = info.lastModified().toMSecsSinceEpoch();
+            if (const auto ms = modifiedMs(folder.filePath(name))) look.modified[name] = *ms;
     QDir above(job.folder);
     while (above.cdUp()) {
         for (const QString& mark : rootMarks)
