@@ -41,24 +41,7 @@ struct Figures {
 // Each box answered as it comes: the pseudo, OK, Yes. A synchronised folder is said once it is
 // seen, before or after the prompt.
 void answerAsAPerson(Copy& copy, const QString& pseudo) {
-    aligno::test::ScriptedDialogs* d = copy.dialogs;
-    d->whileOpen = [d, pseudo] {
-        if (d->pending()) return;
-        switch (d->shown().back().kind) {
-        case aligno::test::ScriptedDialogs::Kind::input:
-            d->typeText(pseudo);
-            break;
-        case aligno::test::ScriptedDialogs::Kind::message:
-            d->acknowledge();
-            break;
-        case aligno::test::ScriptedDialogs::Kind::confirmation:
-            d->answerYes();
-            break;
-        case aligno::test::ScriptedDialogs::Kind::folder:
-            d->cancelFolder();
-            break;
-        }
-    };
+    copy.dialogs->answerEveryBox(pseudo, true);
 }
 
 // One game of `moves` moves between two copies on `folderA` and `folderB`.

@@ -27,6 +27,29 @@ ScriptedDialogs::Answer ScriptedDialogs::next(Kind kind) {
     return a;
 }
 
+void ScriptedDialogs::answerEveryBox(const QString& pseudo, bool yes) {
+    whileOpen = [this, pseudo, yes] {
+        if (pending()) return;
+        switch (shown().back().kind) {
+        case Kind::input:
+            typeText(pseudo);
+            break;
+        case Kind::message:
+            acknowledge();
+            break;
+        case Kind::confirmation:
+            if (yes)
+                answerYes();
+            else
+                answerNo();
+            break;
+        case Kind::folder:
+            cancelFolder();
+            break;
+        }
+    };
+}
+
 QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaut,
                                   int longest) {
     shown_.push_back({Kind::input, caption, prompt, defaut, Preferred::oui, longest});

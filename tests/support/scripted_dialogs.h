@@ -47,6 +47,9 @@ class ScriptedDialogs final : public Dialogs {
 
     // Runs while each box is "open", as the nested loop of a real modal box lets events in.
     std::function<void()> whileOpen;
+    // From now on each box is answered as it comes, as a person would: `pseudo` typed, messages
+    // acknowledged, questions answered Oui when `yes` (else Non), folder dialogs cancelled.
+    void answerEveryBox(const QString& pseudo, bool yes);
 
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaut,
                      int longest = 255) override;

@@ -15,24 +15,7 @@ using namespace aligno::test;
 namespace {
 
 void answerAsAPerson(Window& w, const QString& pseudo) {
-    ScriptedDialogs* d = w.dialogs;
-    d->whileOpen = [d, pseudo] {
-        if (d->pending()) return;
-        switch (d->shown().back().kind) {
-        case ScriptedDialogs::Kind::input:
-            d->typeText(pseudo);
-            break;
-        case ScriptedDialogs::Kind::message:
-            d->acknowledge();
-            break;
-        case ScriptedDialogs::Kind::confirmation:
-            d->answerYes();
-            break;
-        case ScriptedDialogs::Kind::folder:
-            d->cancelFolder();
-            break;
-        }
-    };
+    w.dialogs->answerEveryBox(pseudo, true);
 }
 
 } // namespace

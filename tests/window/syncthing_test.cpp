@@ -41,27 +41,7 @@ QByteArray bytesOf(const QString& folder, const char* name) {
 // Whatever the races bring, each box is answered as a person would: the pseudo, OK, and `attendre`
 // to "… ne répond plus".
 void answerAsAPerson(Window& w, const QString& pseudo, bool attendre = false) {
-    ScriptedDialogs* d = w.dialogs;
-    d->whileOpen = [d, pseudo, attendre] {
-        if (d->pending()) return;
-        switch (d->shown().back().kind) {
-        case ScriptedDialogs::Kind::input:
-            d->typeText(pseudo);
-            break;
-        case ScriptedDialogs::Kind::message:
-            d->acknowledge();
-            break;
-        case ScriptedDialogs::Kind::confirmation:
-            if (attendre)
-                d->answerYes();
-            else
-                d->answerNo();
-            break;
-        case ScriptedDialogs::Kind::folder:
-            d->cancelFolder();
-            break;
-        }
-    };
+    w.dialogs->answerEveryBox(pseudo, attendre);
 }
 
 // Every box a window showed, for a failure's message.
